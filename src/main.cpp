@@ -1,0 +1,18 @@
+#include "platform/apperror.h"
+#include "viewer/mainform.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Cirrova Skyglass"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Cirrova Skyglass"));
+    // The main window's own close ends the program; hiding it to the tray
+    // while the settings window closes must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Tmainform window;
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,47 @@
+#include "apperror.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+
+AppError::AppError(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{
+}
+
+void MessageBoxErrorHandler::showError(const QString &message)
+{
+    if (m_showing)
+        return;
+    m_showing = true;
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), message, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    m_showing = false;
+}
+
+namespace {
+MessageBoxErrorHandler &defaultHandler()
+{
+    static MessageBoxErrorHandler handler;
+    return handler;
+}
+ErrorHandler *currentHandler = nullptr;
+} // namespace
+
+ErrorHandler &errorHandler()
+{
+    return currentHandler ? *currentHandler : defaultHandler();
+}
+
+void setErrorHandler(ErrorHandler *handler)
+{
+    currentHandler = handler;
+}
+
+void reportError(const QString &message)
+{
+    errorHandler().showError(message);
+}

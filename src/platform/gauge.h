@@ -1,0 +1,149 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QPainter;
+
+// What every instrument on the main window shares: a signal range with its
+// unit text, the value exactly as it was given, the minimum and maximum
+// markers that follow the values, and the colour roles the colour scheme
+// recolours. Painting is left to the concrete instruments.
+//
+// A gauge keeps the value it was given (value() returns it unchanged) but
+// draws it clamped to its range. An inverted range (from > to), an empty
+// range (from == to) and a non-finite value must all paint without fault.
+class Gauge : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Gauge(QWidget *parent = nullptr);
+
+    double valueFrom() const { return m_from; }
+    void setValueFrom(double v);
+    double valueTo() const { return m_to; }
+    void setValueTo(double v);
+    void setRange(double from, double to);
+
+    QString valueUnit() const { return m_unit; }
+    void setValueUnit(const QString &unit);
+
+    // Two caption lines some instruments carry ("Wind chill" / "depression").
+    QString name1() const { return m_name1; }
+    void setName1(const QString &s);
+    QString name2() const { return m_name2; }
+    void setName2(const QString &s);
+
+    double value() const { return m_value; }
+    // Stores the value and moves the markers: max := max(max, v), min := min(min, v).
+    // Non-finite values are stored but never move a marker.
+    void setValue(double v);
+
+    // Markers start unset (NaN, not drawn); the first finite value sets both.
+    double minMarker() const { return m_min; }
+    void setMinMarker(double v);
+    double maxMarker() const { return m_max; }
+    void setMaxMarker(double v);
+    bool markersVisible() const { return m_markersVisible; }
+    void setMarkersVisible(bool on);
+
+    // Colour roles, named after what the colour scheme sets on them.
+    QColor outerBevelColor() const { return m_outerBevel; }
+    void setOuterBevelColor(const QColor &c);
+    QColor valueBevelColor() const { return m_valueBevel; }
+    void setValueBevelColor(const QColor &c);
+    QColor scaleColor() const { return m_scale; }
+    void setScaleColor(const QColor &c);
+    QColor scaleFontColor() const { return m_scaleFont; }
+    void setScaleFontColor(const QColor &c);
+    QColor unitFontColor() const { return m_unitFont; }
+    void setUnitFontColor(const QColor &c);
+    QColor valueFontColor() const { return m_valueFont; }
+    void setValueFontColor(const QColor &c);
+    QColor fontColor() const { return m_font; }
+    void setFontColor(const QColor &c);
+
+protected:
+    // The range ordered low to high; an empty or non-finite range widens to
+    // a unit interval around its value so scales never divide by zero.
+    double lowEnd() const;
+    double highEnd() const;
+    // Position of v in the range as 0..1, clamped; non-finite gives 0.
+    double fraction(double v) const;
+    // The value as drawn: clamped into the range, finite.
+    double drawnValue() const;
+
+    // True once setValue was called: instruments that nobody feeds (a scale
+    // standing beside a trend) then show no pointer rather than a false 0.
+    bool valueGiven() const { return m_valueGiven; }
+    // Markers are drawn once both are finite and max >= min; a reset leaves
+    // them crossed (max below min) until the next value sets them again.
+    bool markersDrawn() const;
+
+    // Major ticks at a "nice" step (1, 2 or 5 times a power of ten).
+    struct Ticks {
+        double step = 0;        // 0: no ticks
+        double firstIndex = 0;  // first major tick is firstIndex * step
+        int count = 0;          // number of major ticks within the range
+        int decimals = 0;       // decimals their numbers need
+        int minorPerMajor = 5;  // minor intervals between two majors
+        double at(int i) const { return (firstIndex + i) * step; }
+    };
+    static Ticks niceTicks(double lo, double hi, int maxIntervals);
+    // The densest nice ticks (at most maxIntervals) whose numbers fit: the
+    // caller's test decides, from its own geometry, whether labels collide.
+    static Ticks fittedTicks(double lo, double hi, int maxIntervals,
+                             const std::function<bool(const Ticks &)> &fits);
+    static QString numberText(double v, int decimals);
+    // Decimals for the value text, from the span of the range.
+    int valueDecimals() const;
+    // The value with its unit ("21.3 °C"), "--" when it is not a number.
+    QString valueWithUnit() const;
+
+    // The widget's font at a pixel size, never below the readable floor.
+    QFont pixelFont(qreal px, bool bold = false) const;
+    // Shrinks the font until text fits the width (down to minPx).
+    static QFont fittedFont(const QFont &f, const QString &text, qreal width, int minPx = 8);
+    // Draws text inside rect with the fitted font; elides if still too wide.
+    static void drawFittedText(QPainter &p, const QRectF &rect, int align, const QString &text,
+                               const QFont &f, int minPx = 8);
+
+    // Position of v on a straight scale running from pixel a (low end) to b.
+    double along(double v, double a, double b) const { return a + fraction(v) * (b - a); }
+    // A vertical scale along x, low end at yLow. Ticks run from x towards
+    // side (+1 right, -1 left); the numbers follow them within room pixels.
+    void drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int side,
+                           qreal majorLength, qreal room, qreal px) const;
+
+    static QColor minMarkerColor();
+    static QColor maxMarkerColor();
+    // A small triangle whose tip sits at tip, pointing in direction angleDeg
+    // (0 = right, 90 = down, screen coordinates).
+    static void drawMarker(QPainter &p, const QPointF &tip, qreal angleDeg, qreal size,
+                           const QColor &c);
+    // A sunken text box: valueBevelColor inside, valueFontColor text.
+    void drawValueBox(QPainter &p, const QRectF &rect, const QString &text, qreal px) const;
+
+private:
+    double m_from = 0;
+    double m_to = 100;
+    QString m_unit;
+    QString m_name1;
+    QString m_name2;
+    double m_value = 0;
+    double m_min;
+    double m_max;
+    bool m_valueGiven = false;
+    bool m_markersVisible = true;
+    QColor m_outerBevel = QColor(60, 60, 60);
+    QColor m_valueBevel = Qt::black;
+    QColor m_scale = Qt::white;
+    QColor m_scaleFont = QColor(0, 255, 0);
+    QColor m_unitFont = QColor(0, 255, 0);
+    QColor m_valueFont = QColor(0, 255, 0);
+    QColor m_font = Qt::white;
+};

@@ -1,0 +1,201 @@
+#include "inifile.h"
+
+#include "apperror.h"
+#include "numbers.h"
+#include "textcodec.h"
+
+#include <QFile>
+#include <QList>
+#include <QSaveFile>
+
+namespace {
+
+struct Line
+{
+    QByteArray raw;  // as in the file, without its line end
+    QByteArray end;  // "\r\n", "\n" or "" for a last line without one
+};
+
+QList<Line> splitLines(const QByteArray &content)
+{
+    QList<Line> lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        qsizetype nl = content.indexOf('\n', start);
+        Line line;
+        if (nl < 0) {
+            line.raw = content.mid(start);
+            start = content.size();
+        } else {
+            line.raw = content.mid(start, nl - start);
+            line.end = "\n";
+            start = nl + 1;
+        }
+        if (line.raw.endsWith('\r')) {
+            line.raw.chop(1);
+            line.end.prepend('\r');
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
+// The section a line opens, or a null string when it opens none.
+QString sectionName(const QByteArray &raw)
+{
+    const QByteArray t = raw.trimmed();
+    if (!t.startsWith('['))
+        return {};
+    const qsizetype close = t.indexOf(']');
+    if (close < 0)
+        return {};
+    return fromWindows1252(t.mid(1, close - 1)).trimmed();
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Key of a "key=value" line, or null for comments and lines without "=".
+QString keyName(const QByteArray &raw)
+{
+    const QByteArray t = raw.trimmed();
+    if (t.isEmpty() || t.startsWith(';'))
+        return {};
+    const qsizetype eq = raw.indexOf('=');
+    if (eq < 0)
+        return {};
+    return fromWindows1252(raw.left(eq)).trimmed();
+}
+
+QString valueOf(const QByteArray &raw)
+{
+    const qsizetype eq = raw.indexOf('=');
+    return fromWindows1252(raw.mid(eq + 1)).trimmed().left(IniFile::maxValueLength);
+}
+
+} // namespace
+
+IniFile::IniFile(QString fileName)
+    : m_fileName(std::move(fileName))
+{
+}
+
+QByteArray IniFile::load(bool *readable) const
+{
+    QFile f(m_fileName);
+    const bool ok = f.open(QIODevice::ReadOnly);
+    if (readable)
+        *readable = ok || !f.exists();
+    return ok ? f.readAll() : QByteArray();
+}
+
+bool IniFile::lookup(const QByteArray &content, const QString &section, const QString &key, QString &value)
+{
+    const QString wantSection = section.trimmed();
+    const QString wantKey = key.trimmed();
+    bool inSection = false;
+    for (const Line &line : splitLines(content)) {
+        const QString s = sectionName(line.raw);
+        if (!s.isNull()) {
+            inSection = sameName(s, wantSection);
+            continue;
+        }
+        if (inSection && sameName(keyName(line.raw), wantKey) && !keyName(line.raw).isNull()) {
+            value = valueOf(line.raw);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    QString value;
+    if (!lookup(load(), section, key, value))
+        return defaultValue;
+    return value;
+}
+
+int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
+{
+    const QString text = readString(section, key);
+    int v = defaultValue;
+    if (text.isEmpty() || !tryStrToInt(text, v))
+        return defaultValue;
+    return v;
+}
+
+QByteArray IniFile::withValue(const QByteArray &content, const QString &section, const QString &key,
+                              const QString &value)
+{
+    QList<Line> lines = splitLines(content);
+    const QByteArray newLine = toWindows1252(key.trimmed()) + '=' + toWindows1252(value);
+    const QString wantSection = section.trimmed();
+    const QString wantKey = key.trimmed();
+
+    qsizetype sectionStart = -1;  // line index of the header
+    qsizetype lastInSection = -1; // last non-blank line of the section
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString s = sectionName(lines[i].raw);
+        if (!s.isNull()) {
+            if (sectionStart >= 0)
+                break;
+            if (sameName(s, wantSection)) {
+                sectionStart = i;
+                lastInSection = i;
+            }
+            continue;
+        }
+        if (sectionStart < 0)
+            continue;
+        const QString k = keyName(lines[i].raw);
+        if (!k.isNull() && sameName(k, wantKey)) {
+            lines[i].raw = newLine;
+            lastInSection = -2;
+            break;
+        }
+        if (!lines[i].raw.trimmed().isEmpty())
+            lastInSection = i;
+    }
+
+    // New lines follow the file's own line ends; a new file gets CR LF.
+    QByteArray eol = "\r\n";
+    if (!lines.isEmpty() && lines.first().end == "\n")
+        eol = "\n";
+    if (!lines.isEmpty() && lines.last().end.isEmpty())
+        lines.last().end = eol;
+
+    if (lastInSection == -2) {
+        // replaced in place
+    } else if (sectionStart >= 0) {
+        lines.insert(lastInSection + 1, Line{newLine, eol});
+    } else {
+        lines.append(Line{'[' + toWindows1252(wantSection) + ']', eol});
+        lines.append(Line{newLine, eol});
+    }
+
+    QByteArray out;
+    out.reserve(content.size() + newLine.size() + 8);
+    for (const Line &line : lines)
+        out += line.raw + line.end;
+    return out;
+}
+
+void IniFile::writeString(const QString &section, const QString &key, const QString &value)
+{
+    // A file that exists but cannot be read is never replaced by one that
+    // holds only this key.
+    bool readable = false;
+    const QByteArray old = load(&readable);
+    const QByteArray content = withValue(old, section, key, value);
+    QSaveFile f(m_fileName);
+    if (!readable || !f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit())
+        throw AppError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+}
+
+void IniFile::writeInteger(const QString &section, const QString &key, int value)
+{
+    writeString(section, key, QString::number(value));
+}

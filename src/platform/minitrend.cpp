@@ -1,0 +1,340 @@
+#include "minitrend.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 minuteMs = 60 * 1000;
+
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The channel's range ordered low to high; an empty or non-finite one
+// widens to a unit interval so positions never divide by zero.
+std::pair<double, double> orderedRange(double from, double to)
+{
+    const bool fromOk = std::isfinite(from);
+    const bool toOk = std::isfinite(to);
+    if (fromOk && toOk && from != to)
+        return {std::min(from, to), std::max(from, to)};
+    const double centre = fromOk ? from : (toOk ? to : 0.0);
+    return {centre - 0.5, centre + 0.5};
+}
+
+QString valueText(double v, double span)
+{
+    if (!std::isfinite(v))
+        return QStringLiteral("--");
+    const int decimals = span >= 500 ? 0 : span >= 5 ? 1 : 2;
+    QString s = QString::number(v, 'f', decimals);
+    if (s.startsWith(u'-') && s.toDouble() == 0)
+        s.remove(0, 1);
+    return s;
+}
+
+} // namespace
+
+MiniTrend::MiniTrend(QWidget *parent)
+    : QWidget(parent)
+{
+    m_channels[0].colour = QColor(255, 80, 60);
+    m_channels[1].colour = QColor(40, 170, 255);
+}
+
+MiniTrend::Channel *MiniTrend::channelAt(int channel)
+{
+    return (channel == 1 || channel == 2) ? &m_channels[channel - 1] : nullptr;
+}
+
+const MiniTrend::Channel *MiniTrend::channelAt(int channel) const
+{
+    return (channel == 1 || channel == 2) ? &m_channels[channel - 1] : nullptr;
+}
+
+double MiniTrend::valueFrom(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->from : std::nan("");
+}
+
+void MiniTrend::setValueFrom(int channel, double v)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || same(ch->from, v))
+        return;
+    ch->from = v;
+    update();
+}
+
+double MiniTrend::valueTo(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->to : std::nan("");
+}
+
+void MiniTrend::setValueTo(int channel, double v)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || same(ch->to, v))
+        return;
+    ch->to = v;
+    update();
+}
+
+QString MiniTrend::valueUnit(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->unit : QString();
+}
+
+void MiniTrend::setValueUnit(int channel, const QString &unit)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || ch->unit == unit)
+        return;
+    ch->unit = unit;
+    update();
+}
+
+QColor MiniTrend::signalColor(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->colour : QColor();
+}
+
+void MiniTrend::setSignalColor(int channel, const QColor &c)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || ch->colour == c)
+        return;
+    ch->colour = c;
+    update();
+}
+
+double MiniTrend::value(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->last : std::nan("");
+}
+
+void MiniTrend::setValue(int channel, double v)
+{
+    addSample(channel, v, QDateTime::currentMSecsSinceEpoch());
+}
+
+void MiniTrend::addSample(int channel, double v, qint64 msecsSinceEpoch)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch)
+        return;
+    while (!ch->samples.empty() && ch->samples.back().time > msecsSinceEpoch)
+        ch->samples.pop_back();
+    ch->samples.push_back({msecsSinceEpoch, v});
+    ch->last = v;
+    prune();
+    update();
+}
+
+int MiniTrend::sampleCount(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? int(ch->samples.size()) : 0;
+}
+
+void MiniTrend::setTimeScale(int minutes)
+{
+    minutes = std::max(1, minutes);
+    if (m_timeScale == minutes)
+        return;
+    m_timeScale = minutes;
+    prune();
+    update();
+}
+
+void MiniTrend::setOptions(Options options)
+{
+    if (m_options == options)
+        return;
+    m_options = options;
+    update();
+}
+
+void MiniTrend::setFontColor(const QColor &c)
+{
+    if (m_fontColor == c)
+        return;
+    m_fontColor = c;
+    update();
+}
+
+qint64 MiniTrend::newestTime() const
+{
+    qint64 newest = std::numeric_limits<qint64>::min();
+    for (const Channel &ch : m_channels) {
+        if (!ch.samples.empty())
+            newest = std::max(newest, ch.samples.back().time);
+    }
+    return newest;
+}
+
+void MiniTrend::prune()
+{
+    const qint64 newest = newestTime();
+    if (newest == std::numeric_limits<qint64>::min())
+        return;
+    const qint64 oldest = newest - qint64(m_timeScale) * minuteMs;
+    for (Channel &ch : m_channels) {
+        while (!ch.samples.empty() && ch.samples.front().time < oldest)
+            ch.samples.pop_front();
+        while (ch.samples.size() > size_t(maxSamples))
+            ch.samples.pop_front();
+    }
+}
+
+void MiniTrend::paintEvent(QPaintEvent *)
+{
+    if (width() < 20 || height() < 20)
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (m_options & BevelInner) {
+        // Sunken: shadow on the top and left edges, light on the bottom and right.
+        p.setPen(QPen(QColor(20, 20, 20), 2));
+        p.drawLine(area.bottomLeft(), area.topLeft());
+        p.drawLine(area.topLeft(), area.topRight());
+        p.setPen(QPen(QColor(130, 130, 130), 2));
+        p.drawLine(area.topRight(), area.bottomRight());
+        p.drawLine(area.bottomRight(), area.bottomLeft());
+        area.adjust(2, 2, -2, -2);
+        p.fillRect(area, QColor(10, 12, 14));
+    }
+
+    const int px = std::clamp(int(height() * 0.095), 9, 12);
+    QFont f = font();
+    f.setPixelSize(px);
+    p.setFont(f);
+    const QFontMetricsF fm(f);
+
+    QRectF plot = area.adjusted(1, 1, -1, -1);
+    if (m_options & TimeLine)
+        plot.setBottom(plot.bottom() - fm.height() - 1);
+    if (plot.height() < 6 || plot.width() < 6)
+        return;
+
+    const qint64 newest = newestTime();
+    const qint64 right = newest == std::numeric_limits<qint64>::min()
+                             ? QDateTime::currentMSecsSinceEpoch() : newest;
+    const qint64 spanMs = qint64(m_timeScale) * minuteMs;
+    const qint64 left = right - spanMs;
+    auto xOf = [&](qint64 t) { return plot.left() + double(t - left) / double(spanMs) * plot.width(); };
+
+    if (m_options & Grid) {
+        p.setPen(QPen(QColor(90, 90, 90, 150), 1, Qt::DotLine));
+        for (int i = 1; i < 4; ++i) {
+            const qreal y = plot.top() + plot.height() * i / 4.0;
+            p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        }
+    }
+
+    // Clock-time marks on whole minutes, as many as their labels allow.
+    if (m_options & (Grid | TimeLine)) {
+        const qreal labelW = fm.horizontalAdvance(QStringLiteral("00:00")) + 8;
+        qint64 stepMin = m_timeScale;
+        for (qint64 s : {1, 2, 5, 10, 15, 30, 60, 120, 180, 360, 720, 1440}) {
+            if (double(s) / m_timeScale * plot.width() >= labelW) {
+                stepMin = s;
+                break;
+            }
+        }
+        const qint64 stepMs = stepMin * minuteMs;
+        const qint64 offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(right).offsetFromUtc()) * 1000;
+        const qint64 firstLocal = (left + offsetMs + stepMs - 1) / stepMs * stepMs;
+        for (qint64 local = firstLocal; local <= right + offsetMs; local += stepMs) {
+            const qint64 t = local - offsetMs;
+            const qreal x = xOf(t);
+            if (m_options & Grid) {
+                p.setPen(QPen(QColor(90, 90, 90, 150), 1, Qt::DotLine));
+                p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+            }
+            if (m_options & TimeLine) {
+                const QString label = QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("HH:mm"));
+                const qreal w = fm.horizontalAdvance(label);
+                const qreal lx = std::clamp(x - w / 2, area.left() + 1, area.right() - 1 - w);
+                p.setPen(m_fontColor);
+                p.drawText(QRectF(lx, plot.bottom() + 1, w + 1, fm.height()), Qt::AlignCenter, label);
+            }
+        }
+        if (m_options & TimeLine) {
+            p.setPen(QPen(QColor(110, 110, 110), 1));
+            p.drawLine(plot.bottomLeft(), plot.bottomRight());
+        }
+    }
+
+    p.save();
+    p.setClipRect(plot.adjusted(-1, -1, 1, 1));
+    for (const Channel &ch : m_channels) {
+        const auto [lo, hi] = orderedRange(ch.from, ch.to);
+        auto yOf = [&](double v) {
+            double f = std::isinf(v) ? (v > 0 ? 1.0 : 0.0) : (v / 2 - lo / 2) / (hi / 2 - lo / 2);
+            if (!std::isfinite(f))
+                f = 0;
+            return plot.bottom() - std::clamp(f, 0.0, 1.0) * plot.height();
+        };
+        QPainterPath line;
+        bool open = false;
+        QPointF lastPoint;
+        bool haveLast = false;
+        for (const Sample &s : ch.samples) {
+            if (std::isnan(s.value)) {
+                open = false; // a missing value breaks the line
+                continue;
+            }
+            const QPointF pt(xOf(s.time), yOf(s.value));
+            if (open)
+                line.lineTo(pt);
+            else
+                line.moveTo(pt);
+            open = true;
+            lastPoint = pt;
+            haveLast = true;
+        }
+        p.setPen(QPen(ch.colour, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(line);
+        if (haveLast) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(ch.colour);
+            p.drawEllipse(lastPoint, 2.2, 2.2);
+        }
+    }
+    p.restore();
+
+    // Latest readings in the upper corners, each in its channel's colour.
+    const qreal textH = fm.height();
+    for (int i = 0; i < 2; ++i) {
+        const Channel &ch = m_channels[i];
+        if (std::isnan(ch.last) && ch.unit.isEmpty())
+            continue;
+        const auto [lo, hi] = orderedRange(ch.from, ch.to);
+        QString text = valueText(ch.last, hi - lo);
+        if (!ch.unit.trimmed().isEmpty())
+            text += u' ' + ch.unit.trimmed();
+        const qreal w = fm.horizontalAdvance(text) + 6;
+        const QRectF box = i == 0 ? QRectF(plot.left() + 1, plot.top() + 1, w, textH)
+                                  : QRectF(plot.right() - 1 - w, plot.top() + 1, w, textH);
+        p.fillRect(box, QColor(0, 0, 0, 150));
+        p.setPen(ch.colour.lighter(130));
+        p.drawText(box, Qt::AlignCenter, text);
+    }
+}

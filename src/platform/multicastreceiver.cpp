@@ -1,0 +1,90 @@
+#include "multicastreceiver.h"
+
+#include "apperror.h"
+
+#include <QCoreApplication>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+MulticastReceiver::MulticastReceiver(QObject *parent)
+    : QObject(parent)
+{
+}
+
+MulticastReceiver::~MulticastReceiver()
+{
+    setActive(false);
+}
+
+QString MulticastReceiver::bindFailureMessage(int port, const QString &reason)
+{
+    QString text = QStringLiteral("Weather data cannot be received on UDP port %1 (%2).").arg(port).arg(reason);
+    if (port > 0 && port < 1024) {
+        text += QStringLiteral(
+                    "\n\nOn Linux, ports below 1024 need privilege. Either choose a port of 1024 or more "
+                    "under Units/setup, page Multicast (and the same port in the station program), or allow "
+                    "this program to use low ports with:\n  sudo setcap cap_net_bind_service=+ep %1")
+                    .arg(QCoreApplication::applicationFilePath());
+    } else {
+        text += QStringLiteral("\n\nAnother program may be using the port; choose another under Units/setup, "
+                               "page Multicast, and the same port in the station program.");
+    }
+    return text;
+}
+
+bool MulticastReceiver::setActive(bool on)
+{
+    if (!on) {
+        if (m_socket) {
+            m_socket->close();
+            m_socket->deleteLater();
+            m_socket = nullptr;
+        }
+        return false;
+    }
+    if (m_socket)
+        return true;
+
+    const QHostAddress group(m_group.trimmed());
+    if (group.isNull() || !group.isMulticast() || group.protocol() != QAbstractSocket::IPv4Protocol) {
+        reportError(QStringLiteral("'%1' is not an IPv4 multicast group address (224.0.0.0 to 239.255.255.255); "
+                                   "weather data is not received by multicast.")
+                        .arg(m_group));
+        return false;
+    }
+    if (m_localPort < 1 || m_localPort > 65535) {
+        reportError(bindFailureMessage(m_localPort, QStringLiteral("not a port number from 1 to 65535")));
+        return false;
+    }
+
+    auto *socket = new QUdpSocket(this);
+    if (!socket->bind(QHostAddress::AnyIPv4, quint16(m_localPort),
+                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+        const QString reason = socket->errorString();
+        delete socket;
+        reportError(bindFailureMessage(m_localPort, reason));
+        return false;
+    }
+    if (!socket->joinMulticastGroup(group)) {
+        const QString reason = socket->errorString();
+        delete socket;
+        reportError(QStringLiteral("Cannot join the multicast group %1 (%2); weather data is not received by "
+                                   "multicast.")
+                        .arg(m_group, reason));
+        return false;
+    }
+    connect(socket, &QUdpSocket::readyRead, this, &MulticastReceiver::readPending);
+    m_socket = socket;
+    return true;
+}
+
+void MulticastReceiver::readPending()
+{
+    // Hold a pointer: a handler may switch the receiver off (a bookmark's port change).
+    QUdpSocket *socket = m_socket;
+    while (socket && socket == m_socket && socket->hasPendingDatagrams()) {
+        const QNetworkDatagram d = socket->receiveDatagram();
+        if (d.isValid())
+            emit dataIn(d.data(), d.senderAddress(), quint16(d.senderPort()));
+    }
+}

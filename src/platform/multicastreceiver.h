@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+
+class QUdpSocket;
+
+// Receives the weather record as UDP multicast datagrams. Switching it on
+// binds the local port and joins the group; a port it cannot bind or a group
+// it cannot join is reported through the error handler with a message that
+// says what to do, and the program goes on running with the receiver off.
+class MulticastReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    explicit MulticastReceiver(QObject *parent = nullptr);
+    ~MulticastReceiver() override;
+
+    QString multicastGroup() const { return m_group; }
+    void setMulticastGroup(const QString &group) { m_group = group; }
+    // Where the station sends from; kept for completeness, the receiver accepts any sender.
+    QString remoteHost() const { return m_remoteHost; }
+    void setRemoteHost(const QString &host) { m_remoteHost = host; }
+    int localPort() const { return m_localPort; }
+    void setLocalPort(int port) { m_localPort = port; }
+    int remotePort() const { return m_remotePort; }
+    void setRemotePort(int port) { m_remotePort = port; }
+
+    bool isActive() const { return m_socket != nullptr; }
+    // Returns whether the receiver is on afterwards.
+    bool setActive(bool on);
+
+    // The message shown when a port cannot be bound; public for tests.
+    static QString bindFailureMessage(int port, const QString &reason);
+
+signals:
+    // One datagram, the whole text; the sender's address and port come along.
+    void dataIn(const QByteArray &text, const QHostAddress &sender, quint16 senderPort);
+
+private:
+    void readPending();
+
+    QString m_group;
+    QString m_remoteHost;
+    int m_localPort = 0;
+    int m_remotePort = 0;
+    QUdpSocket *m_socket = nullptr;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "gauge.h"
+
+// A narrow vertical scale that serves as the axis of a neighbouring trend:
+// ticks and numbers over the full height (less half a text line at each end)
+// and a small pointer at the value, drawn only once a value was given.
+// Ticks sit on the right edge, facing a trend to the right; mirrored puts
+// them on the left edge.
+class VMeter : public Gauge
+{
+    Q_OBJECT
+public:
+    explicit VMeter(QWidget *parent = nullptr);
+
+    bool mirrored() const { return m_mirrored; }
+    void setMirrored(bool on);
+
+    QSize sizeHint() const override { return QSize(40, 110); }
+    QSize minimumSizeHint() const override { return QSize(24, 50); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_mirrored = false;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "gauge.h"
+
+// A vertical slider-like gauge: a groove with a thumb at the value, two
+// caption lines (name1, name2) above, a scale on the right, the markers on
+// the left and the value with its unit in a text box underneath. It only
+// shows a value; it takes no input.
+class VSlider : public Gauge
+{
+    Q_OBJECT
+public:
+    explicit VSlider(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override { return QSize(70, 200); }
+    QSize minimumSizeHint() const override { return QSize(44, 100); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

@@ -1,0 +1,564 @@
+#include "formunits.h"
+
+#include "mainform.h"
+#include "platform/apperror.h"
+#include "platform/autostart.h"
+#include "platform/inifile.h"
+#include "platform/numbers.h"
+#include "settingsload.h"
+#include "ui_formunits.h"
+#include "ui_mainform.h"
+#include "viewerstate.h"
+
+#include <QShowEvent>
+
+namespace {
+const QString newUnits = QStringLiteral("New units");
+const QString clientraw = QStringLiteral("clientrawfile");
+
+QString yesNo(bool on)
+{
+    return on ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+// The six gauge-range sections, in loading order.
+enum Section { TempMax, TempMin, DewMax, DewMin, IndoorMax, IndoorMin, SectionCount };
+
+const char *const sectionNames[SectionCount] = {"Temp guage max", "Temp guage min", "Dew guage max",
+                                                "Dew guage min",  "Indoor guage max", "Indoor guage min"};
+} // namespace
+
+TFormunits::TFormunits(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormunits)
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+
+    connect(ui->BitBtn1, &QPushButton::clicked, this, guard(this, &TFormunits::BitBtn1Click));
+    connect(ui->BitBtn2, &QPushButton::clicked, this, guard(this, &TFormunits::BitBtn2Click));
+    // toggled, not clicked: loading sets the boxes from code and relies on
+    // their actions running as for a user's click.
+    connect(ui->CheckBoxtempgaugemax, &QCheckBox::toggled, this, guard(this, &TFormunits::CheckBoxtempgaugemaxClick));
+    connect(ui->CheckBoxtempgaugemin, &QCheckBox::toggled, this, guard(this, &TFormunits::CheckBoxtempgaugeminClick));
+    connect(ui->CheckBoxdewgaugemax, &QCheckBox::toggled, this, guard(this, &TFormunits::CheckBoxdewgaugemaxClick));
+    connect(ui->CheckBoxdewgaugemin, &QCheckBox::toggled, this, guard(this, &TFormunits::CheckBoxdewgaugeminClick));
+    connect(ui->CheckBoxindoorgaugemax, &QCheckBox::toggled, this,
+            guard(this, &TFormunits::CheckBoxindoorgaugemaxClick));
+    connect(ui->CheckBoxindoorgaugemin, &QCheckBox::toggled, this,
+            guard(this, &TFormunits::CheckBoxindoorgaugeminClick));
+    connect(ui->CheckBoxtime, &QCheckBox::toggled, this, guard(this, &TFormunits::CheckBoxtimeClick));
+    for (QCheckBox *box : {ui->CheckBox1, ui->CheckBox2, ui->CheckBoxhide})
+        connect(box, &QCheckBox::toggled, this, guard(this, &TFormunits::CheckBox1Click));
+    connect(ui->sealevel, &QLineEdit::textChanged, this, guard(this, &TFormunits::sealevelChange));
+
+    // Closing by the title bar or Escape hides, as Cancel does.
+    connect(this, &QDialog::rejected, this, guard(this, &TFormunits::BitBtn2Click));
+
+    guarded([this] { FormCreate(); });
+}
+
+TFormunits::~TFormunits()
+{
+    if (Formunits == this)
+        Formunits = nullptr;
+    delete ui;
+}
+
+void TFormunits::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void TFormunits::FormShow()
+{
+    FormCreate();
+}
+
+void TFormunits::FormCreate()
+{
+    SettingsLoad load(*viewerIni);
+    loadSettings(load);
+    load.report();
+}
+
+void TFormunits::setSectionBounds(int section, int value)
+{
+    Ui::Tmainform *m = mainform->ui;
+    switch (section) {
+    case TempMax:
+        m->temperaturedial->setValueTo(value);
+        m->trend->setValueTo(1, value);
+        m->tempscale->setValueTo(value);
+        break;
+    case TempMin:
+        m->temperaturedial->setValueFrom(value);
+        m->trend->setValueFrom(1, value);
+        m->tempscale->setValueFrom(value);
+        break;
+    case DewMax:
+        m->dewpointdial->setValueTo(value);
+        break;
+    case DewMin:
+        m->dewpointdial->setValueFrom(value);
+        break;
+    case IndoorMax:
+        m->indoortempdial->setValueTo(value);
+        break;
+    case IndoorMin:
+        m->indoortempdial->setValueFrom(value);
+        break;
+    }
+}
+
+void TFormunits::setTrendOptions(bool timeLine)
+{
+    MiniTrend::Options o = MiniTrend::BevelInner | MiniTrend::Grid;
+    if (timeLine)
+        o |= MiniTrend::TimeLine;
+    mainform->ui->trend->setOptions(o);
+    mainform->ui->trend2->setOptions(o);
+}
+
+void TFormunits::loadSettings(SettingsLoad &load)
+{
+    Ui::Tmainform *m = mainform->ui;
+    QSpinBox *const spins[SectionCount] = {ui->SpinEdittempgaugemax, ui->SpinEdittempgaugemin,
+                                           ui->SpinEditdewgaugemax,  ui->SpinEditdewgaugemin,
+                                           ui->SpinEditindoorgaugemax, ui->SpinEditindoorgaugemin};
+    QCheckBox *const useBoxes[SectionCount] = {ui->CheckBoxtempgaugemax, ui->CheckBoxtempgaugemin,
+                                               ui->CheckBoxdewgaugemax,  ui->CheckBoxdewgaugemin,
+                                               ui->CheckBoxindoorgaugemax, ui->CheckBoxindoorgaugemin};
+
+    // 1. Gauge ranges. Ticking a Use box first sets the bound from the spin
+    // edit as it stands; the stored value then overrides it.
+    for (int s = 0; s < SectionCount; ++s) {
+        const QString section = QLatin1String(sectionNames[s]);
+        const bool use = load.flag(section, QStringLiteral("user value use"));
+        useBoxes[s]->setChecked(use);
+        if (const auto v = load.integer(section, QStringLiteral("user value"))) {
+            spins[s]->setValue(*v);
+            if (use)
+                setSectionBounds(s, spins[s]->value());
+        }
+    }
+
+    // 2, 3. Record file and bookmarks.
+    ui->CheckBoxhide->setChecked(load.flag(clientraw, QStringLiteral("start hide")));
+    ui->CheckBox3->setChecked(load.flag(clientraw, QStringLiteral("use")));
+    QCheckBox *const bookmarkBoxes[5] = {ui->CheckBoxclienttrawbookmark1, ui->CheckBoxclienttrawbookmark2,
+                                         ui->CheckBoxclienttrawbookmark3, ui->CheckBoxclienttrawbookmark4,
+                                         ui->CheckBoxclienttrawbookmark5};
+    for (int n = 1; n <= 5; ++n)
+        bookmarkBoxes[n - 1]->setChecked(load.flag(clientraw, QStringLiteral("bookmark%1 use").arg(n)));
+    ui->CheckBoxlocal->setChecked(load.flag(clientraw, QStringLiteral("local copy")));
+    clientrawPath = load.text(clientraw, QStringLiteral("location"));
+    ui->Labelclientrawlocation->setText(clientrawPath);
+    for (int n = 1; n <= 5; ++n)
+        bookmarkPath(n) = load.text(clientraw, QStringLiteral("location bookmark%1").arg(n));
+
+    // 4.
+    ui->screensaver->setChecked(load.flag(newUnits, QStringLiteral("screen saver")));
+    const bool counts = load.flag(newUnits, QStringLiteral("show counts"));
+    ui->CheckBoxshowcounts->setChecked(counts);
+    m->Labellightning->setVisible(counts);
+    m->Labellightningcounts->setVisible(counts);
+    ui->CheckBoxspeedicon->setChecked(load.flag(newUnits, QStringLiteral("speed icon")));
+
+    // 5, 6.
+    QSpinBox *const ports[5] = {ui->SpinEditport1, ui->SpinEditport2, ui->SpinEditport3, ui->SpinEditport4,
+                                ui->SpinEditport5};
+    for (int n = 1; n <= 5; ++n)
+        ports[n - 1]->setValue(load.integer(newUnits, QStringLiteral("bookmark port %1").arg(n), 333));
+    ui->SpinEdittrayicon->setValue(load.integer(newUnits, QStringLiteral("tray icon size"), 7));
+
+    // 7. Graph time span.
+    if (const auto v = load.integer(newUnits, QStringLiteral("graph time"))) {
+        ui->SpinEditgraphtime->setValue(*v);
+        m->trend->setTimeScale(ui->SpinEditgraphtime->value());
+        m->trend2->setTimeScale(ui->SpinEditgraphtime->value());
+    } else {
+        ui->SpinEditgraphtime->setValue(10);
+    }
+
+    // 8. Multicast group and port, only when stored.
+    const QString port = load.text(newUnits, QStringLiteral("port"));
+    if (!port.isEmpty())
+        ui->portedit->setText(port);
+    const QString server = load.text(newUnits, QStringLiteral("server"));
+    if (!server.isEmpty())
+        ui->serveredit->setText(server);
+
+    // 9. Station height; the edit's change action sets seaLevelFeet as well.
+    const QString height = load.text(newUnits, QStringLiteral("sealevel"));
+    if (!height.isEmpty()) {
+        seaLevelFeet = leadingInt(height);
+        ui->sealevel->setText(height);
+    } else {
+        seaLevelFeet = 0;
+    }
+
+    // 10.
+    ui->CheckBox1->setChecked(load.flag(newUnits, QStringLiteral("windows start")));
+    const bool minimised = load.flag(newUnits, QStringLiteral("windows start minimised"));
+    ui->CheckBox2->setChecked(minimised);
+    if (minimised)
+        mainform->setWindowState(mainform->windowState() | Qt::WindowMinimized);
+    ui->CheckBoxinternet->setChecked(load.flag(newUnits, QStringLiteral("use http?")));
+
+    // 11, 12. A bookmark pressed in this run keeps its address in the box.
+    if (!bookmarkChosen)
+        ui->Editurl->setText(load.text(newUnits, QStringLiteral("internet url")));
+    QLineEdit *const urls[4] = {ui->Editurl2, ui->Editurl3, ui->Editurl4, ui->Editurl5};
+    for (int n = 2; n <= 5; ++n)
+        urls[n - 2]->setText(load.text(newUnits, QStringLiteral("internet url%1").arg(n)));
+    ui->editproxyserver->setText(load.text(newUnits, QStringLiteral("proxy server")));
+    ui->SpinEditproxyport->setValue(load.integer(newUnits, QStringLiteral("proxy port"), 80));
+
+    // 13. Bookmark names, and the main window's buttons for those that are set.
+    QLineEdit *const names[5] = {ui->editbookmarkname1, ui->Editbookmarkname2, ui->Editbookmarkname3,
+                                 ui->Editbookmarkname4, ui->Editbookmarkname5};
+    QPushButton *const buttons[5] = {m->Button2, m->Button3, m->Button4, m->Button5, m->Button6};
+    for (int n = 1; n <= 5; ++n) {
+        const QString key = n == 1 ? QStringLiteral("internet url name") : QStringLiteral("internet url%1 name").arg(n);
+        names[n - 1]->setText(load.text(newUnits, key));
+    }
+    for (int n = 0; n < 5; ++n)
+        if (!names[n]->text().isEmpty())
+            buttons[n]->setText(names[n]->text());
+
+    // 14. Unit choice; an unknown word leaves its group alone.
+    const QString wind = load.text(newUnits, QStringLiteral("wind"));
+    if (wind == QLatin1String("kts")) {
+        ui->windinkts->setChecked(true);
+    } else if (wind == QLatin1String("mph")) {
+        ui->windinmph->setChecked(true);
+    } else if (wind == QLatin1String("kmh")) {
+        ui->windinkmh->setChecked(true);
+    } else if (wind == QLatin1String("ms")) {
+        ui->windinms->setChecked(true);
+    } else if (wind == QLatin1String("bft")) {
+        ui->windinbft->setChecked(true);
+        m->gustdial->setValueTo(12);
+        m->averagedial->setValueTo(12);
+    }
+    const QString temp = load.text(newUnits, QStringLiteral("temp"));
+    if (temp == QLatin1String("celsius"))
+        ui->tempincelsius->setChecked(true);
+    else if (temp == QLatin1String("faren"))
+        ui->tempinfaren->setChecked(true);
+    const QString rain = load.text(newUnits, QStringLiteral("rain"));
+    if (rain == QLatin1String("mm"))
+        ui->raininmm->setChecked(true);
+    else if (rain == QLatin1String("inches"))
+        ui->rainininches->setChecked(true);
+    const QString baro = load.text(newUnits, QStringLiteral("baro"));
+    if (baro == QLatin1String("mb"))
+        ui->baroinmb->setChecked(true);
+    else if (baro == QLatin1String("hpa"))
+        ui->baroinhpa->setChecked(true);
+    else if (baro == QLatin1String("kpa"))
+        ui->baroinkpa->setChecked(true);
+    else if (baro == QLatin1String("inches"))
+        ui->baroininches->setChecked(true);
+
+    // 15, 16. Temperature graph range, whatever the Use boxes say.
+    const bool celsius = ui->tempincelsius->isChecked();
+    if (const auto v = load.integer(newUnits, QStringLiteral("graph temp high"))) {
+        if (*v != m->trend->valueTo(1)) {
+            m->trend->setValueTo(1, *v);
+            m->tempscale->setValueTo(*v);
+        }
+        ui->SpinEdittemphigh->setValue(*v);
+    } else {
+        ui->SpinEdittemphigh->setValue(celsius ? 30 : 100);
+    }
+    if (const auto v = load.integer(newUnits, QStringLiteral("graph temp low"))) {
+        if (*v != m->trend->valueFrom(1)) {
+            m->trend->setValueFrom(1, *v);
+            m->tempscale->setValueFrom(*v);
+        }
+        ui->SpinEdittemplow->setValue(*v);
+    } else {
+        ui->SpinEdittemplow->setValue(celsius ? 0 : 32);
+    }
+
+    // 17.
+    if (const auto v = load.integer(newUnits, QStringLiteral("graph wind high"))) {
+        ui->SpinEditwindhigh->setValue(*v);
+        m->windscale->setValueTo(ui->SpinEditwindhigh->value());
+        m->trend2->setValueTo(2, ui->SpinEditwindhigh->value());
+    }
+
+    // 18. The box's action sets the trends when it changes; set them in any case.
+    const bool timeLine = load.flag(newUnits, QLatin1String(timeLineKey));
+    ui->CheckBoxtime->setChecked(timeLine);
+    setTrendOptions(timeLine);
+
+    // 19.
+    if (load.flag(newUnits, QStringLiteral("cloud in m"))) {
+        m->cloudheight->setValueUnit(QStringLiteral(" m"));
+        ui->CheckBoxcloud->setChecked(true);
+    } else {
+        ui->CheckBoxcloud->setChecked(false);
+    }
+}
+
+void TFormunits::BitBtn1Click()
+{
+    Ui::Tmainform *m = mainform->ui;
+    IniFile &ini = *viewerIni;
+
+    // 1.
+    if (ui->windinmph->isChecked())
+        m->Label21->setText(QStringLiteral("Windspeed (mph)/direction"));
+    else if (ui->windinkmh->isChecked())
+        m->Label21->setText(QStringLiteral("Windspeed (kmh)/direction"));
+    else if (ui->windinms->isChecked())
+        m->Label21->setText(QStringLiteral("Windspeed (m/s)/direction"));
+    else
+        m->Label21->setText(QStringLiteral("Windspeed (kts)/direction"));
+
+    // 2.
+    QSpinBox *const spins[SectionCount] = {ui->SpinEdittempgaugemax, ui->SpinEdittempgaugemin,
+                                           ui->SpinEditdewgaugemax,  ui->SpinEditdewgaugemin,
+                                           ui->SpinEditindoorgaugemax, ui->SpinEditindoorgaugemin};
+    QCheckBox *const useBoxes[SectionCount] = {ui->CheckBoxtempgaugemax, ui->CheckBoxtempgaugemin,
+                                               ui->CheckBoxdewgaugemax,  ui->CheckBoxdewgaugemin,
+                                               ui->CheckBoxindoorgaugemax, ui->CheckBoxindoorgaugemin};
+    for (int s = 0; s < SectionCount; ++s) {
+        const QString section = QLatin1String(sectionNames[s]);
+        ini.writeString(section, QStringLiteral("user value"), QString::number(spins[s]->value()));
+        ini.writeString(section, QStringLiteral("user value use"), yesNo(useBoxes[s]->isChecked()));
+    }
+
+    // 3.
+    ini.writeString(clientraw, QStringLiteral("use"), yesNo(ui->CheckBox3->isChecked()));
+    QCheckBox *const bookmarkBoxes[5] = {ui->CheckBoxclienttrawbookmark1, ui->CheckBoxclienttrawbookmark2,
+                                         ui->CheckBoxclienttrawbookmark3, ui->CheckBoxclienttrawbookmark4,
+                                         ui->CheckBoxclienttrawbookmark5};
+    for (int n = 1; n <= 5; ++n)
+        ini.writeString(clientraw, QStringLiteral("bookmark%1 use").arg(n), yesNo(bookmarkBoxes[n - 1]->isChecked()));
+    ini.writeString(clientraw, QStringLiteral("local copy"), yesNo(ui->CheckBoxlocal->isChecked()));
+    ini.writeString(clientraw, QStringLiteral("start hide"), yesNo(ui->CheckBoxhide->isChecked()));
+
+    // 4.
+    httpPaused = false;
+
+    // 5.
+    ini.writeString(newUnits, QStringLiteral("screen saver"), yesNo(ui->screensaver->isChecked()));
+    const bool counts = ui->CheckBoxshowcounts->isChecked();
+    ini.writeString(newUnits, QStringLiteral("show counts"), yesNo(counts));
+    m->Labellightning->setVisible(counts);
+    m->Labellightningcounts->setVisible(counts);
+    ini.writeString(newUnits, QStringLiteral("speed icon"), yesNo(ui->CheckBoxspeedicon->isChecked()));
+    QSpinBox *const ports[5] = {ui->SpinEditport1, ui->SpinEditport2, ui->SpinEditport3, ui->SpinEditport4,
+                                ui->SpinEditport5};
+    for (int n = 1; n <= 5; ++n)
+        ini.writeString(newUnits, QStringLiteral("bookmark port %1").arg(n), QString::number(ports[n - 1]->value()));
+
+    // 6, 7. The user's gauge limits keep the trend and scale away from the graph range.
+    const int high = ui->SpinEdittemphigh->value();
+    ini.writeString(newUnits, QStringLiteral("graph temp high"), QString::number(high));
+    if (high != m->trend->valueTo(1) && !ui->CheckBoxtempgaugemax->isChecked()) {
+        m->tempscale->setValueTo(high);
+        m->trend->setValueTo(1, high);
+    }
+    const int low = ui->SpinEdittemplow->value();
+    ini.writeString(newUnits, QStringLiteral("graph temp low"), QString::number(low));
+    if (low != m->trend->valueFrom(1) && !ui->CheckBoxtempgaugemin->isChecked()) {
+        m->trend->setValueFrom(1, low);
+        m->tempscale->setValueFrom(low);
+    }
+
+    // 8.
+    const int windHigh = ui->SpinEditwindhigh->value();
+    ini.writeString(newUnits, QStringLiteral("graph wind high"), QString::number(windHigh));
+    m->windscale->setValueTo(windHigh);
+    m->trend2->setValueTo(2, windHigh);
+
+    // 9, 10, 11, 12.
+    ini.writeString(newUnits, QStringLiteral("cloud in m"), yesNo(ui->CheckBoxcloud->isChecked()));
+    m->cloudheight->setValueUnit(ui->CheckBoxcloud->isChecked() ? QStringLiteral(" m") : QStringLiteral(" ft"));
+    ini.writeString(newUnits, QLatin1String(timeLineKey), yesNo(ui->CheckBoxtime->isChecked()));
+    ini.writeString(newUnits, QStringLiteral("tray icon size"), QString::number(ui->SpinEdittrayicon->value()));
+    const int span = ui->SpinEditgraphtime->value();
+    ini.writeString(newUnits, QStringLiteral("graph time"), QString::number(span));
+    if (span != m->trend->timeScale()) {
+        m->trend->setTimeScale(span);
+        m->trend2->setTimeScale(span);
+    }
+
+    // 13.
+    ini.writeString(newUnits, QStringLiteral("internet url"), ui->Editurl->text());
+    QLineEdit *const urls[4] = {ui->Editurl2, ui->Editurl3, ui->Editurl4, ui->Editurl5};
+    for (int n = 2; n <= 5; ++n)
+        ini.writeString(newUnits, QStringLiteral("internet url%1").arg(n), urls[n - 2]->text());
+    ini.writeString(newUnits, QStringLiteral("proxy server"), ui->editproxyserver->text());
+    ini.writeString(newUnits, QStringLiteral("proxy port"), QString::number(ui->SpinEditproxyport->value()));
+
+    // 14.
+    QLineEdit *const names[5] = {ui->editbookmarkname1, ui->Editbookmarkname2, ui->Editbookmarkname3,
+                                 ui->Editbookmarkname4, ui->Editbookmarkname5};
+    QPushButton *const buttons[5] = {m->Button2, m->Button3, m->Button4, m->Button5, m->Button6};
+    for (int n = 1; n <= 5; ++n) {
+        const QString key = n == 1 ? QStringLiteral("internet url name") : QStringLiteral("internet url%1 name").arg(n);
+        ini.writeString(newUnits, key, names[n - 1]->text());
+    }
+    for (int n = 0; n < 5; ++n)
+        if (!names[n]->text().isEmpty())
+            buttons[n]->setText(names[n]->text());
+
+    // 15, 16.
+    ini.writeString(newUnits, QStringLiteral("windows start minimised"), yesNo(ui->CheckBox2->isChecked()));
+    ini.writeString(newUnits, QStringLiteral("windows start"), yesNo(ui->CheckBox1->isChecked()));
+    ini.writeString(newUnits, QStringLiteral("use http?"), yesNo(ui->CheckBoxinternet->isChecked()));
+    ini.writeString(newUnits, QStringLiteral("server"), ui->serveredit->text());
+    ini.writeString(newUnits, QStringLiteral("port"), ui->portedit->text());
+    ini.writeString(newUnits, QStringLiteral("sealevel"), ui->sealevel->text());
+
+    // 17.
+    QString wind = QStringLiteral("kts");
+    if (ui->windinkts->isChecked())
+        wind = QStringLiteral("kts");
+    else if (ui->windinmph->isChecked())
+        wind = QStringLiteral("mph");
+    else if (ui->windinkmh->isChecked())
+        wind = QStringLiteral("kmh");
+    else if (ui->windinms->isChecked())
+        wind = QStringLiteral("ms");
+    else if (ui->windinbft->isChecked())
+        wind = QStringLiteral("bft");
+    ini.writeString(newUnits, QStringLiteral("wind"), wind);
+    if (wind == QLatin1String("bft")) {
+        m->gustdial->setValueTo(12);
+        m->averagedial->setValueTo(12);
+    }
+
+    // 18.
+    ini.writeString(newUnits, QStringLiteral("rain"),
+                    ui->raininmm->isChecked() ? QStringLiteral("mm") : QStringLiteral("inches"));
+
+    // 19. Temperature: the ranges change only when the scale is not at the
+    // unit's top already.
+    const QString degC = QStringLiteral("\u00B0C");
+    const QString degF = QStringLiteral("\u00B0F");
+    if (ui->tempincelsius->isChecked()) {
+        m->trend->setValueUnit(1, degC);
+        ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("celsius"));
+        if (m->tempscale->valueTo() != 40) {
+            if (!ui->CheckBoxtempgaugemax->isChecked()) {
+                m->trend->setValueTo(1, 40);
+                m->tempscale->setValueTo(40);
+                m->temperaturedial->setValueTo(40);
+            }
+            if (!ui->CheckBoxdewgaugemax->isChecked())
+                m->dewpointdial->setValueTo(40);
+            if (!ui->CheckBoxindoorgaugemax->isChecked())
+                m->indoortempdial->setValueTo(40);
+            m->temperaturedial->setValueUnit(degC);
+            m->dewpointdial->setValueUnit(degC);
+            m->indoortempdial->setValueUnit(degC);
+            m->Label4->setText(QStringLiteral("Temperature (\u00B0C)"));
+            m->Label7->setText(QStringLiteral("Barometer"));
+            m->Label8->setText(QStringLiteral("Indoor Temperature (\u00B0C)"));
+            m->Label6->setText(QStringLiteral("Dew point Temp. (\u00B0C)"));
+        }
+    } else if (ui->tempinfaren->isChecked()) {
+        ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("faren"));
+        if (m->tempscale->valueTo() != 120) {
+            if (!ui->CheckBoxtempgaugemax->isChecked()) {
+                m->trend->setValueTo(1, 120);
+                m->tempscale->setValueTo(120);
+                m->temperaturedial->setValueTo(120);
+            }
+            m->trend->setValueUnit(1, degF);
+            if (!ui->CheckBoxdewgaugemax->isChecked())
+                m->dewpointdial->setValueTo(120);
+            if (!ui->CheckBoxindoorgaugemax->isChecked())
+                m->indoortempdial->setValueTo(120);
+            if (!ui->CheckBoxindoorgaugemin->isChecked())
+                m->indoortempdial->setValueFrom(20);
+            m->temperaturedial->setValueUnit(degF);
+            m->dewpointdial->setValueUnit(degF);
+            m->indoortempdial->setValueUnit(degF);
+            m->Label4->setText(QStringLiteral("Temperature (\u00B0F)"));
+            m->Label7->setText(QStringLiteral("Barometer (in.)"));
+            m->Label8->setText(QStringLiteral("Indoor Temperature (\u00B0F)"));
+            m->Label6->setText(QStringLiteral("Dew point Temp. (\u00B0F)"));
+        }
+    }
+
+    // 20.
+    QString baro = QStringLiteral("hpa");
+    if (ui->baroinmb->isChecked())
+        baro = QStringLiteral("mb");
+    else if (ui->baroinhpa->isChecked())
+        baro = QStringLiteral("hpa");
+    else if (ui->baroinkpa->isChecked())
+        baro = QStringLiteral("kpa");
+    else if (ui->baroininches->isChecked())
+        baro = QStringLiteral("inches");
+    ini.writeString(newUnits, QStringLiteral("baro"), baro);
+
+    // 21.
+    hide();
+}
+
+void TFormunits::BitBtn2Click()
+{
+    hide();
+}
+
+void TFormunits::CheckBoxtempgaugemaxClick()
+{
+    if (ui->CheckBoxtempgaugemax->isChecked())
+        mainform->ui->temperaturedial->setValueTo(ui->SpinEdittempgaugemax->value());
+}
+
+void TFormunits::CheckBoxtempgaugeminClick()
+{
+    if (ui->CheckBoxtempgaugemin->isChecked())
+        mainform->ui->temperaturedial->setValueFrom(ui->SpinEdittempgaugemin->value());
+}
+
+void TFormunits::CheckBoxdewgaugemaxClick()
+{
+    if (ui->CheckBoxdewgaugemax->isChecked())
+        mainform->ui->dewpointdial->setValueTo(ui->SpinEditdewgaugemax->value());
+}
+
+void TFormunits::CheckBoxdewgaugeminClick()
+{
+    if (ui->CheckBoxdewgaugemin->isChecked())
+        mainform->ui->dewpointdial->setValueFrom(ui->SpinEditdewgaugemin->value());
+}
+
+void TFormunits::CheckBoxindoorgaugemaxClick()
+{
+    if (ui->CheckBoxindoorgaugemax->isChecked())
+        mainform->ui->indoortempdial->setValueTo(ui->SpinEditindoorgaugemax->value());
+}
+
+void TFormunits::CheckBoxindoorgaugeminClick()
+{
+    if (ui->CheckBoxindoorgaugemin->isChecked())
+        mainform->ui->indoortempdial->setValueFrom(ui->SpinEditindoorgaugemin->value());
+}
+
+void TFormunits::CheckBoxtimeClick()
+{
+    setTrendOptions(ui->CheckBoxtime->isChecked());
+}
+
+void TFormunits::CheckBox1Click()
+{
+    mainform->RaylightAutostart1->setAutostart(ui->CheckBox1->isChecked());
+}
+
+void TFormunits::sealevelChange()
+{
+    seaLevelFeet = leadingInt(ui->sealevel->text());
+}

@@ -1,0 +1,487 @@
+#include "mainform.h"
+
+#include "formunits.h"
+#include "platform/apperror.h"
+#include "platform/autostart.h"
+#include "platform/colours.h"
+#include "platform/folders.h"
+#include "platform/inifile.h"
+#include "platform/multicastreceiver.h"
+#include "platform/numbers.h"
+#include "platform/trayicon.h"
+#include "platform/windowactions.h"
+#include "settingsload.h"
+#include "settingsrules.h"
+#include "toolbaricons.h"
+#include "ui_formunits.h"
+#include "ui_mainform.h"
+#include "viewerstate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+const QString degC = QStringLiteral("\u00B0C");
+const QString degF = QStringLiteral("\u00B0F");
+
+QTimer *makeTimer(QObject *parent, int interval, bool enabled)
+{
+    auto *t = new QTimer(parent);
+    t->setInterval(interval);
+    if (enabled)
+        t->start();
+    return t;
+}
+
+void setLabelColour(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    w->setPalette(pal);
+}
+} // namespace
+
+Tmainform::Tmainform(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::Tmainform)
+{
+    mainform = this;
+    ui->setupUi(this);
+    setDesignValues();
+
+    Timer1 = makeTimer(this, 2500, true);
+    Timer2 = makeTimer(this, 1000, true);
+    ledtimer = makeTimer(this, 1000, false);
+    hidetimer = makeTimer(this, 1000, false);
+    shiftwind = makeTimer(this, 10, false);
+    shiftwind->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, guard(this, &Tmainform::Timer1Timer));
+    connect(Timer2, &QTimer::timeout, this, guard(this, &Tmainform::Timer2Timer));
+    connect(ledtimer, &QTimer::timeout, this, guard(this, &Tmainform::ledtimerTimer));
+    connect(hidetimer, &QTimer::timeout, this, guard(this, &Tmainform::hidetimerTimer));
+    connect(shiftwind, &QTimer::timeout, this, guard(this, &Tmainform::shiftwindTimer));
+
+    client = new MulticastReceiver(this);
+    FormTrayIcon1 = new TrayIcon(this);
+    connect(FormTrayIcon1, &TrayIcon::quitRequested, this, &QWidget::close);
+    windowActions = new WindowActions(this, ui->menuWindow, FormTrayIcon1);
+    RaylightAutostart1 = std::make_unique<Autostart>();
+
+    buildToolBar();
+    connect(ui->Button1, &QPushButton::clicked, this, guard(this, &Tmainform::Button1Click));
+
+    guarded([this] { FormCreate(); });
+}
+
+Tmainform::~Tmainform()
+{
+    client->setActive(false);
+    delete Formunits; // a child, but it must go while the main window's controls it reads still exist
+    if (mainform == this)
+        mainform = nullptr;
+    delete ui;
+}
+
+void Tmainform::setDesignValues()
+{
+    Ui::Tmainform *m = ui;
+    const QString kts = QStringLiteral("kts");
+    m->gustdial->setRange(0, 50);
+    m->gustdial->setValueUnit(kts);
+    m->averagedial->setRange(0, 50);
+    m->averagedial->setValueUnit(kts);
+    m->AbCompass1->setRange(0, 360);
+    m->AbCompass1->setValueUnit(QStringLiteral("\u00B0"));
+    m->AbGearDial->setRange(0, 360);
+    for (Thermometer *t : {m->temperaturedial, m->heatindexdial, m->indoortempdial, m->dewpointdial}) {
+        t->setRange(-20, 30);
+        t->setValueUnit(degC);
+    }
+    m->windchill->setRange(0, 30);
+    m->windchill->setValueUnit(degC);
+    m->windchill->setName1(QStringLiteral("Wind chill"));
+    m->windchill->setName2(QStringLiteral("depression"));
+    m->humiditydial->setRange(0, 100);
+    m->humiditydial->setValueUnit(QStringLiteral("%"));
+    m->barometerdial->setRange(970, 1040);
+    m->barometerdial->setValueUnit(QStringLiteral("mb"));
+    m->indoorhumdial->setRange(0, 100);
+    m->indoorhumdial->setValueUnit(QStringLiteral("%"));
+    m->cloudheight->setRange(0, 12000);
+    m->cloudheight->setValueUnit(QStringLiteral("ft"));
+    m->cloudheight->setName1(QStringLiteral("Cloud base"));
+    m->cloudheight->setName2(QStringLiteral("height (est.)"));
+    m->raintoday->setRange(0, 50);
+    m->raintoday->setValueUnit(QStringLiteral("mm"));
+    m->trend->setTimeScale(10);
+    m->trend->setValueFrom(1, -20);
+    m->trend->setValueTo(1, 20);
+    m->trend->setValueUnit(1, degC);
+    m->trend->setValueFrom(2, 0);
+    m->trend->setValueTo(2, 100);
+    m->trend->setValueUnit(2, QStringLiteral("%"));
+    m->trend2->setTimeScale(10);
+    m->trend2->setValueFrom(1, 0);
+    m->trend2->setValueTo(1, 360);
+    m->trend2->setValueUnit(1, QStringLiteral("\u00B0"));
+    m->trend2->setValueFrom(2, 0);
+    m->trend2->setValueTo(2, 50);
+    m->trend2->setValueUnit(2, kts);
+    m->tempscale->setRange(-20, 40);
+    m->AbVMeter1->setRange(0, 100);
+    m->dirscale->setRange(0, 360);
+    m->windscale->setRange(0, 50);
+    m->datainled->setCaption(QStringLiteral("Updated"));
+    m->datainled->setChecked(false);
+    m->AbRockerSwitch1->setToolTip(QStringLiteral("Change wind speed scale"));
+    m->Labellightning->hide();
+    m->Labellightningcounts->hide();
+    m->Memo1->hide();
+}
+
+void Tmainform::buildToolBar()
+{
+    QToolBar *bar = ui->ToolBar1;
+    bar->setMovable(false);
+    bar->setIconSize(QSize(24, 24));
+    auto add = [&](int picture, const QString &hint) {
+        QAction *a = bar->addAction(toolBarIcon(picture), hint);
+        a->setToolTip(hint);
+        return a;
+    };
+    // Separators stand between the buttons, as the original layout had them.
+    ToolButton1 = add(0, QStringLiteral("Setup Units/Colours"));
+    bar->addSeparator();
+    ToolButton2 = add(1, QStringLiteral("Show web cam image/movie"));
+    bar->addSeparator();
+    ToolButton3 = add(2, QStringLiteral("View graphs"));
+    bar->addSeparator();
+    ToolButton5 = add(3, QStringLiteral("Nexstorm lightning strikes"));
+    bar->addSeparator();
+    ToolButton9 = add(4, QStringLiteral("Image viewer"));
+    bar->addSeparator();
+    ToolButton11 = add(5, QStringLiteral("Web browser"));
+    bar->addSeparator();
+    ToolButton13 = add(6, QString());
+    ToolButton13->setToolTip(QString());
+    connect(ToolButton1, &QAction::triggered, this, guard(this, &Tmainform::ToolButton1Click));
+    // The windows behind these buttons come with later work; until then the
+    // buttons show where they will be.
+    for (QAction *a : {ToolButton2, ToolButton3, ToolButton5, ToolButton9, ToolButton11, ToolButton13})
+        a->setEnabled(false);
+}
+
+void Tmainform::FormCreate()
+{
+    trayBitmap = QImage();
+    // Hints are always on for Qt widgets; the dials' tool tips carry the extremes.
+    startHideDone = false;
+    firstNeedleMove = true;
+    startCaption = windowTitle();
+    httpPaused = false;
+    bookmarkChosen = false;
+    firstRecordPending = true;
+
+    programFolder = executableFolder();
+    openSettingsStores(programFolder);
+    customFolder = startCustomFolder(*viewerIni, programFolder);
+
+    // Centred on the screen when first shown.
+    if (QScreen *s = QGuiApplication::primaryScreen()) {
+        const QRect avail = s->availableGeometry();
+        move(avail.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void Tmainform::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { formshow(); });
+}
+
+void Tmainform::hideEvent(QHideEvent *event)
+{
+    QMainWindow::hideEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { formhide(); });
+}
+
+void Tmainform::closeEvent(QCloseEvent *event)
+{
+    guarded([this] { FormClose(); });
+    QMainWindow::closeEvent(event);
+    // The program ends with its main window, also while the settings window is open.
+    qApp->quit();
+}
+
+void Tmainform::formshow()
+{
+    mainWindowShown = true;
+    SettingsLoad load(*viewerIni);
+    // A bad value in one step never keeps the later steps from running.
+    const auto report = qScopeGuard([&load] { load.report(); });
+
+    if (!settingsWindowCreated) {
+        settingsWindowCreated = true;
+        Formunits = new TFormunits(this);
+        applyColourScheme(load);
+        applyUnitRanges();
+    }
+    restartListener(load);
+    if (viewerIni->readString(QStringLiteral("clientrawfile"), QStringLiteral("start hide")) == QLatin1String("yes"))
+        hidetimer->start();
+}
+
+void Tmainform::applyColourScheme(SettingsLoad &load)
+{
+    const QString section = QStringLiteral("Weather dials colour");
+    // A line colour applies only when stored; the scheme colours have defaults.
+    auto colour = [&](const char *key, std::optional<int> fallback) -> std::optional<QColor> {
+        if (auto v = load.integer(section, QLatin1String(key)))
+            return colorFromInt(*v);
+        if (fallback)
+            return colorFromInt(*fallback);
+        return std::nullopt;
+    };
+    if (auto c = colour("temp line", std::nullopt)) {
+        ColorDialogtempline.color = *c;
+        ui->trend->setSignalColor(1, *c);
+    }
+    if (auto c = colour("hum line", std::nullopt)) {
+        ColorDialoghumline.color = *c;
+        ui->trend->setSignalColor(2, *c);
+    }
+    if (auto c = colour("wind line", std::nullopt)) {
+        ColorDialogwindline.color = *c;
+        ui->trend2->setSignalColor(2, *c);
+    }
+    if (auto c = colour("dir line", std::nullopt)) {
+        ColorDialogdirline.color = *c;
+        ui->trend2->setSignalColor(1, *c);
+    }
+    ColorDialogbackground.color = *colour("background", 0);
+    applyBackgroundColour(ColorDialogbackground.color);
+    ColorDialognumbers.color = *colour("numbers", 65280);
+    applyNumbersColour(ColorDialognumbers.color);
+    ColorDialogheadings.color = *colour("headings", 16777215);
+    applyHeadingsColour(ColorDialogheadings.color);
+}
+
+void Tmainform::applyBackgroundColour(const QColor &c)
+{
+    Ui::Tmainform *m = ui;
+    QPalette pal = m->centralwidget->palette();
+    pal.setColor(QPalette::Window, c);
+    m->centralwidget->setPalette(pal);
+    m->centralwidget->setAutoFillBackground(true);
+    QPalette dp = m->direction_disp->palette();
+    dp.setColor(QPalette::Window, c);
+    m->direction_disp->setPalette(dp);
+    m->direction_disp->setAutoFillBackground(true);
+    m->cloudheight->setOuterBevelColor(c);
+    m->AbCompass1->setOuterBevelColor(c);
+    for (Gauge *g : std::initializer_list<Gauge *>{m->temperaturedial, m->dewpointdial, m->indoortempdial,
+                                                    m->heatindexdial, m->windchill, m->cloudheight})
+        g->setValueBevelColor(c);
+}
+
+void Tmainform::applyNumbersColour(const QColor &c)
+{
+    Ui::Tmainform *m = ui;
+    for (QWidget *w : {static_cast<QWidget *>(m->Label3), static_cast<QWidget *>(m->Label1),
+                       static_cast<QWidget *>(m->Labellightning), static_cast<QWidget *>(m->Labellightningcounts),
+                       static_cast<QWidget *>(m->solarreading), static_cast<QWidget *>(m->direction_disp)})
+        setLabelColour(w, c);
+    m->trend->setFontColor(c);
+    m->trend2->setFontColor(c);
+    for (Gauge *g : std::initializer_list<Gauge *>{m->humiditydial, m->gustdial, m->averagedial, m->barometerdial,
+                                                    m->indoorhumdial, m->raintoday})
+        g->setUnitFontColor(c);
+    for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial, m->humiditydial, m->barometerdial,
+                                                    m->heatindexdial, m->temperaturedial, m->dewpointdial,
+                                                    m->indoortempdial, m->indoorhumdial, m->raintoday,
+                                                    m->cloudheight})
+        g->setScaleFontColor(c);
+    for (Gauge *g : std::initializer_list<Gauge *>{m->heatindexdial, m->windchill, m->temperaturedial,
+                                                    m->dewpointdial, m->indoortempdial, m->cloudheight})
+        g->setValueFontColor(c);
+    m->Shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 2px solid %1; background: transparent; }")
+                                 .arg(c.name()));
+}
+
+void Tmainform::applyHeadingsColour(const QColor &c)
+{
+    Ui::Tmainform *m = ui;
+    for (QWidget *w : {m->Label2, m->Label4, m->Label5, m->Label6, m->Label7, m->Label8, m->Label9, m->Label10,
+                       m->Label11, m->Label12, m->Label13, m->Label14, m->Label15, m->Label16, m->Label17,
+                       m->Label18, m->Label19, m->Label20, m->Label21, m->Label30, m->Label31, m->stationname,
+                       m->time})
+        setLabelColour(w, c);
+    m->datainled->setFontColor(c);
+    for (Gauge *g : std::initializer_list<Gauge *>{m->temperaturedial, m->dewpointdial, m->indoortempdial,
+                                                    m->heatindexdial, m->windchill, m->cloudheight})
+        g->setFontColor(c);
+    for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial, m->barometerdial, m->humiditydial,
+                                                    m->heatindexdial, m->temperaturedial, m->dewpointdial,
+                                                    m->indoortempdial, m->indoorhumdial, m->raintoday,
+                                                    m->cloudheight, m->AbCompass1})
+        g->setScaleColor(c);
+}
+
+void Tmainform::applyUnitRanges()
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    if (u->rainininches->isChecked())
+        m->raintoday->setValueTo(4);
+    m->gustdial->setValueUnit(QStringLiteral("Current"));
+    m->averagedial->setValueUnit(QStringLiteral("Average"));
+
+    const bool faren = u->tempinfaren->isChecked();
+    const double low = faren ? -10 : -20;
+    const double high = faren ? 90 : 35;
+    const QString unit = faren ? degF : degC;
+    struct Ends
+    {
+        Thermometer *dial;
+        QCheckBox *minBox;
+        QCheckBox *maxBox;
+    };
+    for (const Ends &e : {Ends{m->indoortempdial, u->CheckBoxindoorgaugemin, u->CheckBoxindoorgaugemax},
+                          Ends{m->temperaturedial, u->CheckBoxtempgaugemin, u->CheckBoxtempgaugemax},
+                          Ends{m->dewpointdial, u->CheckBoxdewgaugemin, u->CheckBoxdewgaugemax}}) {
+        if (!e.minBox->isChecked())
+            e.dial->setValueFrom(low);
+        if (!e.maxBox->isChecked())
+            e.dial->setValueTo(high);
+        e.dial->setValueUnit(unit);
+    }
+    m->windchill->setValueUnit(unit);
+    m->heatindexdial->setRange(faren ? 68 : 18, faren ? 140 : 50);
+    m->heatindexdial->setValueUnit(unit);
+
+    if (u->baroininches->isChecked()) {
+        m->barometerdial->setRange(286, 307);
+        m->barometerdial->setValueUnit(QStringLiteral("in. (*10)"));
+        m->Label7->setText(QStringLiteral("Barometer (in. *10)"));
+    } else {
+        m->barometerdial->setRange(970, 1040);
+        m->Label7->setText(QStringLiteral("Barometer "));
+    }
+
+    if (u->windinmph->isChecked())
+        m->Label21->setText(QStringLiteral("Direction/Windspeed (mph)"));
+    else if (u->windinkmh->isChecked())
+        m->Label21->setText(QStringLiteral("Direction/Windspeed (kmh)"));
+    else if (u->windinms->isChecked())
+        m->Label21->setText(QStringLiteral("Direction/Windspeed (m/s)"));
+
+    if (u->windinkmh->isChecked()) {
+        for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial, m->windscale})
+            g->setValueTo(100);
+        m->trend2->setValueTo(2, 100);
+    } else if (u->windinmph->isChecked()) {
+        for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial, m->windscale})
+            g->setValueTo(50);
+        m->trend2->setValueTo(2, 50);
+    } else if (u->windinms->isChecked()) {
+        m->gustdial->setValueTo(25);
+        m->averagedial->setValueTo(25);
+        m->trend2->setValueTo(2, 25);
+    }
+}
+
+void Tmainform::restartListener(SettingsLoad &load)
+{
+    client->setActive(false);
+    if (Formunits->ui->CheckBoxinternet->isChecked())
+        return;
+    const QString newUnits = QStringLiteral("New units");
+    QString server = load.text(newUnits, QStringLiteral("server"));
+    if (server.isEmpty())
+        server = QStringLiteral("231.31.31.31");
+    Formunits->ui->serveredit->setText(server);
+    client->setMulticastGroup(server);
+    client->setRemoteHost(server);
+
+    QString portText = load.text(newUnits, QStringLiteral("port"));
+    if (portText.isEmpty())
+        portText = QStringLiteral("333");
+    Formunits->ui->portedit->setText(portText);
+    int port = 333;
+    if (const auto v = load.integer(newUnits, QStringLiteral("port"))) {
+        // Reported, never wrapped into range: 65869 must not become port 333 by accident.
+        if (*v >= 1 && *v <= 65535)
+            port = *v;
+        else
+            load.note(QStringLiteral("The multicast port %1 is outside 1 to 65535 (crvviewer.ini, section "
+                                     "\"New units\", key \"port\")")
+                          .arg(*v));
+    }
+    client->setLocalPort(port);
+    client->setRemotePort(port);
+    client->setActive(true);
+}
+
+void Tmainform::formhide()
+{
+    mainWindowShown = false;
+}
+
+void Tmainform::FormClose()
+{
+    client->setActive(false);
+    if (Formunits)
+        Formunits->close();
+}
+
+void Tmainform::Timer1Timer()
+{
+    // The poll and the refresh of the live record run here.
+}
+
+void Tmainform::Timer2Timer()
+{
+    Timer2->stop();
+    if (Formunits)
+        Formunits->hide();
+}
+
+void Tmainform::hidetimerTimer()
+{
+    hidetimer->stop();
+    if (!startHideDone) {
+        setWindowState(Qt::WindowNoState);
+        FormTrayIcon1->minimiseToTray();
+        startHideDone = true;
+    }
+}
+
+void Tmainform::ledtimerTimer()
+{
+    ledtimer->stop();
+    ui->datainled->setChecked(false);
+}
+
+void Tmainform::shiftwindTimer()
+{
+    // The gust needle's animation steps run here.
+}
+
+void Tmainform::Button1Click()
+{
+    ToolButton1Click();
+}
+
+void Tmainform::ToolButton1Click()
+{
+    Formunits->show();
+    Formunits->raise();
+    Formunits->activateWindow();
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+namespace Ui {
+class Tmainform;
+}
+
+class QAction;
+class QTimer;
+class Autostart;
+class MulticastReceiver;
+class TrayIcon;
+class WindowActions;
+
+// Holds a colour the user may change, as the settings window's colour
+// buttons open it.
+struct ColorDialog
+{
+    QColor color = Qt::black;
+};
+
+// The main window: gauges, compass, trends and labels of the live record,
+// the tool bar that opens every other window, and the timers and the
+// multicast listener that keep it live.
+class Tmainform : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit Tmainform(QWidget *parent = nullptr);
+    ~Tmainform() override;
+
+    // The window's controls, which the settings window also sets.
+    Ui::Tmainform *ui;
+
+    QTimer *Timer1;
+    QTimer *Timer2;
+    QTimer *ledtimer;
+    QTimer *hidetimer;
+    QTimer *shiftwind;
+    MulticastReceiver *client;
+    TrayIcon *FormTrayIcon1;
+    WindowActions *windowActions;
+    std::unique_ptr<Autostart> RaylightAutostart1;
+
+    ColorDialog ColorDialogtempline;
+    ColorDialog ColorDialoghumline;
+    ColorDialog ColorDialogwindline;
+    ColorDialog ColorDialogdirline;
+    ColorDialog ColorDialogbackground;
+    ColorDialog ColorDialognumbers;
+    ColorDialog ColorDialogheadings;
+
+    QAction *ToolButton1;
+    QAction *ToolButton2;
+    QAction *ToolButton3;
+    QAction *ToolButton5;
+    QAction *ToolButton9;
+    QAction *ToolButton11;
+    QAction *ToolButton13;
+
+    // Window state for the whole run.
+    QImage trayBitmap;
+    QString startCaption;
+    bool mainWindowShown = false;
+    bool settingsWindowCreated = false;
+    bool startHideDone = false;
+    bool firstRecordPending = false;
+    bool firstNeedleMove = false;
+    bool bookmarkSelected1 = false;
+    bool bookmarkSelected2 = false;
+    bool bookmarkSelected3 = false;
+    bool bookmarkSelected4 = false;
+    bool bookmarkSelected5 = false;
+
+    // Handlers.
+    void FormCreate();
+    void formshow();
+    void formhide();
+    void FormClose();
+    void Timer1Timer();
+    void Timer2Timer();
+    void hidetimerTimer();
+    void ledtimerTimer();
+    void shiftwindTimer();
+    void Button1Click();
+    void ToolButton1Click();
+
+    // Colour sets the stored scheme recolours at the first showing.
+    void applyBackgroundColour(const QColor &c);
+    void applyNumbersColour(const QColor &c);
+    void applyHeadingsColour(const QColor &c);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setDesignValues();
+    void buildToolBar();
+    void applyColourScheme(class SettingsLoad &load);
+    void applyUnitRanges();
+    void restartListener(class SettingsLoad &load);
+};

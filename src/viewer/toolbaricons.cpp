@@ -1,0 +1,107 @@
+#include "toolbaricons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <cmath>
+
+namespace {
+
+void drawPicture(QPainter &p, int picture, const QColor &ink, const QColor &accent)
+{
+    // Drawn on a 24 x 24 grid.
+    QPen pen(ink, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    switch (picture) {
+    case 0: { // settings: three sliders
+        for (int i = 0; i < 3; ++i) {
+            const double y = 6 + i * 6;
+            p.drawLine(QPointF(4, y), QPointF(20, y));
+            const double x = (i == 0) ? 15 : (i == 1 ? 8 : 13);
+            p.setBrush(accent);
+            p.drawEllipse(QPointF(x, y), 2.6, 2.6);
+            p.setBrush(Qt::NoBrush);
+        }
+        break;
+    }
+    case 1: { // web cam / movie: camera body with lens
+        p.drawRoundedRect(QRectF(3, 7, 13, 11), 2, 2);
+        QPainterPath path;
+        path.moveTo(16, 11);
+        path.lineTo(21, 8);
+        path.lineTo(21, 17);
+        path.lineTo(16, 14);
+        p.setBrush(accent);
+        p.drawPath(path);
+        p.setBrush(Qt::NoBrush);
+        break;
+    }
+    case 2: { // graphs: axes and a line
+        p.drawLine(QPointF(4, 4), QPointF(4, 20));
+        p.drawLine(QPointF(4, 20), QPointF(20, 20));
+        p.setPen(QPen(accent, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        QPolygonF line;
+        line << QPointF(6, 16) << QPointF(10, 11) << QPointF(13, 14) << QPointF(19, 6);
+        p.drawPolyline(line);
+        break;
+    }
+    case 3: { // lightning: a bolt
+        QPolygonF bolt;
+        bolt << QPointF(13, 2) << QPointF(6, 13) << QPointF(11, 13) << QPointF(9, 22) << QPointF(18, 9)
+             << QPointF(13, 9) << QPointF(15, 2);
+        p.setBrush(accent);
+        p.drawPolygon(bolt);
+        break;
+    }
+    case 4: { // image viewer: a framed landscape
+        p.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+        p.setBrush(accent);
+        p.drawEllipse(QPointF(8, 10), 1.8, 1.8);
+        QPolygonF hills;
+        hills << QPointF(4.5, 17.5) << QPointF(10, 12) << QPointF(13, 15) << QPointF(16, 12) << QPointF(19.5, 17.5);
+        p.drawPolygon(hills);
+        break;
+    }
+    case 5: { // web browser: a globe
+        p.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+        p.drawEllipse(QRectF(8, 3.5, 8, 17));
+        p.drawLine(QPointF(3.5, 12), QPointF(20.5, 12));
+        p.setPen(QPen(accent, 1.4));
+        p.drawLine(QPointF(5.5, 7.5), QPointF(18.5, 7.5));
+        p.drawLine(QPointF(5.5, 16.5), QPointF(18.5, 16.5));
+        break;
+    }
+    default: { // custom screen: tiles of a layout
+        p.drawRoundedRect(QRectF(3, 3, 8, 8), 1.5, 1.5);
+        p.setBrush(accent);
+        p.drawRoundedRect(QRectF(13, 3, 8, 8), 1.5, 1.5);
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(3, 13, 18, 8), 1.5, 1.5);
+        break;
+    }
+    }
+}
+
+QPixmap render(int picture, int size, const QColor &ink, const QColor &accent)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
+    drawPicture(p, picture, ink, accent);
+    return pm;
+}
+
+} // namespace
+
+QIcon toolBarIcon(int picture)
+{
+    QIcon icon;
+    for (int size : {24, 48}) {
+        icon.addPixmap(render(picture, size, QColor(225, 230, 240), QColor(90, 200, 250)), QIcon::Normal);
+        icon.addPixmap(render(picture, size, QColor(110, 110, 120), QColor(80, 80, 90)), QIcon::Disabled);
+    }
+    return icon;
+}

@@ -1,0 +1,154 @@
+#include "platform/apperror.h"
+#include "platform/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void put(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray get(const QString &name)
+    {
+        QFile f(path(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return "<missing>";
+        return f.readAll();
+    }
+
+private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        const QByteArray base = "; comment\r\n[New units]\r\nwind = mph  \r\nblank= \r\n[Other]\r\nwind=kts\r\n";
+        QTest::newRow("trimmed") << base << "New units" << "wind" << "mph";
+        QTest::newRow("names ignore case") << base << "NEW UNITS" << "WIND" << "mph";
+        QTest::newRow("names trimmed") << base << " New units " << " wind" << "mph";
+        QTest::newRow("other section") << base << "other" << "wind" << "kts";
+        QTest::newRow("stored blank reads empty") << base << "New units" << "blank" << "";
+        QTest::newRow("missing key gives default") << base << "New units" << "temp" << "<default>";
+        QTest::newRow("missing section gives default") << base << "Nope" << "wind" << "<default>";
+        QTest::newRow("LF line ends") << QByteArray("[a]\nk=v\n") << "a" << "k" << "v";
+        QTest::newRow("no line end at the end") << QByteArray("[a]\nk=v") << "a" << "k" << "v";
+        QTest::newRow("value with '='") << QByteArray("[a]\nk=x=y\n") << "a" << "k" << "x=y";
+        QTest::newRow("capped at 2047") << QByteArray("[a]\nk=" + QByteArray(3000, 'x') + "\n") << "a" << "k"
+                                        << QString(2047, QLatin1Char('x'));
+        QTest::newRow("Windows-1252 degree sign") << QByteArray("[a]\nk=20 \xB0" "C\n") << "a" << "k"
+                                                  << QStringLiteral("20 \u00B0C");
+        QTest::newRow("first of two equal keys") << QByteArray("[a]\nk=1\nK=2\n") << "a" << "k" << "1";
+    }
+    void reads()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        put("r.ini", file);
+        IniFile ini(path("r.ini"));
+        QCOMPARE(ini.readString(section, key, "<default>"), expected);
+    }
+
+    void readsIntegers_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("decimal") << "333" << 333;
+        QTest::newRow("negative") << "-20" << -20;
+        QTest::newRow("hexadecimal 0x") << "0x1F" << 31;
+        QTest::newRow("empty") << "" << 77;
+        QTest::newRow("malformed") << "12abc" << 77;
+        QTest::newRow("real") << "1.5" << 77;
+        QTest::newRow("too large") << "99999999999" << 77;
+        QTest::newRow("missing") << "<none>" << 77;
+    }
+    void readsIntegers()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        put("i.ini", stored == "<none>" ? QByteArray("[s]\n") : "[s]\nk=" + stored.toLatin1() + "\n");
+        QCOMPARE(IniFile(path("i.ini")).readInteger("s", "k", 77), expected);
+    }
+
+    void writes_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray base = "; keep me\r\n[New units]\r\nwind=kts\r\nodd line\r\n\r\n[graphs]\r\nx=1\r\n";
+        QTest::newRow("replaces only that line, other lines kept")
+            << base << "new UNITS" << "WIND" << "mph"
+            << QByteArray("; keep me\r\n[New units]\r\nWIND=mph\r\nodd line\r\n\r\n[graphs]\r\nx=1\r\n");
+        QTest::newRow("new key at the end of its section")
+            << base << "New units" << "temp" << "faren"
+            << QByteArray("; keep me\r\n[New units]\r\nwind=kts\r\nodd line\r\ntemp=faren\r\n\r\n[graphs]\r\nx=1\r\n");
+        QTest::newRow("new section at the end")
+            << base << "screen saver" << "data" << "a b"
+            << QByteArray(base + "[screen saver]\r\ndata=a b\r\n");
+        QTest::newRow("new file") << QByteArray("<missing>") << "s" << "k" << "v" << QByteArray("[s]\r\nk=v\r\n");
+        QTest::newRow("LF file keeps LF") << QByteArray("[s]\nk=1") << "s" << "j" << "2"
+                                          << QByteArray("[s]\nk=1\nj=2\n");
+        QTest::newRow("degree sign written as one byte")
+            << QByteArray("<missing>") << "s" << "t" << QStringLiteral("\u00B0F") << QByteArray("[s]\r\nt=\xB0" "F\r\n");
+    }
+    void writes()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        QFile::remove(path("w.ini"));
+        if (before != "<missing>")
+            put("w.ini", before);
+        IniFile ini(path("w.ini"));
+        ini.writeString(section, key, value);
+        QCOMPARE(get("w.ini"), after);
+        QCOMPARE(ini.readString(section, key), value.trimmed());
+    }
+
+    void refusedWriteRaisesAndKeepsNothingHalfDone()
+    {
+        // Root ignores permissions: a folder where the file should be refuses every write.
+        const QString p = path("blocked.ini");
+        QVERIFY(QDir().mkpath(p));
+        IniFile ini(p);
+        try {
+            ini.writeString("s", "k", "v");
+            QFAIL("no error raised");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(p));
+        }
+        QCOMPARE(ini.readString("s", "k", "none"), QStringLiteral("none"));
+        // A missing folder refuses too.
+        IniFile gone(path("no/such/folder/x.ini"));
+        QVERIFY_THROWS_EXCEPTION(AppError, gone.writeString("s", "k", "v"));
+    }
+
+    void everyReadGoesToTheFile()
+    {
+        put("live.ini", "[s]\nk=1\n");
+        IniFile a(path("live.ini"));
+        IniFile b(path("live.ini"));
+        QCOMPARE(a.readString("s", "k"), QStringLiteral("1"));
+        b.writeString("s", "k", "2");
+        QCOMPARE(a.readString("s", "k"), QStringLiteral("2"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"

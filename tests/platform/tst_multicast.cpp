@@ -1,0 +1,113 @@
+#include "platform/apperror.h"
+#include "platform/multicastreceiver.h"
+
+#include <QNetworkInterface>
+#include <QSignalSpy>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+// Joining a group sends membership reports out of every real interface, and
+// the network here must never see them: the joining tests run only inside a
+// private network namespace that has nothing but loopback.
+bool onlyLoopback()
+{
+    for (const QNetworkInterface &i : QNetworkInterface::allInterfaces())
+        if (!(i.flags() & QNetworkInterface::IsLoopBack))
+            return false;
+    return true;
+}
+} // namespace
+
+class TestMulticast : public QObject
+{
+    Q_OBJECT
+private slots:
+    void datagramReachesDataIn()
+    {
+        if (!onlyLoopback())
+            QSKIP("needs a private network namespace with only loopback (run the suite as .ci/run does)");
+        RecordingErrorHandler rec;
+        setErrorHandler(&rec);
+        MulticastReceiver r;
+        r.setMulticastGroup(QStringLiteral("231.31.31.31"));
+        r.setLocalPort(45333);
+        QVERIFY(r.setActive(true));
+        QSignalSpy spy(&r, &MulticastReceiver::dataIn);
+
+        QUdpSocket sender;
+        sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
+        const QByteArray record = "12345 1.0 2.0 180 ";
+        QCOMPARE(sender.writeDatagram(record, QHostAddress(QStringLiteral("231.31.31.31")), 45333),
+                 qint64(record.size()));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toByteArray(), record);
+
+        // Off means off: nothing more arrives.
+        r.setActive(false);
+        sender.writeDatagram(record, QHostAddress(QStringLiteral("231.31.31.31")), 45333);
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), 1);
+        setErrorHandler(nullptr);
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    void portInUseIsReportedAndTheProgramGoesOn()
+    {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+        const int port = holder.localPort();
+        RecordingErrorHandler rec;
+        setErrorHandler(&rec);
+        MulticastReceiver r;
+        r.setMulticastGroup(QStringLiteral("231.31.31.31"));
+        r.setLocalPort(port);
+        QVERIFY(!r.setActive(true));
+        QVERIFY(!r.isActive());
+        setErrorHandler(nullptr);
+        QCOMPARE(rec.messages.size(), 1);
+        QVERIFY(rec.messages.first().contains(QString::number(port)));
+    }
+
+    void messagesSayWhatToDo_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("privileged port") << 333 << "setcap cap_net_bind_service=+ep";
+        QTest::newRow("port in use") << 5000 << "Another program";
+    }
+    void messagesSayWhatToDo()
+    {
+        QFETCH(int, port);
+        QFETCH(QString, hint);
+        const QString text = MulticastReceiver::bindFailureMessage(port, QStringLiteral("denied"));
+        QVERIFY(text.contains(QStringLiteral("UDP port %1").arg(port)));
+        QVERIFY(text.contains(hint));
+    }
+
+    void badGroupOrPortIsReportedNotUsed_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("port");
+        QTest::newRow("not multicast") << "192.0.2.1" << 45000;
+        QTest::newRow("not an address") << "weather" << 45000;
+        QTest::newRow("port zero") << "231.31.31.31" << 0;
+        QTest::newRow("port too large") << "231.31.31.31" << 70000;
+    }
+    void badGroupOrPortIsReportedNotUsed()
+    {
+        QFETCH(QString, group);
+        QFETCH(int, port);
+        RecordingErrorHandler rec;
+        setErrorHandler(&rec);
+        MulticastReceiver r;
+        r.setMulticastGroup(group);
+        r.setLocalPort(port);
+        QVERIFY(!r.setActive(true));
+        setErrorHandler(nullptr);
+        QCOMPARE(rec.messages.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMulticast)
+#include "tst_multicast.moc"

@@ -1,0 +1,158 @@
+#include "platform/apperror.h"
+#include "platform/autostart.h"
+#include "platform/colours.h"
+#include "platform/folders.h"
+#include "platform/textcodec.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class TestPlatform : public QObject
+{
+    Q_OBJECT
+private slots:
+    void colourIntegers_data()
+    {
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("black") << 0 << QColor(0, 0, 0);
+        QTest::newRow("red is the low byte") << 255 << QColor(255, 0, 0);
+        QTest::newRow("yellow") << 65535 << QColor(255, 255, 0);
+        QTest::newRow("green") << 65280 << QColor(0, 255, 0);
+        QTest::newRow("white") << 16777215 << QColor(255, 255, 255);
+        QTest::newRow("mixed") << 13615474 << QColor(114, 193, 207);
+    }
+    void colourIntegers()
+    {
+        QFETCH(int, value);
+        QFETCH(QColor, colour);
+        QCOMPARE(colorFromInt(value), colour);
+        QCOMPARE(colorToInt(colour), value);
+    }
+
+    void systemColoursResolveToRgb()
+    {
+        // A system colour (negative) reads as some real colour and is stored as RGB.
+        const QColor c = colorFromInt(int(0x8000000F));
+        QVERIFY(c.isValid());
+        QVERIFY(colorToInt(c) >= 0);
+    }
+
+    void windows1252()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        const QString text = fromWindows1252(all);
+        QCOMPARE(text.at(0xB0), QChar(0x00B0));
+        QCOMPARE(text.at(0x80), QChar(0x20AC));
+        QCOMPARE(text.at(0x9F), QChar(0x0178));
+        QCOMPARE(toWindows1252(text), all);
+        QCOMPARE(toWindows1252(QStringLiteral("\u4E2D")), QByteArray("?"));
+    }
+
+    void folderParts_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("windows") << "C:\\data\\clientraw.txt" << "C:\\data\\";
+        QTest::newRow("posix") << "/srv/wx/clientraw.txt" << "/srv/wx/";
+        QTest::newRow("mixed, last separator wins") << "/mnt/share\\wx\\c.txt" << "/mnt/share\\wx\\";
+        QTest::newRow("bare name") << "clientraw.txt" << "";
+        QTest::newRow("folder already") << "/srv/wx/" << "/srv/wx/";
+    }
+    void folderParts()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, folder);
+        QCOMPARE(folderPart(path), folder);
+    }
+
+    void configFolderFollowsXdg()
+    {
+        QTemporaryDir dir;
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        QCOMPARE(configFolder(), dir.path() + "/skyglass/");
+        QVERIFY(QFileInfo(dir.path() + "/skyglass").isDir());
+        QCOMPARE(profilePath("crvviewer.ini"), dir.path() + "/skyglass/crvviewer.ini");
+        QCOMPARE(profilePath("/abs/crvviewer.ini"), QStringLiteral("/abs/crvviewer.ini"));
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    void autostartExecLine_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << "/usr/bin/skyglass" << "\"/usr/bin/skyglass\"";
+        QTest::newRow("blanks") << "/opt/my apps/skyglass" << "\"/opt/my apps/skyglass\"";
+        QTest::newRow("quote") << "/opt/a\"b/skyglass" << "\"/opt/a\\\\\"b/skyglass\"";
+        QTest::newRow("percent") << "/opt/100%/skyglass" << "\"/opt/100%%/skyglass\"";
+        QTest::newRow("dollar and backtick") << "/opt/$x`y/s" << "\"/opt/\\\\$x\\\\`y/s\"";
+        QTest::newRow("backslash") << "/opt/a\\b/s" << "\"/opt/a\\\\\\\\b/s\"";
+    }
+    void autostartExecLine()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, exec);
+        QCOMPARE(Autostart::execLine(program), exec);
+    }
+
+    void autostartEntryCreatedAndRemoved()
+    {
+        QTemporaryDir dir;
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        Autostart a(QStringLiteral("/opt/weather tools/sky glass"));
+        QVERIFY(!a.isAutostart());
+        a.setAutostart(true);
+        QCOMPARE(a.entryPath(), dir.path() + "/autostart/skyglass.desktop");
+        QFile f(a.entryPath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray entry = f.readAll();
+        QVERIFY(entry.startsWith("[Desktop Entry]\n"));
+        QVERIFY(entry.contains("\nExec=\"/opt/weather tools/sky glass\"\n"));
+        a.setAutostart(false);
+        QVERIFY(!a.isAutostart());
+        a.setAutostart(false); // removing twice is no error
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    void guardKeepsWorkDoneBeforeTheError()
+    {
+        RecordingErrorHandler rec;
+        setErrorHandler(&rec);
+        int steps = 0;
+        guarded([&] {
+            ++steps;
+            throw AppError(QStringLiteral("'x' is not a valid integer value"));
+            ++steps;
+        });
+        setErrorHandler(nullptr);
+        QCOMPARE(steps, 1);
+        QCOMPARE(rec.messages, QStringList{QStringLiteral("'x' is not a valid integer value")});
+    }
+
+    void defaultHandlerShowsOneBoxAtATime()
+    {
+        MessageBoxErrorHandler handler;
+        int boxesSeen = -1;
+        QTimer::singleShot(50, [&] {
+            // An error raised while the box is open (a timer keeps firing) is not stacked.
+            handler.showError(QStringLiteral("second"));
+            boxesSeen = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+                    ++boxesSeen;
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->accept();
+        });
+        handler.showError(QStringLiteral("first"));
+        QCOMPARE(boxesSeen, 1);
+    }
+};
+
+QTEST_MAIN(TestPlatform)
+#include "tst_platform.moc"
