@@ -174,7 +174,7 @@ double Gauge::drawnValue() const
     const double hi = highEnd();
     if (std::isnan(m_value))
         return lo;
-    return m_value;
+    return std::clamp(m_value, lo, hi);
 }
 
 bool Gauge::markersDrawn() const

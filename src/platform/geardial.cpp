@@ -71,7 +71,7 @@ void GearDial::paintEvent(QPaintEvent *)
         p.drawLine(onDial(c, face - 1, deg), onDial(c, face - 1 - len, deg));
     }
 
-    if (side >= 60) {
+    if (side >= 80) {
         const double px = std::max(9.0, side * 0.11);
         p.setFont(pixelFont(px, true));
         const double r = face * 0.78 - px * 0.9;

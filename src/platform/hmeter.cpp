@@ -38,7 +38,7 @@ void HMeter::paintEvent(QPaintEvent *)
     qreal left = margin;
     qreal right = w - margin;
     const Ticks ticks = fittedTicks(lo, hi, 10, [&](const Ticks &t) {
-        return t.step / (hi - lo) * (right - left) >= widestOf(t) + 8;
+        return t.step / (hi - lo) * (right - left) >= widestOf(t) * 1.5 + 6;
     });
     margin = std::max(4.0, widestOf(ticks) / 2 + 2);
     left = margin;

@@ -32,7 +32,6 @@ struct Meter270::Geometry {
     double arc = 0;      // radius of the scale arc
     double major = 0;    // length of a major tick
     double minor = 0;
-    double numbers = 0;  // radius of the number centres
     double fontPx = 9;
 };
 
@@ -54,7 +53,6 @@ Meter270::Geometry Meter270::geometry() const
     g.major = g.face * 0.11;
     g.minor = g.face * 0.055;
     g.fontPx = std::max(9.0, side * 0.072);
-    g.numbers = g.arc - g.major - g.fontPx * 0.95;
     return g;
 }
 
@@ -98,15 +96,22 @@ void Meter270::paintFace(QPainter &p, const Geometry &g) const
     const QFontMetricsF fm(numberFont);
 
     // Numbers sit on a circle; a step fits when neighbouring labels keep clear.
+    // Each label keeps the same gap from its tick whichever way it faces:
+    // its centre moves in by its half-extent along the radius.
     auto labelRect = [&](double v, int decimals) {
         const QString s = numberText(v, decimals);
-        const QPointF at = polar(c, g.numbers, angleOf(fraction(v)));
+        const double a = angleOf(fraction(v));
         const double w = fm.horizontalAdvance(s);
+        const double h = fm.ascent() + 1;
+        const double rad = qDegreesToRadians(a);
+        const double extent = std::abs(std::cos(rad)) * w / 2 + std::abs(std::sin(rad)) * h / 2;
+        const QPointF at = polar(c, g.arc - g.major - 2 - extent, a);
         return QRectF(at.x() - w / 2, at.y() - fm.height() / 2, w, fm.height());
     };
+    const double gap = std::max(4.0, g.fontPx * 0.6);
     const Ticks ticks = fittedTicks(lo, hi, 10, [&](const Ticks &t) {
         for (int i = 1; i < t.count; ++i) {
-            if (labelRect(t.at(i - 1), t.decimals).adjusted(-2, -1, 2, 1)
+            if (labelRect(t.at(i - 1), t.decimals).adjusted(-gap, -gap / 2, gap, gap / 2)
                     .intersects(labelRect(t.at(i), t.decimals)))
                 return false;
         }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 VMeter::VMeter(QWidget *parent)
     : Gauge(parent)
@@ -47,7 +48,7 @@ void VMeter::paintEvent(QPaintEvent *)
         p.drawLine(QPointF(x, yMax), QPointF(x + side * major, yMax));
     }
 
-    if (valueGiven()) {
+    if (valueGiven() && !std::isnan(value())) {
         const qreal y = along(drawnValue(), yLow, yHigh);
         drawMarker(p, QPointF(x, y), m_mirrored ? 180 : 0, std::max(6.0, major * 1.3),
                    QColor(255, 200, 0));

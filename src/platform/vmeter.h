@@ -4,7 +4,8 @@
 
 // A narrow vertical scale that serves as the axis of a neighbouring trend:
 // ticks and numbers over the full height (less half a text line at each end)
-// and a small pointer at the value, drawn only once a value was given.
+// and a small pointer at the value, drawn only once a value was given and
+// while it is a number.
 // Ticks sit on the right edge, facing a trend to the right; mirrored puts
 // them on the left edge.
 class VMeter : public Gauge

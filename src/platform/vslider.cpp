@@ -48,7 +48,7 @@ void VSlider::paintEvent(QPaintEvent *)
     drawValueBox(p, box, valueWithUnit(), px * 1.05);
 
     const qreal markerSize = std::max(5.0, w * 0.07);
-    const qreal thumbW = std::max(12.0, w * 0.28);
+    const qreal thumbW = std::max(12.0, w * 0.22);
     const qreal thumbH = std::max(8.0, px * 0.9);
     const qreal grooveX = inner.left() + markerSize + 2 + thumbW / 2;
     const qreal yHigh = top + std::max(px * 0.6, thumbH / 2) + 3;
@@ -68,7 +68,7 @@ void VSlider::paintEvent(QPaintEvent *)
     p.drawRoundedRect(QRectF(groove.left() + 1, valueY, grooveW - 2, yLow + 1 - valueY), 1, 1);
 
     const qreal scaleX = grooveX + thumbW / 2 + 3;
-    const qreal major = std::max(4.0, w * 0.07);
+    const qreal major = std::max(4.0, w * 0.06);
     drawVerticalScale(p, scaleX, yLow, yHigh, +1, major, inner.right() - scaleX - major - 2, px);
 
     if (markersDrawn()) {

@@ -73,6 +73,7 @@ Tmainform::Tmainform(QWidget *parent)
     RaylightAutostart1 = std::make_unique<Autostart>();
 
     buildToolBar();
+    applyChrome();
     connect(ui->Button1, &QPushButton::clicked, this, guard(this, &Tmainform::Button1Click));
 
     guarded([this] { FormCreate(); });
@@ -174,6 +175,26 @@ void Tmainform::buildToolBar()
     // buttons show where they will be.
     for (QAction *a : {ToolButton2, ToolButton3, ToolButton5, ToolButton9, ToolButton11, ToolButton13})
         a->setEnabled(false);
+}
+
+void Tmainform::applyChrome()
+{
+    // Dark chrome around the black instrument panel, so the gauges, not the
+    // menu and tool bar, catch the eye. Only these selectors: the labels keep
+    // the palettes the colour scheme gives them.
+    setStyleSheet(QStringLiteral(
+        "QMenuBar { background: #1c1f24; color: #dfe3ea; }"
+        "QMenuBar::item { padding: 3px 10px; background: transparent; }"
+        "QMenuBar::item:selected { background: #343a44; }"
+        "QToolBar { background: #1c1f24; border: none; border-bottom: 1px solid #2c313a; padding: 2px; spacing: 2px; }"
+        "QToolBar::separator { background: #3a404a; width: 1px; margin: 6px 4px 6px 3px; }"
+        "QToolButton { border-radius: 4px; padding: 3px; }"
+        "QToolButton:hover { background: #343a44; }"
+        "QToolButton:pressed { background: #262b33; }"
+        "QPushButton { background: #2a2f37; color: #e4e8ee; border: 1px solid #4a515c; border-radius: 3px;"
+        "  padding: 1px 4px; }"
+        "QPushButton:hover { background: #363c46; border-color: #6a7381; }"
+        "QPushButton:pressed { background: #1f2329; }"));
 }
 
 void Tmainform::FormCreate()

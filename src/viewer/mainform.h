@@ -103,6 +103,7 @@ protected:
 private:
     void setDesignValues();
     void buildToolBar();
+    void applyChrome();
     void applyColourScheme(class SettingsLoad &load);
     void applyUnitRanges();
     void restartListener(class SettingsLoad &load);
