@@ -206,7 +206,7 @@ void Meter270::paintEvent(QPaintEvent *)
     const double rad = qDegreesToRadians(a);
     const QPointF dir(std::cos(rad), -std::sin(rad));
     const QPointF side(-dir.y(), dir.x());
-    const double baseHalf = std::max(2.0, g.face * 0.045);
+    const double baseHalf = std::max(2.5, g.face * 0.055);
     const QPointF tip = c + dir * (g.arc - 1);
     const QPointF tail = c - dir * (g.face * 0.18);
     QPolygonF needle{tip, c + side * baseHalf, tail + side * (baseHalf * 0.6),

@@ -1,0 +1,386 @@
+#include "platform/compass.h"
+#include "platform/geardial.h"
+#include "platform/hmeter.h"
+#include "platform/led.h"
+#include "platform/meter270.h"
+#include "platform/minitrend.h"
+#include "platform/rockerswitch.h"
+#include "platform/thermometer.h"
+#include "platform/vbar.h"
+#include "platform/vmeter.h"
+#include "platform/vslider.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+// Exposes what a gauge draws, so clamping is checked without reading pixels.
+class ProbeGauge : public Gauge
+{
+public:
+    using Gauge::drawnValue;
+};
+
+std::unique_ptr<Gauge> makeGauge(const QString &type)
+{
+    if (type == "Meter270")
+        return std::make_unique<Meter270>();
+    if (type == "Thermometer")
+        return std::make_unique<Thermometer>();
+    if (type == "HMeter")
+        return std::make_unique<HMeter>();
+    if (type == "VMeter")
+        return std::make_unique<VMeter>();
+    if (type == "VBar")
+        return std::make_unique<VBar>();
+    if (type == "VSlider")
+        return std::make_unique<VSlider>();
+    if (type == "Compass")
+        return std::make_unique<Compass>();
+    if (type == "GearDial")
+        return std::make_unique<GearDial>();
+    return nullptr;
+}
+
+QImage renderOf(QWidget &w)
+{
+    if (w.size() != w.sizeHint())
+        w.resize(w.sizeHint());
+    QImage img(w.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    w.render(&img);
+    return img;
+}
+
+int paintedPixels(const QImage &img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            n += qAlpha(line[x]) != 0;
+    }
+    return n;
+}
+
+bool sameDouble(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+} // namespace
+
+class TestInstruments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void valueKeptButDrawnClamped_data();
+    void valueKeptButDrawnClamped();
+    void needleStopsAtRangeEnd_data();
+    void needleStopsAtRangeEnd();
+    void markersFollowValues_data();
+    void markersFollowValues();
+    void paintsWithoutFault_data();
+    void paintsWithoutFault();
+
+    void trendDropsSamplesOlderThanTimeScale();
+    void trendCapsSamplesPerChannel();
+    void trendClockSetBackDropsLaterSamples();
+
+    void compassSetPointIndependentOfValue();
+    void rockerSwitchTogglesOnClick();
+};
+
+void TestInstruments::valueKeptButDrawnClamped_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("drawn");
+
+    QTest::newRow("inside") << 0.0 << 50.0 << 12.5 << 12.5;
+    QTest::newRow("above") << 0.0 << 50.0 << 75.0 << 50.0;
+    QTest::newRow("below") << -20.0 << 30.0 << -45.0 << -20.0;
+    QTest::newRow("inverted range, above") << 50.0 << 0.0 << 60.0 << 50.0;
+    QTest::newRow("inverted range, below") << 50.0 << 0.0 << -1.0 << 0.0;
+    QTest::newRow("empty range") << 10.0 << 10.0 << 30.0 << 10.5;
+    QTest::newRow("NaN") << 0.0 << 50.0 << NaN << 0.0;
+    QTest::newRow("+inf") << 0.0 << 50.0 << inf << 50.0;
+    QTest::newRow("-inf") << 0.0 << 50.0 << -inf << 0.0;
+    QTest::newRow("NaN range end") << NaN << 100.0 << 500.0 << 100.5;
+}
+
+void TestInstruments::valueKeptButDrawnClamped()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, value);
+    QFETCH(double, drawn);
+
+    ProbeGauge g;
+    g.setRange(from, to);
+    g.setValue(value);
+    QVERIFY(sameDouble(g.value(), value));
+    QCOMPARE(g.drawnValue(), drawn);
+}
+
+void TestInstruments::needleStopsAtRangeEnd_data()
+{
+    QTest::addColumn<QString>("type");
+    // The instruments that show no value text: their picture is the pointer alone.
+    for (const char *type : {"Meter270", "HMeter", "VMeter"})
+        QTest::newRow(type) << QString::fromLatin1(type);
+}
+
+void TestInstruments::needleStopsAtRangeEnd()
+{
+    QFETCH(QString, type);
+    auto picture = [&](double v, bool markers = true) {
+        auto g = makeGauge(type);
+        g->setRange(0, 50);
+        g->setMarkersVisible(markers);
+        g->setValue(v);
+        return renderOf(*g);
+    };
+    const QImage atEnd = picture(50);
+    QCOMPARE(picture(80), atEnd); // pointer and markers alike
+    QVERIFY(picture(25) != atEnd);
+    QCOMPARE(picture(-30), picture(0));
+    // Infinity moves no marker, so compare the pointer alone.
+    QCOMPARE(picture(inf, false), picture(50, false));
+}
+
+void TestInstruments::markersFollowValues_data()
+{
+    QTest::addColumn<QString>("script"); // "v X" sets a value, "min X"/"max X" a marker
+    QTest::addColumn<double>("expectedMin");
+    QTest::addColumn<double>("expectedMax");
+
+    QTest::newRow("unset at start") << "" << NaN << NaN;
+    QTest::newRow("first value sets both") << "v 5" << 5.0 << 5.0;
+    QTest::newRow("follow the extremes") << "v 5; v 3; v 8; v 6" << 3.0 << 8.0;
+    QTest::newRow("values beyond the range count") << "v 5; v 120; v -40" << -40.0 << 120.0;
+    QTest::newRow("NaN never moves them") << "v 5; v nan; v 6" << 5.0 << 6.0;
+    QTest::newRow("infinity never moves them") << "v 5; v inf; v -inf" << 5.0 << 5.0;
+    QTest::newRow("NaN first leaves them unset") << "v nan" << NaN << NaN;
+    QTest::newRow("first finite after NaN sets both") << "v nan; v 7" << 7.0 << 7.0;
+    QTest::newRow("reset, next value sets both")
+        << "v 20; v 25; max -100; min 100; v 22" << 22.0 << 22.0;
+    QTest::newRow("max reset to far below, remembered max restored")
+        << "v 10; v 30; v 12; max -9999999; v 30" << 10.0 << 30.0;
+    QTest::newRow("explicit min, max still unset") << "min 2000; v 1000" << 1000.0 << 1000.0;
+    QTest::newRow("explicit max kept above later values") << "v 5; max 50; v 10" << 5.0 << 50.0;
+}
+
+void TestInstruments::markersFollowValues()
+{
+    QFETCH(QString, script);
+    QFETCH(double, expectedMin);
+    QFETCH(double, expectedMax);
+
+    Meter270 g;
+    g.setRange(0, 50);
+    double last = g.value();
+    for (const QString &step : script.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList parts = step.simplified().split(u' ');
+        QCOMPARE(parts.size(), 2);
+        const QString arg = parts[1].toLower();
+        const double x = arg == "nan" ? NaN
+                         : arg == "inf" ? inf
+                         : arg == "-inf" ? -inf
+                                         : arg.toDouble();
+        if (parts[0] == "v") {
+            g.setValue(x);
+            last = x;
+        } else if (parts[0] == "min") {
+            g.setMinMarker(x);
+        } else {
+            g.setMaxMarker(x);
+        }
+    }
+    QVERIFY2(sameDouble(g.minMarker(), expectedMin), qPrintable(QString::number(g.minMarker())));
+    QVERIFY2(sameDouble(g.maxMarker(), expectedMax), qPrintable(QString::number(g.maxMarker())));
+    QVERIFY(sameDouble(g.value(), last));
+}
+
+void TestInstruments::paintsWithoutFault_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("value");
+
+    struct State {
+        const char *name;
+        double from, to, value;
+    };
+    const State states[] = {
+        {"plain", 0, 50, 20},
+        {"inverted range", 50, 0, 20},
+        {"empty range", 10, 10, 10},
+        {"NaN value", 0, 50, NaN},
+        {"+inf value", 0, 50, inf},
+        {"-inf value", 0, 50, -inf},
+        {"NaN range end", NaN, 50, 20},
+        {"infinite range end", -inf, inf, 3},
+        {"huge range", -1e308, 1e308, 1},
+        {"tiny range", 0, 1e-12, 5e-13},
+        {"far from zero", 1e15, 1e15 + 10, 1e15 + 5},
+    };
+    for (const char *type : {"Meter270", "Thermometer", "HMeter", "VMeter", "VBar", "VSlider",
+                             "Compass", "GearDial", "MiniTrend"}) {
+        for (const State &s : states)
+            QTest::addRow("%s, %s", type, s.name) << QString::fromLatin1(type) << s.from << s.to << s.value;
+    }
+}
+
+void TestInstruments::paintsWithoutFault()
+{
+    QFETCH(QString, type);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, value);
+
+    std::unique_ptr<QWidget> w;
+    if (type == "MiniTrend") {
+        auto trend = std::make_unique<MiniTrend>();
+        const qint64 t0 = 1'700'000'000'000;
+        for (int c : {1, 2}) {
+            trend->setValueFrom(c, from);
+            trend->setValueTo(c, to);
+            trend->setValueUnit(c, "u");
+            trend->addSample(c, 1, t0);
+            trend->addSample(c, value, t0 + 60'000);
+            trend->addSample(c, 2, t0 + 120'000);
+        }
+        w = std::move(trend);
+    } else {
+        auto g = makeGauge(type);
+        g->setRange(from, to);
+        g->setValueUnit("day/mth/yr 12.4 / 30.0 / 400.0 mm");
+        g->setName1("Wind chill");
+        g->setName2("depression");
+        g->setValue(1);
+        g->setValue(value);
+        if (auto *compass = qobject_cast<Compass *>(g.get()))
+            compass->setValueShould(value);
+        w = std::move(g);
+    }
+    const QImage img = renderOf(*w);
+    QVERIFY(paintedPixels(img) > img.width() * img.height() / 20);
+}
+
+void TestInstruments::trendDropsSamplesOlderThanTimeScale()
+{
+    MiniTrend trend;
+    QCOMPARE(trend.timeScale(), 10);
+    const qint64 t0 = 1'700'000'000'000;
+    const qint64 minute = 60'000;
+    trend.addSample(2, 50, t0 + 2 * minute);
+    for (int i = 0; i <= 15; ++i)
+        trend.addSample(1, i, t0 + i * minute);
+
+    // Newest at minute 15: minutes 5 to 15 remain, on both channels.
+    QCOMPARE(trend.sampleCount(1), 11);
+    QCOMPARE(trend.sampleCount(2), 0);
+    QCOMPARE(trend.value(1), 15.0);
+    QCOMPARE(trend.value(2), 50.0); // the last value outlives its sample
+
+    trend.setTimeScale(5);
+    QCOMPARE(trend.sampleCount(1), 6);
+    trend.setTimeScale(20);
+    QCOMPARE(trend.sampleCount(1), 6);
+
+    trend.addSample(3, 1, t0 + 16 * minute); // no such channel: ignored
+    QCOMPARE(trend.sampleCount(1), 6);
+    QVERIFY(std::isnan(trend.value(3)));
+}
+
+void TestInstruments::trendCapsSamplesPerChannel()
+{
+    MiniTrend trend;
+    const qint64 t0 = 1'700'000'000'000;
+    for (int i = 0; i < MiniTrend::maxSamples * 2 + 7; ++i)
+        trend.addSample(1, i, t0 + i);
+    QCOMPARE(trend.sampleCount(1), MiniTrend::maxSamples);
+    QCOMPARE(trend.value(1), double(MiniTrend::maxSamples * 2 + 6));
+    QVERIFY(paintedPixels(renderOf(trend)) > 0);
+}
+
+void TestInstruments::trendClockSetBackDropsLaterSamples()
+{
+    MiniTrend trend;
+    const qint64 t0 = 1'700'000'000'000;
+    for (int i = 0; i <= 5; ++i)
+        trend.addSample(1, i, t0 + i * 60'000);
+    trend.addSample(1, 99, t0 + 150'000);
+    QCOMPARE(trend.sampleCount(1), 4); // minutes 0, 1, 2 and the new one
+    QCOMPARE(trend.value(1), 99.0);
+}
+
+void TestInstruments::compassSetPointIndependentOfValue()
+{
+    Compass compass;
+    QVERIFY(compass.setPointVisible());
+    const QImage unfed = renderOf(compass);
+
+    compass.setValueShould(200);
+    QCOMPARE(compass.valueShould(), 200.0);
+    QCOMPARE(compass.value(), 0.0);
+    QVERIFY(std::isnan(compass.maxMarker()));
+    const QImage at200 = renderOf(compass);
+    QVERIFY(at200 != unfed);
+
+    compass.setValue(90);
+    QCOMPARE(compass.valueShould(), 200.0);
+    compass.setValueShould(100);
+    QCOMPARE(compass.value(), 90.0);
+    QCOMPARE(compass.maxMarker(), 90.0);
+
+    // The arrow turns with the set-point and wraps round the dial.
+    compass.setValueShould(10);
+    const QImage at10 = renderOf(compass);
+    compass.setValueShould(370);
+    QCOMPARE(renderOf(compass), at10);
+    compass.setValueShould(200);
+    QVERIFY(renderOf(compass) != at10);
+
+    // Hidden, the set-point no longer shows.
+    compass.setSetPointVisible(false);
+    const QImage hidden = renderOf(compass);
+    compass.setValueShould(10);
+    QCOMPARE(renderOf(compass), hidden);
+}
+
+void TestInstruments::rockerSwitchTogglesOnClick()
+{
+    RockerSwitch rocker;
+    rocker.resize(rocker.sizeHint());
+    QVERIFY(rocker.isCheckable());
+    QVERIFY(!rocker.isChecked());
+    const QImage off = renderOf(rocker);
+    QSignalSpy clicked(&rocker, &QAbstractButton::clicked);
+
+    QTest::mouseClick(&rocker, Qt::LeftButton);
+    QVERIFY(rocker.isChecked());
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).toBool(), true);
+    QVERIFY(renderOf(rocker) != off);
+
+    QTest::mouseClick(&rocker, Qt::LeftButton);
+    QVERIFY(!rocker.isChecked());
+    QCOMPARE(clicked.at(1).at(0).toBool(), false);
+    QCOMPARE(renderOf(rocker), off);
+}
+
+QTEST_MAIN(TestInstruments)
+#include "tst_instruments.moc"
