@@ -413,3 +413,19 @@ void Gauge::drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int
     }
     p.restore();
 }
+
+QRectF Gauge::drawCaptionsAndValueBox(QPainter &p, const QRectF &area, qreal px, qreal &top) const
+{
+    top = area.top();
+    p.setPen(fontColor());
+    for (const QString &caption : {name1(), name2()}) {
+        if (caption.isEmpty())
+            continue;
+        drawFittedText(p, QRectF(area.left(), top, area.width(), px + 3), Qt::AlignCenter, caption, pixelFont(px));
+        top += px + 3;
+    }
+    const qreal boxH = std::round(px * 1.6 + 4);
+    const QRectF box(area.left(), area.bottom() - boxH, area.width(), boxH);
+    drawValueBox(p, box, valueWithUnit(), px * 1.05);
+    return box;
+}

@@ -127,6 +127,9 @@ protected:
                            const QColor &c);
     // A sunken text box: valueBevelColor inside, valueFontColor text.
     void drawValueBox(QPainter &p, const QRectF &rect, const QString &text, qreal px) const;
+    // The caption lines (name1, name2) down from the top of area, and the
+    // value box at its bottom. Returns the box; top ends below the captions.
+    QRectF drawCaptionsAndValueBox(QPainter &p, const QRectF &area, qreal px, qreal &top) const;
 
 private:
     double m_from = 0;

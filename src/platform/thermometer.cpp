@@ -27,17 +27,7 @@ void Thermometer::paintEvent(QPaintEvent *)
 
     // Optional caption lines; space is kept only for those that are set.
     qreal top = 1;
-    p.setPen(fontColor());
-    for (const QString &caption : {name1(), name2()}) {
-        if (caption.isEmpty())
-            continue;
-        drawFittedText(p, QRectF(0, top, w, px + 3), Qt::AlignCenter, caption, pixelFont(px));
-        top += px + 3;
-    }
-
-    const qreal boxH = std::round(px * 1.6 + 4);
-    const QRectF box(1, h - boxH - 1, w - 2, boxH);
-    drawValueBox(p, box, valueWithUnit(), px * 1.05);
+    const QRectF box = drawCaptionsAndValueBox(p, QRectF(1, 1, w - 2, h - 2), px, top);
 
     const qreal bulbR = std::clamp(w * 0.14, 5.0, 16.0);
     const qreal tubeW = bulbR * 0.95;

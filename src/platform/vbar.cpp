@@ -23,17 +23,7 @@ void VBar::paintEvent(QPaintEvent *)
     const qreal px = std::clamp(std::min(w * 0.17, h * 0.06), 9.0, 13.0);
 
     qreal top = 1;
-    p.setPen(fontColor());
-    for (const QString &caption : {name1(), name2()}) {
-        if (caption.isEmpty())
-            continue;
-        drawFittedText(p, QRectF(0, top, w, px + 3), Qt::AlignCenter, caption, pixelFont(px));
-        top += px + 3;
-    }
-
-    const qreal boxH = std::round(px * 1.6 + 4);
-    const QRectF box(1, h - boxH - 1, w - 2, boxH);
-    drawValueBox(p, box, valueWithUnit(), px * 1.05);
+    const QRectF box = drawCaptionsAndValueBox(p, QRectF(1, 1, w - 2, h - 2), px, top);
 
     const qreal markerSize = std::max(5.0, w * 0.08);
     const qreal barLeft = markerSize + 3;

@@ -34,18 +34,7 @@ void VSlider::paintEvent(QPaintEvent *)
     const QRectF inner = frame.adjusted(2, 2, -2, -2);
 
     qreal top = inner.top();
-    p.setPen(fontColor());
-    for (const QString &caption : {name1(), name2()}) {
-        if (caption.isEmpty())
-            continue;
-        drawFittedText(p, QRectF(inner.left(), top, inner.width(), px + 3), Qt::AlignCenter, caption,
-                       pixelFont(px));
-        top += px + 3;
-    }
-
-    const qreal boxH = std::round(px * 1.6 + 4);
-    const QRectF box(inner.left(), inner.bottom() - boxH, inner.width(), boxH);
-    drawValueBox(p, box, valueWithUnit(), px * 1.05);
+    const QRectF box = drawCaptionsAndValueBox(p, inner, px, top);
 
     const qreal markerSize = std::max(5.0, w * 0.07);
     const qreal thumbW = std::max(12.0, w * 0.22);

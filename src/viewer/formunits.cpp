@@ -21,10 +21,9 @@ QString yesNo(bool on)
     return on ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-// The six gauge-range sections, in loading order.
-enum Section { TempMax, TempMin, DewMax, DewMin, IndoorMax, IndoorMin, SectionCount };
 
-const char *const sectionNames[SectionCount] = {"Temp guage max", "Temp guage min", "Dew guage max",
+
+const char *const sectionNames[6] = {"Temp guage max", "Temp guage min", "Dew guage max",
                                                 "Dew guage min",  "Indoor guage max", "Indoor guage min"};
 } // namespace
 
@@ -125,12 +124,8 @@ void TFormunits::setTrendOptions(bool timeLine)
 void TFormunits::loadSettings(SettingsLoad &load)
 {
     Ui::Tmainform *m = mainform->ui;
-    QSpinBox *const spins[SectionCount] = {ui->SpinEdittempgaugemax, ui->SpinEdittempgaugemin,
-                                           ui->SpinEditdewgaugemax,  ui->SpinEditdewgaugemin,
-                                           ui->SpinEditindoorgaugemax, ui->SpinEditindoorgaugemin};
-    QCheckBox *const useBoxes[SectionCount] = {ui->CheckBoxtempgaugemax, ui->CheckBoxtempgaugemin,
-                                               ui->CheckBoxdewgaugemax,  ui->CheckBoxdewgaugemin,
-                                               ui->CheckBoxindoorgaugemax, ui->CheckBoxindoorgaugemin};
+    const auto spins = gaugeSpins();
+    const auto useBoxes = gaugeUseBoxes();
 
     // 1. Gauge ranges. Ticking a Use box first sets the bound from the spin
     // edit as it stands; the stored value then overrides it.
@@ -148,9 +143,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     // 2, 3. Record file and bookmarks.
     ui->CheckBoxhide->setChecked(load.flag(clientraw, QStringLiteral("start hide")));
     ui->CheckBox3->setChecked(load.flag(clientraw, QStringLiteral("use")));
-    QCheckBox *const bookmarkBoxes[5] = {ui->CheckBoxclienttrawbookmark1, ui->CheckBoxclienttrawbookmark2,
-                                         ui->CheckBoxclienttrawbookmark3, ui->CheckBoxclienttrawbookmark4,
-                                         ui->CheckBoxclienttrawbookmark5};
+    const auto bookmarkBoxes = bookmarkUseBoxes();
     for (int n = 1; n <= 5; ++n)
         bookmarkBoxes[n - 1]->setChecked(load.flag(clientraw, QStringLiteral("bookmark%1 use").arg(n)));
     ui->CheckBoxlocal->setChecked(load.flag(clientraw, QStringLiteral("local copy")));
@@ -168,8 +161,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     ui->CheckBoxspeedicon->setChecked(load.flag(newUnits, QStringLiteral("speed icon")));
 
     // 5, 6.
-    QSpinBox *const ports[5] = {ui->SpinEditport1, ui->SpinEditport2, ui->SpinEditport3, ui->SpinEditport4,
-                                ui->SpinEditport5};
+    const auto ports = bookmarkPorts();
     for (int n = 1; n <= 5; ++n)
         ports[n - 1]->setValue(load.integer(newUnits, QStringLiteral("bookmark port %1").arg(n), 333));
     ui->SpinEdittrayicon->setValue(load.integer(newUnits, QStringLiteral("tray icon size"), 7));
@@ -218,8 +210,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     ui->SpinEditproxyport->setValue(load.integer(newUnits, QStringLiteral("proxy port"), 80));
 
     // 13. Bookmark names, and the main window's buttons for those that are set.
-    QLineEdit *const names[5] = {ui->editbookmarkname1, ui->Editbookmarkname2, ui->Editbookmarkname3,
-                                 ui->Editbookmarkname4, ui->Editbookmarkname5};
+    const auto names = bookmarkNames();
     QPushButton *const buttons[5] = {m->Button2, m->Button3, m->Button4, m->Button5, m->Button6};
     for (int n = 1; n <= 5; ++n) {
         const QString key = n == 1 ? QStringLiteral("internet url name") : QStringLiteral("internet url%1 name").arg(n);
@@ -322,12 +313,8 @@ void TFormunits::BitBtn1Click()
         m->Label21->setText(QStringLiteral("Windspeed (kts)/direction"));
 
     // 2.
-    QSpinBox *const spins[SectionCount] = {ui->SpinEdittempgaugemax, ui->SpinEdittempgaugemin,
-                                           ui->SpinEditdewgaugemax,  ui->SpinEditdewgaugemin,
-                                           ui->SpinEditindoorgaugemax, ui->SpinEditindoorgaugemin};
-    QCheckBox *const useBoxes[SectionCount] = {ui->CheckBoxtempgaugemax, ui->CheckBoxtempgaugemin,
-                                               ui->CheckBoxdewgaugemax,  ui->CheckBoxdewgaugemin,
-                                               ui->CheckBoxindoorgaugemax, ui->CheckBoxindoorgaugemin};
+    const auto spins = gaugeSpins();
+    const auto useBoxes = gaugeUseBoxes();
     for (int s = 0; s < SectionCount; ++s) {
         const QString section = QLatin1String(sectionNames[s]);
         ini.writeString(section, QStringLiteral("user value"), QString::number(spins[s]->value()));
@@ -336,9 +323,7 @@ void TFormunits::BitBtn1Click()
 
     // 3.
     ini.writeString(clientraw, QStringLiteral("use"), yesNo(ui->CheckBox3->isChecked()));
-    QCheckBox *const bookmarkBoxes[5] = {ui->CheckBoxclienttrawbookmark1, ui->CheckBoxclienttrawbookmark2,
-                                         ui->CheckBoxclienttrawbookmark3, ui->CheckBoxclienttrawbookmark4,
-                                         ui->CheckBoxclienttrawbookmark5};
+    const auto bookmarkBoxes = bookmarkUseBoxes();
     for (int n = 1; n <= 5; ++n)
         ini.writeString(clientraw, QStringLiteral("bookmark%1 use").arg(n), yesNo(bookmarkBoxes[n - 1]->isChecked()));
     ini.writeString(clientraw, QStringLiteral("local copy"), yesNo(ui->CheckBoxlocal->isChecked()));
@@ -354,8 +339,7 @@ void TFormunits::BitBtn1Click()
     m->Labellightning->setVisible(counts);
     m->Labellightningcounts->setVisible(counts);
     ini.writeString(newUnits, QStringLiteral("speed icon"), yesNo(ui->CheckBoxspeedicon->isChecked()));
-    QSpinBox *const ports[5] = {ui->SpinEditport1, ui->SpinEditport2, ui->SpinEditport3, ui->SpinEditport4,
-                                ui->SpinEditport5};
+    const auto ports = bookmarkPorts();
     for (int n = 1; n <= 5; ++n)
         ini.writeString(newUnits, QStringLiteral("bookmark port %1").arg(n), QString::number(ports[n - 1]->value()));
 
@@ -400,8 +384,7 @@ void TFormunits::BitBtn1Click()
     ini.writeString(newUnits, QStringLiteral("proxy port"), QString::number(ui->SpinEditproxyport->value()));
 
     // 14.
-    QLineEdit *const names[5] = {ui->editbookmarkname1, ui->Editbookmarkname2, ui->Editbookmarkname3,
-                                 ui->Editbookmarkname4, ui->Editbookmarkname5};
+    const auto names = bookmarkNames();
     QPushButton *const buttons[5] = {m->Button2, m->Button3, m->Button4, m->Button5, m->Button6};
     for (int n = 1; n <= 5; ++n) {
         const QString key = n == 1 ? QStringLiteral("internet url name") : QStringLiteral("internet url%1 name").arg(n);
@@ -514,38 +497,77 @@ void TFormunits::BitBtn2Click()
 
 void TFormunits::CheckBoxtempgaugemaxClick()
 {
-    if (ui->CheckBoxtempgaugemax->isChecked())
-        mainform->ui->temperaturedial->setValueTo(ui->SpinEdittempgaugemax->value());
+    useBoxClicked(TempMax);
 }
 
 void TFormunits::CheckBoxtempgaugeminClick()
 {
-    if (ui->CheckBoxtempgaugemin->isChecked())
-        mainform->ui->temperaturedial->setValueFrom(ui->SpinEdittempgaugemin->value());
+    useBoxClicked(TempMin);
 }
 
 void TFormunits::CheckBoxdewgaugemaxClick()
 {
-    if (ui->CheckBoxdewgaugemax->isChecked())
-        mainform->ui->dewpointdial->setValueTo(ui->SpinEditdewgaugemax->value());
+    useBoxClicked(DewMax);
 }
 
 void TFormunits::CheckBoxdewgaugeminClick()
 {
-    if (ui->CheckBoxdewgaugemin->isChecked())
-        mainform->ui->dewpointdial->setValueFrom(ui->SpinEditdewgaugemin->value());
+    useBoxClicked(DewMin);
 }
 
 void TFormunits::CheckBoxindoorgaugemaxClick()
 {
-    if (ui->CheckBoxindoorgaugemax->isChecked())
-        mainform->ui->indoortempdial->setValueTo(ui->SpinEditindoorgaugemax->value());
+    useBoxClicked(IndoorMax);
 }
 
 void TFormunits::CheckBoxindoorgaugeminClick()
 {
-    if (ui->CheckBoxindoorgaugemin->isChecked())
-        mainform->ui->indoortempdial->setValueFrom(ui->SpinEditindoorgaugemin->value());
+    useBoxClicked(IndoorMin);
+}
+
+// A ticked Use box puts its spin edit's value on the thermometer's bound at
+// once; unticking leaves the bound where it is.
+void TFormunits::useBoxClicked(int section)
+{
+    if (!gaugeUseBoxes()[section]->isChecked())
+        return;
+    const int v = gaugeSpins()[section]->value();
+    Ui::Tmainform *m = mainform->ui;
+    Thermometer *const dials[SectionCount] = {m->temperaturedial, m->temperaturedial, m->dewpointdial,
+                                              m->dewpointdial,    m->indoortempdial,  m->indoortempdial};
+    if (section % 2 == 0)
+        dials[section]->setValueTo(v);
+    else
+        dials[section]->setValueFrom(v);
+}
+
+std::array<QSpinBox *, 6> TFormunits::gaugeSpins() const
+{
+    return {ui->SpinEdittempgaugemax, ui->SpinEdittempgaugemin, ui->SpinEditdewgaugemax,
+            ui->SpinEditdewgaugemin,  ui->SpinEditindoorgaugemax, ui->SpinEditindoorgaugemin};
+}
+
+std::array<QCheckBox *, 6> TFormunits::gaugeUseBoxes() const
+{
+    return {ui->CheckBoxtempgaugemax, ui->CheckBoxtempgaugemin, ui->CheckBoxdewgaugemax,
+            ui->CheckBoxdewgaugemin,  ui->CheckBoxindoorgaugemax, ui->CheckBoxindoorgaugemin};
+}
+
+std::array<QCheckBox *, 5> TFormunits::bookmarkUseBoxes() const
+{
+    return {ui->CheckBoxclienttrawbookmark1, ui->CheckBoxclienttrawbookmark2, ui->CheckBoxclienttrawbookmark3,
+            ui->CheckBoxclienttrawbookmark4, ui->CheckBoxclienttrawbookmark5};
+}
+
+std::array<QSpinBox *, 5> TFormunits::bookmarkPorts() const
+{
+    return {ui->SpinEditport1, ui->SpinEditport2, ui->SpinEditport3, ui->SpinEditport4, ui->SpinEditport5};
+}
+
+std::array<QLineEdit *, 5> TFormunits::bookmarkNames() const
+{
+    return {ui->editbookmarkname1, ui->Editbookmarkname2, ui->Editbookmarkname3, ui->Editbookmarkname4,
+            ui->Editbookmarkname5};
 }
 
 void TFormunits::CheckBoxtimeClick()

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
 namespace Ui {
 class TFormunits;
 }
 
 class QCheckBox;
+class QLineEdit;
 class QSpinBox;
 class SettingsLoad;
 
@@ -44,7 +46,17 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
 
+    // The six gauge-range sections, in loading order.
+    enum Section { TempMax, TempMin, DewMax, DewMin, IndoorMax, IndoorMin, SectionCount };
+
+    std::array<QSpinBox *, 6> gaugeSpins() const;
+    std::array<QCheckBox *, 6> gaugeUseBoxes() const;
+    std::array<QCheckBox *, 5> bookmarkUseBoxes() const;
+    std::array<QSpinBox *, 5> bookmarkPorts() const;
+    std::array<QLineEdit *, 5> bookmarkNames() const;
+
 private:
+    void useBoxClicked(int section);
     void setSectionBounds(int section, int value);
     void setTrendOptions(bool timeLine);
     void loadSettings(SettingsLoad &load);

@@ -3,6 +3,12 @@
 #include "platform/colours.h"
 #include "platform/folders.h"
 #include "platform/textcodec.h"
+#include "platform/trayicon.h"
+#include "platform/windowactions.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <QApplication>
 #include <QFile>
@@ -133,6 +139,41 @@ private slots:
         setErrorHandler(nullptr);
         QCOMPARE(steps, 1);
         QCOMPARE(rec.messages, QStringList{QStringLiteral("'x' is not a valid integer value")});
+    }
+
+    void withoutATrayTheWindowIsMinimisedNotHidden()
+    {
+        // The offscreen platform has no tray, like a desktop without one.
+        QWidget window;
+        window.show();
+        TrayIcon tray(&window);
+        QVERIFY(!TrayIcon::available());
+        QVERIFY(!tray.minimiseToTray());
+        QVERIFY(window.isVisible());
+        QVERIFY(window.windowState() & Qt::WindowMinimized);
+        tray.restore();
+        QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+    }
+
+    void rollUpAndDownAgain()
+    {
+        QMainWindow window;
+        QMenu *menu = window.menuBar()->addMenu(QStringLiteral("&Window"));
+        window.setCentralWidget(new QWidget);
+        window.resize(400, 300);
+        window.show();
+        TrayIcon tray(&window);
+        WindowActions actions(&window, menu, &tray);
+        QCOMPARE(actions.rollUp()->text(), QStringLiteral("Roll up"));
+        actions.rollUp()->trigger();
+        QCOMPARE(actions.rollUp()->text(), QStringLiteral("Roll down"));
+        QTRY_VERIFY(window.height() < 100);
+        actions.rollUp()->trigger();
+        QTRY_COMPARE(window.height(), 300);
+        QCOMPARE(actions.rollUp()->text(), QStringLiteral("Roll up"));
+        actions.alwaysOnTop()->setChecked(true);
+        QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(window.isVisible());
     }
 
     void defaultHandlerShowsOneBoxAtATime()
