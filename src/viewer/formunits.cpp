@@ -21,10 +21,9 @@ QString yesNo(bool on)
     return on ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-
-
+// Section names of the six gauge ranges ("guage" as the settings files spell it), in loading order.
 const char *const sectionNames[6] = {"Temp guage max", "Temp guage min", "Dew guage max",
-                                                "Dew guage min",  "Indoor guage max", "Indoor guage min"};
+                                     "Dew guage min",  "Indoor guage max", "Indoor guage min"};
 } // namespace
 
 TFormunits::TFormunits(QWidget *parent)
