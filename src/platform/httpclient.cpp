@@ -98,12 +98,12 @@ void HttpClient::onFinished()
     if (reply->error() == QNetworkReply::OperationCanceledError) {
         code = int(reply->error());
         problem = QStringLiteral("Timed out or cancelled: %1").arg(reply->url().toString());
+    } else if (status != 0 && (status < 200 || status > 299)) {
+        code = status;
+        problem = QStringLiteral("HTTP status %1 for %2").arg(status).arg(reply->url().toString());
     } else if (reply->error() != QNetworkReply::NoError) {
         code = int(reply->error());
         problem = reply->errorString();
-    } else if (status < 200 || status > 299) {
-        code = status;
-        problem = QStringLiteral("HTTP status %1 for %2").arg(status).arg(reply->url().toString());
     } else if (m_writeFailed) {
         code = -2;
         problem = QStringLiteral("Cannot write %1: %2").arg(m_localFile, m_file->errorString());

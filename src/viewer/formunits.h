@@ -43,9 +43,7 @@ public:
     // The section key of the trends' time-line flag.
     static constexpr const char *timeLineKey = "graph time line";
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
+    // Controls that come in rows, in order.
     // The six gauge-range sections, in loading order.
     enum Section { TempMax, TempMin, DewMax, DewMin, IndoorMax, IndoorMin, SectionCount };
 
@@ -54,6 +52,9 @@ protected:
     std::array<QCheckBox *, 5> bookmarkUseBoxes() const;
     std::array<QSpinBox *, 5> bookmarkPorts() const;
     std::array<QLineEdit *, 5> bookmarkNames() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void useBoxClicked(int section);

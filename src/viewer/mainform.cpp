@@ -5,9 +5,12 @@
 #include "platform/autostart.h"
 #include "platform/colours.h"
 #include "platform/folders.h"
+#include "platform/httpclient.h"
 #include "platform/inifile.h"
 #include "platform/multicastreceiver.h"
 #include "platform/numbers.h"
+#include "platform/textcodec.h"
+#include "platform/textfiles.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
 #include "settingsload.h"
@@ -19,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
@@ -67,6 +71,14 @@ Tmainform::Tmainform(QWidget *parent)
     connect(shiftwind, &QTimer::timeout, this, guard(this, &Tmainform::shiftwindTimer));
 
     client = new MulticastReceiver(this);
+    connect(client, &MulticastReceiver::dataIn, this,
+            [this](const QByteArray &text) { guarded([&] { clientDataIn(text); }); });
+    httpgetfile = new HttpClient(this);
+    httpgetfile->setFirewallPort(80);
+    // A record file is small: a server that sends nothing for this long has stalled.
+    httpgetfile->setTimeoutMs(10000);
+    connect(httpgetfile, &HttpClient::error, this, guard(this, &Tmainform::httpgetfileError));
+    connect(httpgetfile, &HttpClient::finished, this, guard(this, &Tmainform::downloadFinished));
     FormTrayIcon1 = new TrayIcon(this);
     connect(FormTrayIcon1, &TrayIcon::quitRequested, this, &QWidget::close);
     windowActions = new WindowActions(this, ui->menuWindow, FormTrayIcon1);
@@ -75,6 +87,11 @@ Tmainform::Tmainform(QWidget *parent)
     buildToolBar();
     applyChrome();
     connect(ui->Button1, &QPushButton::clicked, this, guard(this, &Tmainform::Button1Click));
+    connect(ui->Button2, &QPushButton::clicked, this, guard(this, &Tmainform::Button2Click));
+    connect(ui->Button3, &QPushButton::clicked, this, guard(this, &Tmainform::Button3Click));
+    connect(ui->Button4, &QPushButton::clicked, this, guard(this, &Tmainform::Button4Click));
+    connect(ui->Button5, &QPushButton::clicked, this, guard(this, &Tmainform::Button5Click));
+    connect(ui->Button6, &QPushButton::clicked, this, guard(this, &Tmainform::Button6Click));
 
     guarded([this] { FormCreate(); });
 }
@@ -462,9 +479,240 @@ void Tmainform::FormClose()
         Formunits->close();
 }
 
+bool &Tmainform::bookmarkSelected(int n)
+{
+    switch (n) {
+    case 1:
+        return bookmarkSelected1;
+    case 2:
+        return bookmarkSelected2;
+    case 3:
+        return bookmarkSelected3;
+    case 4:
+        return bookmarkSelected4;
+    default:
+        return bookmarkSelected5;
+    }
+}
+
 void Tmainform::Timer1Timer()
 {
-    // The poll and the refresh of the live record run here.
+    // While a download runs the tick waits for it: the rest of the tick runs
+    // when it ends, so the downloaded record is shown in the same tick.
+    if (poll() == Poll::DownloadStarted)
+        return;
+    refreshSteps();
+}
+
+void Tmainform::refreshSteps()
+{
+}
+
+Tmainform::Poll Tmainform::poll()
+{
+    Ui::TFormunits *u = Formunits->ui;
+    // The first source whose condition holds is the only one; a missing
+    // file ends the poll without trying the next.
+    const auto boxes = Formunits->bookmarkUseBoxes();
+    for (int n = 1; n <= 5; ++n) {
+        if (boxes[n - 1]->isChecked() && bookmarkSelected(n)) {
+            readPolledFile(bookmarkPath(n));
+            return Poll::Done;
+        }
+    }
+    if (u->CheckBox3->isChecked()) {
+        const QString path = clientrawPath;
+        if (!path.isEmpty() && QFile::exists(path)) {
+            readPolledFile(path);
+            if (u->CheckBoxlocal->isChecked())
+                lastIoResult = replaceWithCopy(path, programFolder + QStringLiteral("clientraw.txt")) ? 0 : 1;
+        }
+        return Poll::Done;
+    }
+    if (u->CheckBoxinternet->isChecked() && !httpPaused)
+        return startDownload();
+    return Poll::Done;
+}
+
+void Tmainform::readPolledFile(const QString &path)
+{
+    if (path.isEmpty() || !QFile::exists(path))
+        return;
+    QFile f(path);
+    QByteArray line;
+    if (f.open(QIODevice::ReadOnly))
+        line = firstLine(f);
+    lastIoResult = int(f.error());
+    f.close();
+    // Also after a failed read: the empty line is rejected by the parser.
+    update(fromWindows1252(line));
+}
+
+Tmainform::Poll Tmainform::startDownload()
+{
+    Timer1->stop();
+    auto restart = qScopeGuard([this] { Timer1->start(); });
+    httpgetfile->setUrl(Formunits->ui->Editurl->text());
+    // An emptied proxy setting means a direct connection again.
+    httpgetfile->setProxyServer(viewerIni->readString(QStringLiteral("New units"), QStringLiteral("proxy server")));
+    httpgetfile->setProxyPort(Formunits->ui->SpinEditproxyport->value());
+    httpgetfile->setFirewallPort(Formunits->ui->SpinEditproxyport->value());
+    httpgetfile->setLocalFile(programFolder + QStringLiteral("skyglassrawdata.txt"));
+    if (httpgetfile->url().isEmpty())
+        return Poll::Done;
+    restart.dismiss();
+    httpgetfile->get();
+    return Poll::DownloadStarted;
+}
+
+void Tmainform::downloadFinished(bool ok)
+{
+    // Timer1 runs again whatever happens below.
+    auto restart = qScopeGuard([this] { Timer1->start(); });
+    // A failed download is no new data: the last good file is not parsed
+    // again and the LED stays dark.
+    if (ok) {
+        QFile f(programFolder + QStringLiteral("skyglassrawdata.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            throw AppError(ioErrorText(f));
+        const QByteArray line = firstLine(f);
+        if (f.error() != QFileDevice::NoError)
+            throw AppError(ioErrorText(f));
+        update(fromWindows1252(line));
+    }
+    refreshSteps();
+}
+
+void Tmainform::httpgetfileError(int, const QString &description)
+{
+    ui->Memo1->appendPlainText(description);
+}
+
+void Tmainform::clientDataIn(const QByteArray &text)
+{
+    // One datagram is one record, line breaks and all.
+    update(fromWindows1252(text));
+}
+
+void Tmainform::bookmarkClick(int n)
+{
+    for (int k = 1; k <= 5; ++k)
+        bookmarkSelected(k) = (k == n);
+    bookmarkChosen = true;
+    const QString key = n == 1 ? QStringLiteral("internet url") : QStringLiteral("internet url%1").arg(n);
+    Formunits->ui->Editurl->setText(viewerIni->readString(QStringLiteral("New units"), key));
+    const int port = Formunits->bookmarkPorts()[n - 1]->value();
+    if (port != client->localPort()) {
+        client->setActive(false);
+        client->setLocalPort(port);
+        client->setRemotePort(port);
+        client->setActive(true);
+    }
+}
+
+void Tmainform::Button2Click()
+{
+    bookmarkClick(1);
+}
+
+void Tmainform::Button3Click()
+{
+    bookmarkClick(2);
+}
+
+void Tmainform::Button4Click()
+{
+    bookmarkClick(3);
+}
+
+void Tmainform::Button5Click()
+{
+    bookmarkClick(4);
+}
+
+void Tmainform::Button6Click()
+{
+    bookmarkClick(5);
+}
+
+void Tmainform::update(const QString &text)
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    const RecordFields fields = splitRecord(text);
+    RecordOutcome out;
+
+    // What the record reached is shown even when a strict field then raises.
+    auto showValues = [&] {
+        if (out.valid) {
+            m->datainled->setChecked(true);
+            // Not restarted while running: in a burst the LED still blinks.
+            if (!ledtimer->isActive())
+                ledtimer->start();
+        }
+        if (out.lightningSeen) {
+            if (out.lightningNonZero && u->CheckBoxshowcounts->isChecked()) {
+                m->Labellightning->show();
+                m->Labellightningcounts->show();
+            }
+            m->Labellightningcounts->setText(out.lightningText);
+        }
+        if (out.solarSeen)
+            m->solarreading->setText(out.solarText);
+    };
+    try {
+        parseRecordValues(fields, live, out);
+    } catch (...) {
+        showValues();
+        throw;
+    }
+    showValues();
+
+    const bool celsius = u->tempincelsius->isChecked();
+    const bool faren = u->tempinfaren->isChecked();
+    const double w = windchillC(live.liveTemp, live.liveAverageSpeed);
+    m->windchill->setValue(windchillDepression(live.liveTemp, w, faren));
+    const double hf = heatIndexF(live.liveTemp, live.liveHumidity);
+    m->heatindexdial->setValue(faren ? hf : (hf - 32) / 1.8);
+    const HeatIndexMode::Update mode = heatIndex.update(live.liveTemp, celsius);
+    if (mode.labelText)
+        m->Label30->setText(*mode.labelText);
+    if (!mode.showHeatIndex)
+        m->heatindexdial->setValue(celsius ? w : w * 1.8 + 32);
+    if (mode.range) {
+        m->heatindexdial->setValueUnit(mode.range->unitText);
+        m->heatindexdial->setRange(mode.range->minimum, mode.range->maximum);
+    }
+    m->cloudheight->setValue(
+        cloudBase(live.liveTemp, live.liveHumidity, seaLevelFeet, u->CheckBoxcloud->isChecked()));
+
+    auto showTime = [&] {
+        if (out.timeDone) {
+            m->stationname->setText(out.stationName);
+            m->time->setText(out.timeText);
+        }
+    };
+    try {
+        parseRecordExtras(fields, live, out);
+    } catch (...) {
+        showTime();
+        throw;
+    }
+    showTime();
+
+    if (firstRecordPending) {
+        // The first values become the minima.
+        firstRecordPending = false;
+        m->temperaturedial->setMinMarker(130);
+        m->heatindexdial->setMinMarker(150);
+        m->indoortempdial->setMinMarker(100);
+        m->dewpointdial->setMinMarker(100);
+        m->barometerdial->setMinMarker(2000);
+        m->humiditydial->setMinMarker(100);
+        m->indoorhumdial->setMinMarker(100);
+        m->gustdial->setMinMarker(25);
+        m->averagedial->setMinMarker(25);
+    }
 }
 
 void Tmainform::Timer2Timer()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "weatherrecord.h"
+
 #include <QColor>
 #include <QImage>
 #include <QMainWindow>
@@ -13,6 +15,7 @@ class Tmainform;
 class QAction;
 class QTimer;
 class Autostart;
+class HttpClient;
 class MulticastReceiver;
 class TrayIcon;
 class WindowActions;
@@ -43,6 +46,7 @@ public:
     QTimer *hidetimer;
     QTimer *shiftwind;
     MulticastReceiver *client;
+    HttpClient *httpgetfile;
     TrayIcon *FormTrayIcon1;
     WindowActions *windowActions;
     std::unique_ptr<Autostart> RaylightAutostart1;
@@ -76,6 +80,12 @@ public:
     bool bookmarkSelected3 = false;
     bool bookmarkSelected4 = false;
     bool bookmarkSelected5 = false;
+    // Bookmark n's selection flag, n from 1 to 5.
+    bool &bookmarkSelected(int n);
+
+    // The station's current values and the heat-index dial's mode.
+    LiveValues live;
+    HeatIndexMode heatIndex;
 
     // Handlers.
     void FormCreate();
@@ -88,7 +98,19 @@ public:
     void ledtimerTimer();
     void shiftwindTimer();
     void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
     void ToolButton1Click();
+    void clientDataIn(const QByteArray &text);
+    void httpgetfileError(int code, const QString &description);
+
+    // Parses one record text and applies it; a failed strict conversion
+    // raises after what came before it was applied.
+    void update(const QString &text);
+    using QWidget::update;
 
     // Colour sets the stored scheme recolours at the first showing.
     void applyBackgroundColour(const QColor &c);
@@ -101,6 +123,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    enum class Poll { Done, DownloadStarted };
+    Poll poll();
+    Poll startDownload();
+    void downloadFinished(bool ok);
+    void readPolledFile(const QString &path);
+    // Steps 3 to 12 of the tick: the refresh in the chosen units.
+    void refreshSteps();
+    void bookmarkClick(int n);
     void setDesignValues();
     void buildToolBar();
     void applyChrome();

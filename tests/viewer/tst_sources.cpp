@@ -1,0 +1,245 @@
+#include "formunits.h"
+#include "httpfixture.h"
+#include "platform/httpclient.h"
+#include "platform/multicastreceiver.h"
+#include "ui_formunits.h"
+#include "ui_mainform.h"
+#include "viewertestenv.h"
+
+#include <QSignalSpy>
+#include <QUdpSocket>
+
+namespace {
+// A valid record of 40 fields whose station name (field 32) tells the files apart.
+QByteArray record(const QByteArray &station)
+{
+    QList<QByteArray> f(40, "0");
+    f[0] = "12345";
+    f[4] = "12.5";
+    f[5] = "80";
+    f[13] = "45";
+    f[32] = station;
+    f[36] = "6";
+    return f.join(' ');
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestSources : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { REQUIRE_ISOLATED_NETWORK(); }
+
+    void sourcePriority_data()
+    {
+        QTest::addColumn<QString>("ticked");   // bookmark boxes ticked, e.g. "24"
+        QTest::addColumn<int>("chosen");       // bookmark button pressed, 0 for none
+        QTest::addColumn<QString>("present");  // files that exist: "m" main, digits bookmarks
+        QTest::addColumn<bool>("mainTicked");
+        QTest::addColumn<QString>("read");     // station name shown afterwards, "-" when nothing was read
+        QTest::newRow("chosen bookmark wins") << "2" << 2 << "m2" << true << "bookmark2";
+        QTest::newRow("chosen bookmark missing: nothing read") << "2" << 2 << "m" << true << "-";
+        QTest::newRow("ticked but never chosen: next source") << "2" << 0 << "m2" << true << "main";
+        QTest::newRow("two ticked: only the chosen one") << "24" << 4 << "m24" << true << "bookmark4";
+        QTest::newRow("chosen but not ticked: next source") << "3" << 2 << "m2" << true << "main";
+        QTest::newRow("main file missing: nothing read") << "" << 0 << "" << true << "-";
+        QTest::newRow("nothing selected") << "" << 0 << "m" << false << "-";
+    }
+    void sourcePriority()
+    {
+        QFETCH(QString, ticked);
+        QFETCH(int, chosen);
+        QFETCH(QString, present);
+        QFETCH(bool, mainTicked);
+        QFETCH(QString, read);
+        ViewerTestEnv env;
+        const QString dir = env.program.path() + "/";
+        QByteArray ini = "[clientrawfile]\r\nlocation=" + (dir + "main.txt").toUtf8() + "\r\n";
+        ini += QByteArray("use=") + (mainTicked ? "yes" : "no") + "\r\n";
+        for (int n = 1; n <= 5; ++n) {
+            ini += "location bookmark" + QByteArray::number(n) + "=" + (dir + QStringLiteral("b%1.txt").arg(n)).toUtf8()
+                + "\r\n";
+            ini += "bookmark" + QByteArray::number(n) + " use=" + (ticked.contains(QString::number(n)) ? "yes" : "no")
+                + "\r\n";
+        }
+        env.writeSettings(ini);
+        if (present.contains('m'))
+            writeFile(dir + "main.txt", record("main") + "\r\nsecond line\r\n");
+        for (int n = 1; n <= 5; ++n)
+            if (present.contains(QString::number(n)))
+                writeFile(dir + QStringLiteral("b%1.txt").arg(n), record("bookmark" + QByteArray::number(n)));
+        Tmainform *w = env.start();
+        if (chosen)
+            w->bookmarkSelected(chosen) = true;
+        w->Timer1Timer();
+        QCOMPARE(w->ui->stationname->text(), read);
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    void localCopyReplacesAndNeverHarmsItsSource()
+    {
+        ViewerTestEnv env;
+        const QString dir = env.program.path() + "/";
+        const QString copy = dir + "clientraw.txt";
+        writeFile(dir + "live.txt", record("one") + "\r\n");
+        writeFile(copy, "old copy, much longer than the record itself ........................................");
+        env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + (dir + "live.txt").toUtf8()
+                          + "\r\n");
+        Tmainform *w = env.start();
+        w->Timer1Timer();
+        QCOMPARE(readFile(copy), record("one") + "\r\n");
+        writeFile(dir + "live.txt", record("two"));
+        w->Timer1Timer();
+        QCOMPARE(readFile(copy), record("two"));
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("two"));
+
+        // The record file may be the copy's own path: it must survive.
+        viewerIni->writeString("clientrawfile", "location", copy);
+        Formunits->show();
+        w->Timer1Timer();
+        QCOMPARE(readFile(copy), record("two"));
+    }
+
+    void conversionErrorEndsTheTickAndSkipsTheCopy()
+    {
+        ViewerTestEnv env;
+        const QString dir = env.program.path() + "/";
+        writeFile(dir + "live.txt", "12345 1 2 3 4 5");
+        env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + (dir + "live.txt").toUtf8()
+                          + "\r\n");
+        Tmainform *w = env.start();
+        guarded([w] { w->Timer1Timer(); });
+        QCOMPARE(env.errors.messages, QStringList{QStringLiteral("'' is not a valid integer value")});
+        QVERIFY(!QFile::exists(dir + "clientraw.txt"));
+        // What came before the error was applied.
+        QVERIFY(w->ui->datainled->isChecked());
+        QCOMPARE(w->live.liveTemp, 4.0);
+    }
+
+    void downloadSuccessFailureAndTimeOut()
+    {
+        ViewerTestEnv env;
+        HttpFixture server;
+        env.writeSettings("[New units]\r\nuse http?=yes\r\ninternet url=" + server.url().toUtf8() + "\r\n");
+        Tmainform *w = env.start();
+        QVERIFY(!w->client->isActive());
+        const QString target = programFolder + "skyglassrawdata.txt";
+        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+
+        // Success: parsed in the same tick, Timer1 off while it runs and on after.
+        server.body = record("downloaded") + "\r\n";
+        w->Timer1Timer();
+        QVERIFY(!w->Timer1->isActive());
+        QVERIFY(done.wait(5000));
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("downloaded"));
+        QVERIFY(w->ui->datainled->isChecked());
+        QVERIFY(w->Timer1->isActive());
+        QCOMPARE(readFile(target), server.body);
+
+        // Failure: the last good file stays whole and is not taken for new data.
+        w->ledtimerTimer();
+        w->ui->stationname->setText("unchanged");
+        server.status = 500;
+        server.body = "broken";
+        w->Timer1Timer();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.last().at(0).toBool(), false);
+        QCOMPARE(readFile(target), record("downloaded") + "\r\n");
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
+        QVERIFY(!w->ui->datainled->isChecked());
+        QVERIFY(w->Timer1->isActive());
+        QVERIFY(w->ui->Memo1->toPlainText().contains("500"));
+
+        // A stalled server ends in a time-out, and Timer1 runs again.
+        w->httpgetfile->setTimeoutMs(300);
+        server.mode = HttpFixture::Mode::Stall;
+        w->Timer1Timer();
+        QVERIFY(!w->Timer1->isActive());
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.last().at(0).toBool(), false);
+        QVERIFY(w->Timer1->isActive());
+        QCOMPARE(readFile(target), record("downloaded") + "\r\n");
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    void downloadPausedEmptyAddressAndProxy()
+    {
+        ViewerTestEnv env;
+        HttpFixture server;
+        server.body = record("x");
+        env.writeSettings("[New units]\r\nuse http?=yes\r\nproxy server=proxy.example\r\nproxy port=3128\r\n");
+        Tmainform *w = env.start();
+        // An empty address: nothing is fetched, and the tick goes on.
+        w->Timer1Timer();
+        QVERIFY(w->Timer1->isActive());
+        QVERIFY(!w->httpgetfile->isBusy());
+        QCOMPARE(w->httpgetfile->proxyServer(), QStringLiteral("proxy.example"));
+        QCOMPARE(w->httpgetfile->proxyPort(), 3128);
+        // Paused while the address is edited.
+        Formunits->ui->Editurl->setText(server.url());
+        httpPaused = true;
+        w->Timer1Timer();
+        QVERIFY(!w->httpgetfile->isBusy());
+        // An emptied proxy setting means a direct connection.
+        httpPaused = false;
+        viewerIni->writeString("New units", "proxy server", "");
+        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+        w->Timer1Timer();
+        QCOMPARE(w->httpgetfile->proxyServer(), QString());
+        QVERIFY(done.wait(5000));
+        QCOMPARE(server.requests, 1);
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("x"));
+    }
+
+    void bookmarkButtonChoosesFileAddressAndPort()
+    {
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nport=45401\r\ninternet url3=http://127.0.0.1/three.txt\r\n"
+                          "bookmark port 3=45403\r\nbookmark port 4=45401\r\n");
+        Tmainform *w = env.start();
+        QCOMPARE(w->client->localPort(), 45401);
+        w->ui->Button4->click();
+        QVERIFY(w->bookmarkSelected3);
+        QVERIFY(!w->bookmarkSelected1);
+        QVERIFY(bookmarkChosen);
+        QCOMPARE(Formunits->ui->Editurl->text(), QStringLiteral("http://127.0.0.1/three.txt"));
+        QCOMPARE(w->client->localPort(), 45403);
+        QVERIFY(w->client->isActive());
+        w->ui->Button5->click();
+        QVERIFY(w->bookmarkSelected4);
+        QVERIFY(!w->bookmarkSelected3);
+        QCOMPARE(w->client->localPort(), 45401);
+        QCOMPARE(Formunits->ui->Editurl->text(), QString());
+    }
+
+    void multicastDatagramReachesTheParser()
+    {
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nport=45402\r\nserver=231.31.31.31\r\n");
+        Tmainform *w = env.start();
+        QVERIFY(w->client->isActive());
+        QUdpSocket sender;
+        const QByteArray datagram = record("multicast");
+        QCOMPARE(sender.writeDatagram(datagram, QHostAddress(QStringLiteral("231.31.31.31")), 45402),
+                 qint64(datagram.size()));
+        QTRY_COMPARE(w->ui->stationname->text(), QStringLiteral("multicast"));
+        QVERIFY(w->ui->datainled->isChecked());
+        QCOMPARE(w->live.liveHumidity, qint16(80));
+    }
+};
+
+QTEST_MAIN(TestSources)
+#include "tst_sources.moc"
