@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build qt6-base-dev libgl1-mesa-dri fonts-dejavu-core iproute2)
+packages=(g++ cmake ninja-build qt6-base-dev libgl1-mesa-dri fonts-dejavu-core iproute2 libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -7,7 +7,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cirrova Skyglass"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Cirrova Skyglass"));
     // The main window's own close ends the program; hiding it to the tray
     // while the settings window closes must not.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPalette>
+#include <QWidget>
 
 namespace {
 // The system colour indices of settings files, mapped onto the desktop's palette.
@@ -64,4 +65,12 @@ int colorToInt(const QColor &color)
 {
     const QColor c = color.toRgb();
     return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+void setTextColour(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    w->setPalette(pal);
 }

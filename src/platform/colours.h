@@ -8,3 +8,7 @@
 QColor colorFromInt(int value);
 // RGB only: system colours are resolved before they are stored.
 int colorToInt(const QColor &color);
+
+class QWidget;
+// Recolours a label's (or any widget's) text through its palette.
+void setTextColour(QWidget *w, const QColor &c);

@@ -164,7 +164,9 @@ QByteArray IniFile::withValue(const QByteArray &content, const QString &section,
     QByteArray eol = "\r\n";
     if (!lines.isEmpty() && lines.first().end == "\n")
         eol = "\n";
-    if (!lines.isEmpty() && lines.last().end.isEmpty())
+    // A last line without its line end, or cut after a lone CR, is ended
+    // first, so a new line never runs into it.
+    if (!lines.isEmpty() && !lines.last().end.endsWith('\n'))
         lines.last().end = eol;
 
     if (lastInSection == -2) {

@@ -66,7 +66,15 @@ int strToInt(const QString &text)
 
 bool tryStrToFloat(const QString &text, double &target)
 {
-    const QString t = text.trimmed();
+    // Blanks around the number are allowed, nothing else: a tab or a line
+    // break belongs to the field and makes it no number.
+    qsizetype a = 0;
+    qsizetype b = text.size();
+    while (a < b && text.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && text.at(b - 1) == QLatin1Char(' '))
+        --b;
+    const QString t = text.mid(a, b - a);
     if (t.isEmpty())
         return false;
     // Only plain decimal notation: QLocale would also take "inf" and "nan".

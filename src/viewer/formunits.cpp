@@ -3,13 +3,20 @@
 #include "mainform.h"
 #include "platform/apperror.h"
 #include "platform/autostart.h"
+#include "platform/colours.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"
+#include "platform/textfiles.h"
 #include "settingsload.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "viewerstate.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QHideEvent>
 #include <QShowEvent>
 
 namespace {
@@ -24,6 +31,28 @@ QString yesNo(bool on)
 // Section names of the six gauge ranges ("guage" as the settings files spell it), in loading order.
 const char *const sectionNames[6] = {"Temp guage max", "Temp guage min", "Dew guage max",
                                      "Dew guage min",  "Indoor guage max", "Indoor guage min"};
+
+const QString dialsColour = QStringLiteral("Weather dials colour");
+
+
+// The headings the button recolours: fewer than the first showing's set
+// (no Label31, and of the gauges only the thermometers' captions).
+void applyHeadingSet(const QColor &c)
+{
+    Ui::Tmainform *m = mainform->ui;
+    for (QWidget *w : {m->Label20, m->Label10, m->Label21, m->Label30, m->Label2, m->Label4, m->Label8, m->Label5,
+                       m->Label7, m->Label9, m->stationname, m->time, m->Label6, m->Label19, m->Label14, m->Label15,
+                       m->Label16, m->Label17, m->Label18, m->Label11, m->Label12, m->Label13})
+        setTextColour(w, c);
+    m->datainled->setFontColor(c);
+    for (Gauge *g : std::initializer_list<Gauge *>{m->temperaturedial, m->dewpointdial, m->indoortempdial})
+        g->setFontColor(c);
+    for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->cloudheight, m->averagedial, m->barometerdial,
+                                                    m->humiditydial, m->temperaturedial, m->dewpointdial,
+                                                    m->indoortempdial, m->indoorhumdial, m->raintoday,
+                                                    m->AbCompass1})
+        g->setScaleColor(c);
+}
 } // namespace
 
 TFormunits::TFormunits(QWidget *parent)
@@ -32,6 +61,8 @@ TFormunits::TFormunits(QWidget *parent)
 {
     ui->setupUi(this);
     setFixedSize(size());
+    // It shows a file name, which may hold anything that looks like markup.
+    ui->Labelclientrawlocation->setTextFormat(Qt::PlainText);
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, guard(this, &TFormunits::BitBtn1Click));
     connect(ui->BitBtn2, &QPushButton::clicked, this, guard(this, &TFormunits::BitBtn2Click));
@@ -49,6 +80,24 @@ TFormunits::TFormunits(QWidget *parent)
     for (QCheckBox *box : {ui->CheckBox1, ui->CheckBox2, ui->CheckBoxhide})
         connect(box, &QCheckBox::toggled, this, guard(this, &TFormunits::CheckBox1Click));
     connect(ui->sealevel, &QLineEdit::textChanged, this, guard(this, &TFormunits::sealevelChange));
+
+    connect(ui->Button5, &QPushButton::clicked, this, guard(this, &TFormunits::Button5Click));
+    connect(ui->SpeedButton1, &QAbstractButton::clicked, this, guard(this, &TFormunits::SpeedButton1Click));
+    connect(ui->SpeedButton2, &QAbstractButton::clicked, this, guard(this, &TFormunits::SpeedButton2Click));
+    connect(ui->SpeedButton3, &QAbstractButton::clicked, this, guard(this, &TFormunits::SpeedButton3Click));
+    connect(ui->SpeedButton4, &QAbstractButton::clicked, this, guard(this, &TFormunits::SpeedButton4Click));
+    connect(ui->SpeedButton5, &QAbstractButton::clicked, this, guard(this, &TFormunits::SpeedButton5Click));
+    connect(ui->Button6, &QPushButton::clicked, this, guard(this, &TFormunits::Button6Click));
+    connect(ui->Button1, &QPushButton::clicked, this, guard(this, &TFormunits::Button1Click));
+    connect(ui->Button2, &QPushButton::clicked, this, guard(this, &TFormunits::Button2Click));
+    connect(ui->Button3, &QPushButton::clicked, this, guard(this, &TFormunits::Button3Click));
+    connect(ui->Button4, &QPushButton::clicked, this, guard(this, &TFormunits::Button4Click));
+    connect(ui->Button20, &QPushButton::clicked, this, guard(this, &TFormunits::Button20Click));
+    connect(ui->Button21, &QPushButton::clicked, this, guard(this, &TFormunits::Button21Click));
+    connect(ui->Button22, &QPushButton::clicked, this, guard(this, &TFormunits::Button22Click));
+    connect(ui->SpeedButton6, &QAbstractButton::clicked, this, guard(this, &TFormunits::SpeedButton6Click));
+    // A line edit has no click signal: a mouse press into it is the click.
+    ui->Editurl->installEventFilter(this);
 
     // Closing by the title bar or Escape hides, as Cancel does.
     connect(this, &QDialog::rejected, this, guard(this, &TFormunits::BitBtn2Click));
@@ -68,6 +117,23 @@ void TFormunits::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         guarded([this] { FormShow(); });
+}
+
+// However the window goes away (OK, Cancel, the title bar, the main window
+// closing), a download paused by a click into the address box runs again:
+// live data never stays stopped without a sign.
+void TFormunits::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        httpPaused = false;
+}
+
+bool TFormunits::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Editurl && event->type() == QEvent::MouseButtonPress)
+        guarded([this] { EditurlClick(); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormunits::FormShow()
@@ -491,6 +557,7 @@ void TFormunits::BitBtn1Click()
 
 void TFormunits::BitBtn2Click()
 {
+    httpPaused = false;
     hide();
 }
 
@@ -582,4 +649,137 @@ void TFormunits::CheckBox1Click()
 void TFormunits::sealevelChange()
 {
     seaLevelFeet = leadingInt(ui->sealevel->text());
+}
+
+void TFormunits::Button5Click()
+{
+    const auto file = dialogs().openFile(this, QString(), QString(), QString());
+    if (!file)
+        return;
+    // The key first: a refused write leaves the path in use unchanged.
+    viewerIni->writeString(clientraw, QStringLiteral("location"), *file);
+    clientrawPath = *file;
+    ui->Labelclientrawlocation->setText(clientrawPath);
+}
+
+void TFormunits::pickBookmark(int n)
+{
+    const auto file = dialogs().openFile(this, QString(), QString(), QString());
+    if (!file)
+        return;
+    viewerIni->writeString(clientraw, QStringLiteral("location bookmark%1").arg(n), *file);
+    bookmarkPath(n) = *file;
+}
+
+void TFormunits::SpeedButton1Click()
+{
+    pickBookmark(1);
+}
+
+void TFormunits::SpeedButton2Click()
+{
+    pickBookmark(2);
+}
+
+void TFormunits::SpeedButton3Click()
+{
+    pickBookmark(3);
+}
+
+void TFormunits::SpeedButton4Click()
+{
+    pickBookmark(4);
+}
+
+void TFormunits::SpeedButton5Click()
+{
+    pickBookmark(5);
+}
+
+// The user picks any file inside the station program's web-files folder;
+// that folder, with its trailing separator, is where the custom screen's
+// files go from its next request on.
+void TFormunits::Button6Click()
+{
+    const auto file = dialogs().openFile(this, QString(), QString(), QString());
+    if (!file)
+        return;
+    const QString folder = folderPart(*file);
+    viewerIni->writeString(QStringLiteral("customfile"), QStringLiteral("location"), folder);
+    customFolder = folder;
+}
+
+void TFormunits::pickColour(ColorDialog &dialog, const char *key, void (*apply)(const QColor &))
+{
+    const auto chosen = dialogs().colour(this, dialog.color);
+    if (!chosen)
+        return;
+    dialog.color = *chosen;
+    apply(dialog.color);
+    viewerIni->writeString(dialsColour, QLatin1String(key), QString::number(colorToInt(dialog.color)));
+}
+
+void TFormunits::Button1Click()
+{
+    pickColour(mainform->ColorDialogtempline, "temp line",
+               [](const QColor &c) { mainform->ui->trend->setSignalColor(1, c); });
+}
+
+void TFormunits::Button2Click()
+{
+    pickColour(mainform->ColorDialoghumline, "hum line",
+               [](const QColor &c) { mainform->ui->trend->setSignalColor(2, c); });
+}
+
+void TFormunits::Button3Click()
+{
+    pickColour(mainform->ColorDialogwindline, "wind line",
+               [](const QColor &c) { mainform->ui->trend2->setSignalColor(2, c); });
+}
+
+void TFormunits::Button4Click()
+{
+    pickColour(mainform->ColorDialogdirline, "dir line",
+               [](const QColor &c) { mainform->ui->trend2->setSignalColor(1, c); });
+}
+
+// The background and value-text sets are the ones the first showing uses.
+void TFormunits::Button20Click()
+{
+    pickColour(mainform->ColorDialogbackground, "background",
+               [](const QColor &c) { mainform->applyBackgroundColour(c); });
+}
+
+void TFormunits::Button21Click()
+{
+    pickColour(mainform->ColorDialognumbers, "numbers", [](const QColor &c) { mainform->applyNumbersColour(c); });
+}
+
+void TFormunits::Button22Click()
+{
+    pickColour(mainform->ColorDialogheadings, "headings", applyHeadingSet);
+}
+
+void TFormunits::EditurlClick()
+{
+    httpPaused = true;
+}
+
+// Puts the settings beside the program: the marker makes the next start open
+// them there. The settings in use now are copied first, and the marker is
+// written only once the copy is known to be there, so a failed copy never
+// leaves a marker pointing at an empty file. The screen settings stay where
+// they are; the next start begins a new one beside the program.
+void TFormunits::SpeedButton6Click()
+{
+    const QString target = programFolder + QLatin1String(viewerIniName);
+    const QString source = viewerIni->fileName();
+    if (!QFileInfo(target).isFile() && QFileInfo::exists(source) && !replaceWithCopy(source, target))
+        throw AppError(QStringLiteral("Unable to copy %1 to %2").arg(source, target));
+
+    QFile marker(programFolder + QLatin1String(localSettingsMarker));
+    const QByteArray line("do not delete\r\n");
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate) || marker.write(line) != line.size()
+        || !marker.flush())
+        throw AppError(ioErrorText(marker));
 }

@@ -8,9 +8,11 @@ class TFormunits;
 }
 
 class QCheckBox;
+class QColor;
 class QLineEdit;
 class QSpinBox;
 class SettingsLoad;
+struct ColorDialog;
 
 // The settings window. Its controls are the viewer's run-time settings: the
 // main window reads them at every use. Loading fills them from the settings
@@ -40,6 +42,25 @@ public:
     void CheckBox1Click();
     void sealevelChange();
 
+    // Actions that take effect the moment they are used; Cancel undoes none
+    // of them, only the download pause ends with the window.
+    void Button5Click();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+    void Button6Click();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button20Click();
+    void Button21Click();
+    void Button22Click();
+    void EditurlClick();
+    void SpeedButton6Click();
+
     // The section key of the trends' time-line flag.
     static constexpr const char *timeLineKey = "graph time line";
 
@@ -55,10 +76,14 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void useBoxClicked(int section);
     void setSectionBounds(int section, int value);
     void setTrendOptions(bool timeLine);
     void loadSettings(SettingsLoad &load);
+    void pickBookmark(int n);
+    void pickColour(ColorDialog &dialog, const char *key, void (*apply)(const QColor &));
 };

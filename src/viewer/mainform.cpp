@@ -13,9 +13,11 @@
 #include "platform/textfiles.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
+#include "displaytexts.h"
 #include "settingsload.h"
 #include "settingsrules.h"
 #include "toolbaricons.h"
+#include "traypicture.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "viewerstate.h"
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <cmath>
 
 namespace {
 const QString degC = QStringLiteral("\u00B0C");
@@ -41,13 +44,38 @@ QTimer *makeTimer(QObject *parent, int interval, bool enabled)
     return t;
 }
 
-void setLabelColour(QWidget *w, const QColor &c)
+// The wind unit the settings window has ticked, read at every use.
+WindUnit windUnit()
 {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    w->setPalette(pal);
+    Ui::TFormunits *u = Formunits->ui;
+    if (u->windinmph->isChecked())
+        return WindUnit::Mph;
+    if (u->windinkmh->isChecked())
+        return WindUnit::Kmh;
+    if (u->windinms->isChecked())
+        return WindUnit::Ms;
+    if (u->windinbft->isChecked())
+        return WindUnit::Beaufort;
+    return WindUnit::Knots;
 }
+
+// Ranges only widen during a run: a threshold moves an end outwards, never in.
+void widenLow(Gauge *g, double v)
+{
+    if (v < g->valueFrom())
+        g->setValueFrom(v);
+}
+void widenHigh(Gauge *g, double v)
+{
+    if (v > g->valueTo())
+        g->setValueTo(v);
+}
+
+double fahrenheit(double c)
+{
+    return c * 1.8 + 32;
+}
+
 } // namespace
 
 Tmainform::Tmainform(QWidget *parent)
@@ -87,6 +115,8 @@ Tmainform::Tmainform(QWidget *parent)
     buildToolBar();
     applyChrome();
     connect(ui->Button1, &QPushButton::clicked, this, guard(this, &Tmainform::Button1Click));
+    connect(ui->Button7, &QPushButton::clicked, this, guard(this, &Tmainform::resetall));
+    connect(ui->AbRockerSwitch1, &QAbstractButton::clicked, this, guard(this, &Tmainform::AbRockerSwitch1Click));
     connect(ui->Button2, &QPushButton::clicked, this, guard(this, &Tmainform::Button2Click));
     connect(ui->Button3, &QPushButton::clicked, this, guard(this, &Tmainform::Button3Click));
     connect(ui->Button4, &QPushButton::clicked, this, guard(this, &Tmainform::Button4Click));
@@ -207,7 +237,9 @@ void Tmainform::applyChrome()
         "QToolBar::separator { background: #3a404a; width: 1px; margin: 6px 4px 6px 3px; }"
         "QToolButton { border-radius: 4px; padding: 3px; }"
         "QToolButton:hover { background: #343a44; }"
-        "QToolButton:pressed { background: #262b33; }"
+        "QToolButton:pressed { background: #262b33; }"));
+    // On the panel only: the settings window, a child window, keeps its own look.
+    ui->centralwidget->setStyleSheet(QStringLiteral(
         "QPushButton { background: #2a2f37; color: #e4e8ee; border: 1px solid #4a515c; border-radius: 3px;"
         "  padding: 1px 4px; }"
         "QPushButton:hover { background: #363c46; border-color: #6a7381; }"
@@ -335,7 +367,7 @@ void Tmainform::applyNumbersColour(const QColor &c)
     for (QWidget *w : {static_cast<QWidget *>(m->Label3), static_cast<QWidget *>(m->Label1),
                        static_cast<QWidget *>(m->Labellightning), static_cast<QWidget *>(m->Labellightningcounts),
                        static_cast<QWidget *>(m->solarreading), static_cast<QWidget *>(m->direction_disp)})
-        setLabelColour(w, c);
+        setTextColour(w, c);
     m->trend->setFontColor(c);
     m->trend2->setFontColor(c);
     for (Gauge *g : std::initializer_list<Gauge *>{m->humiditydial, m->gustdial, m->averagedial, m->barometerdial,
@@ -360,7 +392,7 @@ void Tmainform::applyHeadingsColour(const QColor &c)
                        m->Label11, m->Label12, m->Label13, m->Label14, m->Label15, m->Label16, m->Label17,
                        m->Label18, m->Label19, m->Label20, m->Label21, m->Label30, m->Label31, m->stationname,
                        m->time})
-        setLabelColour(w, c);
+        setTextColour(w, c);
     m->datainled->setFontColor(c);
     for (Gauge *g : std::initializer_list<Gauge *>{m->temperaturedial, m->dewpointdial, m->indoortempdial,
                                                     m->heatindexdial, m->windchill, m->cloudheight})
@@ -497,6 +529,8 @@ bool &Tmainform::bookmarkSelected(int n)
 
 void Tmainform::Timer1Timer()
 {
+    if (Formunits->ui->screensaver->isChecked())
+        writeScreenSaverLine();
     // While a download runs the tick waits for it: the rest of the tick runs
     // when it ends, so the downloaded record is shown in the same tick.
     if (poll() == Poll::DownloadStarted)
@@ -506,6 +540,303 @@ void Tmainform::Timer1Timer()
 
 void Tmainform::refreshSteps()
 {
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    const WindUnit unit = windUnit();
+
+    // Compass point, trends and direction dials.
+    point = compassText(live.liveDirection);
+    m->trend->setValue(1, u->tempincelsius->isChecked() ? live.liveTemp : fahrenheit(live.liveTemp));
+    m->trend->setValue(2, live.liveHumidity);
+    m->trend2->setValue(1, live.liveDirection);
+    m->trend2->setValue(2, windInUnit(live.liveGustSpeed, unit));
+    m->AbGearDial->setValue(live.liveDirection);
+    m->direction_disp->setText(point + QLatin1Char(' ') + intText(live.liveDirection) + QStringLiteral(" \u00B0"));
+    m->AbCompass1->setValueShould(live.liveDirection);
+
+    drawTrayBitmap();
+    if (u->tempincelsius->isChecked())
+        refreshCelsius();
+    refreshBarometer();
+    if (u->tempinfaren->isChecked())
+        refreshFahrenheit();
+    refreshRain();
+    if (!refreshWind())
+        return;
+    startNeedle();
+    refreshTitle();
+    refreshHints();
+}
+
+void Tmainform::writeScreenSaverLine()
+{
+    Ui::TFormunits *u = Formunits->ui;
+    QString speed;
+    switch (windUnit()) {
+    case WindUnit::Knots:
+        speed = fixedText(live.liveGustSpeed, 1) + QStringLiteral(" kts");
+        break;
+    case WindUnit::Kmh:
+        speed = fixedText(live.liveGustSpeed * 1.85, 1) + QStringLiteral(" kph");
+        break;
+    case WindUnit::Mph:
+        speed = fixedText(live.liveGustSpeed * 1.15, 1) + QStringLiteral(" mph");
+        break;
+    case WindUnit::Ms:
+        speed = fixedText(live.liveGustSpeed / 1.943, 1) + QStringLiteral(" m/s");
+        break;
+    case WindUnit::Beaufort:
+        speed = intText(beaufortNumber(live.liveGustSpeed)) + QStringLiteral(" bft");
+        break;
+    }
+    const QString temperature = u->tempincelsius->isChecked()
+        ? fixedText(live.liveTemp, 1) + QStringLiteral(" \u00B0C")
+        : fixedText(fahrenheit(live.liveTemp), 1) + QStringLiteral(" \u00B0F");
+    const QString humidity = intText(live.liveHumidity) + QStringLiteral(" %");
+    const QString pressure = u->baroininches->isChecked()
+        ? fixedText(live.livePressure * 0.02953, 1) + QStringLiteral(" in.")
+        : fixedText(live.livePressure, 1) + QStringLiteral(" hpa");
+    const QString rain = u->raininmm->isChecked() ? fixedText(live.liveRainDay, 1) + QStringLiteral(" mm")
+                                                  : fixedText(live.liveRainDay * 0.03937, 1) + QStringLiteral(" in.");
+    const QString line = speed + QLatin1Char(' ') + ui->direction_disp->text() + QLatin1Char(' ') + temperature
+        + QLatin1Char(' ') + humidity + QLatin1Char(' ') + pressure + QLatin1Char(' ') + rain;
+    screenIni->writeString(QStringLiteral("screen saver"), QStringLiteral("data"), line);
+}
+
+void Tmainform::drawTrayBitmap()
+{
+    Ui::TFormunits *u = Formunits->ui;
+    TrayPicture picture;
+    if (u->CheckBoxspeedicon->isChecked()) {
+        const WindUnit unit = windUnit();
+        const qint64 n = unit == WindUnit::Beaufort ? beaufortNumber(live.liveGustSpeed)
+                                                    : roundHalfEven(windInUnit(live.liveGustSpeed, unit));
+        picture.text = intText(n);
+        picture.pointSize = 9;
+        picture.tick = true;
+        picture.tickIndex = compassIndex(live.liveDirection);
+    } else {
+        const double t = u->tempincelsius->isChecked() ? live.liveTemp : fahrenheit(live.liveTemp);
+        picture.text = intText(roundHalfEven(t)) + QStringLiteral(".0");
+        picture.pointSize = u->SpinEdittrayicon->value();
+    }
+    const QImage image = drawTrayPicture(picture);
+    if (image == trayBitmap)
+        return;
+    trayBitmap = image;
+    // The tray gets the picture drawn at its real sizes, not a blown-up 16 x 16.
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48})
+        icon.addPixmap(QPixmap::fromImage(size == 16 ? image : drawTrayPicture(picture, size)));
+    FormTrayIcon1->setIcon(icon);
+}
+
+void Tmainform::refreshCelsius()
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    const double t = live.liveTemp;
+    const double ti = live.liveIndoorTemp;
+    const double d = dewPoint(t, live.liveHumidity);
+    if (t <= -20 && !u->CheckBoxtempgaugemin->isChecked()) {
+        widenLow(m->temperaturedial, -40);
+        widenLow(m->tempscale, -40);
+        if (-40 < m->trend->valueFrom(1))
+            m->trend->setValueFrom(1, -40);
+    }
+    if (t >= 30 && !u->CheckBoxtempgaugemax->isChecked()) {
+        widenHigh(m->temperaturedial, 50);
+        widenHigh(m->tempscale, 50);
+        if (50 > m->trend->valueTo(1))
+            m->trend->setValueTo(1, 50);
+    }
+    if (ti >= 30 || ti <= -20) {
+        if (!u->CheckBoxindoorgaugemin->isChecked())
+            widenLow(m->indoortempdial, -40);
+        if (!u->CheckBoxindoorgaugemax->isChecked())
+            widenHigh(m->indoortempdial, 60);
+    }
+    if (d >= 30 || d <= -20) {
+        if (!u->CheckBoxdewgaugemin->isChecked())
+            widenLow(m->dewpointdial, -40);
+        if (!u->CheckBoxdewgaugemax->isChecked())
+            widenHigh(m->dewpointdial, 60);
+    }
+    m->temperaturedial->setValue(t);
+    m->humiditydial->setValue(live.liveHumidity);
+    m->humiditydial->setValueUnit(fixedText(m->humiditydial->value(), 0) + QStringLiteral(" %"));
+    if (live.liveHumidity > 0)
+        m->dewpointdial->setValue(d);
+    m->indoortempdial->setValue(ti);
+    m->indoorhumdial->setValue(live.liveIndoorHumidity);
+    m->indoorhumdial->setValueUnit(intText(live.liveIndoorHumidity) + QStringLiteral(" %"));
+    // A station without an indoor sensor sends 0: the dial and its heading step aside.
+    if (live.liveIndoorHumidity == 0 && !m->Label9->isHidden()) {
+        m->indoorhumdial->hide();
+        m->Label9->hide();
+    } else if (live.liveIndoorHumidity > 0 && m->Label9->isHidden()) {
+        m->indoorhumdial->show();
+        m->Label9->show();
+    }
+}
+
+void Tmainform::refreshBarometer()
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    const double p = live.livePressure;
+    const bool inches = u->baroininches->isChecked();
+    if (p > 1040)
+        widenHigh(m->barometerdial, inches ? 307 : 1050);
+    if (p > 0 && p < 970)
+        widenLow(m->barometerdial, inches ? 276 : 950);
+    if (inches) {
+        // The dial shows inches times ten.
+        m->barometerdial->setValue(p * 0.02953 * 10);
+        m->barometerdial->setValueUnit(fixedText(p * 0.02953, 3) + QStringLiteral(" in."));
+    } else {
+        m->barometerdial->setValue(p);
+        m->barometerdial->setValueUnit(fixedText(m->barometerdial->value(), 1)
+                                       + (u->baroinhpa->isChecked() ? QStringLiteral(" hPa") : QStringLiteral(" mb")));
+    }
+}
+
+void Tmainform::refreshFahrenheit()
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    const double t = live.liveTemp;
+    const double ti = live.liveIndoorTemp;
+    const double d = dewPoint(t, live.liveHumidity);
+    if (t <= -20 && !u->CheckBoxtempgaugemin->isChecked()) {
+        widenLow(m->temperaturedial, -40);
+        widenLow(m->tempscale, -40);
+        if (-40 < m->trend->valueFrom(1))
+            m->trend->setValueFrom(1, -40);
+    }
+    if (t >= 30 && m->temperaturedial->valueTo() < 120 && !u->CheckBoxtempgaugemax->isChecked()) {
+        widenHigh(m->temperaturedial, 120);
+        widenHigh(m->tempscale, 120);
+        if (120 > m->trend->valueTo(1))
+            m->trend->setValueTo(1, 120);
+    }
+    if (ti >= 30 || ti <= -20) {
+        if (!u->CheckBoxindoorgaugemin->isChecked())
+            widenLow(m->indoortempdial, -40);
+        if (!u->CheckBoxindoorgaugemax->isChecked())
+            widenHigh(m->indoortempdial, 120);
+    }
+    if (d >= 30 || d <= -20) {
+        if (!u->CheckBoxdewgaugemin->isChecked())
+            widenLow(m->dewpointdial, -40);
+        if (!u->CheckBoxdewgaugemax->isChecked())
+            widenHigh(m->dewpointdial, 120);
+    }
+    m->temperaturedial->setValue(fahrenheit(t));
+    m->humiditydial->setValue(live.liveHumidity);
+    m->humiditydial->setValueUnit(intText(live.liveHumidity) + QStringLiteral(" %"));
+    m->dewpointdial->setValue(fahrenheit(d));
+    m->indoortempdial->setValue(fahrenheit(ti));
+    m->indoorhumdial->setValue(live.liveIndoorHumidity);
+    m->indoorhumdial->setValueUnit(intText(live.liveIndoorHumidity) + QStringLiteral(" %"));
+}
+
+void Tmainform::refreshRain()
+{
+    Ui::Tmainform *m = ui;
+    const double day = live.liveRainDay;
+    if (Formunits->ui->rainininches->isChecked()) {
+        m->raintoday->setValueTo(day > 50 ? 4 : 2);
+        const double v = day * 0.03937;
+        if (v >= 0) {
+            m->raintoday->setValue(v);
+            m->raintoday->setValueUnit(QStringLiteral("day/mth/yr ") + fixedText(v, 3) + QStringLiteral(" / ")
+                                       + fixedText(live.liveRainMonth * 0.03937, 3) + QStringLiteral(" / ")
+                                       + fixedText(live.liveRainYear * 0.03937, 3) + QStringLiteral(" in."));
+            m->Labelrainrate->setText(QStringLiteral("Rain rate ") + fixedText(live.liveRainRate * 0.03937, 3)
+                                      + QStringLiteral(" .in/min"));
+        }
+    } else {
+        m->raintoday->setValueTo(day > 50 ? 100 : 50);
+        if (day >= 0) {
+            m->raintoday->setValue(day);
+            m->raintoday->setValueUnit(QStringLiteral("day/mth/yr ") + fixedText(day, 1) + QStringLiteral(" / ")
+                                       + fixedText(live.liveRainMonth, 1) + QStringLiteral(" / ")
+                                       + fixedText(live.liveRainYear, 1) + QStringLiteral(" mm"));
+            m->Labelrainrate->setText(QStringLiteral("Rain rate ") + fixedText(live.liveRainRate, 1)
+                                      + QStringLiteral(" mm/min"));
+        }
+    }
+}
+
+bool Tmainform::refreshWind()
+{
+    Ui::Tmainform *m = ui;
+    const WindUnit unit = windUnit();
+    if (unit == WindUnit::Beaufort) {
+        const int g = beaufortNumber(live.liveGustSpeed);
+        m->Label3->setText(intText(g) + QStringLiteral(" bft"));
+        m->gustdial->setValue(g);
+        const int a = beaufortNumber(live.liveAverageSpeed);
+        m->Label1->setText(intText(a) + QStringLiteral(" bft"));
+        m->averagedial->setValue(a);
+        return false;
+    }
+    const QString text = unit == WindUnit::Mph   ? QStringLiteral(" mph")
+                         : unit == WindUnit::Kmh ? QStringLiteral(" kmh")
+                         : unit == WindUnit::Ms  ? QStringLiteral(" m/s")
+                                                 : QStringLiteral(" kts");
+    m->Label3->setText(fixedText(windInUnit(live.liveGustSpeed, unit), 1) + text);
+    m->Label1->setText(fixedText(windInUnit(live.liveAverageSpeed, unit), 1) + text);
+    m->averagedial->setValue(windInUnit(live.liveAverageSpeed, unit));
+    return true;
+}
+
+void Tmainform::startNeedle()
+{
+    needlePosition = ui->gustdial->value();
+    previousTarget = needleTarget;
+    needleTarget = windInUnit(live.liveGustSpeed, windUnit());
+    if (std::fabs(needleTarget - previousTarget) > 0.4 || firstNeedleMove) {
+        // Faster winds step faster; from 95 up the rule would give no delay
+        // at all, and a needle must never spin a core.
+        shiftwind->setInterval(int(std::clamp<qint64>(roundHalfEven(10 - needleTarget / 10), 1, 10)));
+        shiftwind->start();
+        firstNeedleMove = false;
+    }
+}
+
+void Tmainform::refreshTitle()
+{
+    Ui::TFormunits *u = Formunits->ui;
+    const QString t = u->tempincelsius->isChecked() ? fixedText(live.liveTemp, 1) + QStringLiteral(" \u00B0C")
+                                                    : fixedText(fahrenheit(live.liveTemp), 1) + QStringLiteral(" \u00B0F");
+    const QString speed = fixedText(windInUnit(live.liveGustSpeed, windUnit()), 1);
+    const QString rain = u->rainininches->isChecked() ? fixedText(live.liveRainDay * 0.03937, 3) + QStringLiteral(" in.")
+                                                      : fixedText(live.liveRainDay, 1) + QStringLiteral(" mm");
+    const QString summary = point + QLatin1Char(',') + speed + QLatin1Char(',') + t + QLatin1Char(',') + rain;
+    applicationTitle = summary + QLatin1Char(' ') + ui->time->text();
+    FormTrayIcon1->setHint(summary);
+    if (!mainWindowShown)
+        setWindowTitle(startCaption + QLatin1Char(' ') + applicationTitle);
+}
+
+void Tmainform::refreshHints()
+{
+    Ui::TFormunits *u = Formunits->ui;
+    double gust = live.liveMaxGust;
+    if (u->windinmph->isChecked())
+        gust *= 1.15;
+    else if (u->windinkmh->isChecked())
+        gust *= 1.85;
+    else if (!u->windinkts->isChecked())
+        gust /= 1.943;
+    ui->gustdial->setToolTip(QStringLiteral("Max gust =") + fixedText(gust, 1));
+    const bool celsius = u->tempincelsius->isChecked();
+    const double hi = celsius ? live.liveMaxTemp : fahrenheit(live.liveMaxTemp);
+    const double lo = celsius ? live.liveMinTemp : fahrenheit(live.liveMinTemp);
+    ui->temperaturedial->setToolTip(QStringLiteral("Max= ") + fixedText(hi, 1) + QStringLiteral(" Min= ")
+                                    + fixedText(lo, 1));
 }
 
 Tmainform::Poll Tmainform::poll()
@@ -740,7 +1071,55 @@ void Tmainform::ledtimerTimer()
 
 void Tmainform::shiftwindTimer()
 {
-    // The gust needle's animation steps run here.
+    // Steps of 0.2 towards the target; the needle rests at the last step
+    // that does not pass it.
+    if (needleTarget > needlePosition) {
+        needlePosition += 0.2;
+        if (needlePosition > needleTarget) {
+            shiftwind->stop();
+            return;
+        }
+    } else {
+        needlePosition -= 0.2;
+        if (needlePosition < needleTarget) {
+            shiftwind->stop();
+            return;
+        }
+    }
+    ui->gustdial->setValue(needlePosition);
+}
+
+void Tmainform::AbRockerSwitch1Click()
+{
+    Ui::Tmainform *m = ui;
+    const double gustMax = m->gustdial->maxMarker();
+    const double averageMax = m->averagedial->maxMarker();
+    if (Formunits->ui->windinms->isChecked())
+        return;
+    const double step = m->AbRockerSwitch1->isChecked() ? 25 : -25;
+    m->gustdial->setValueTo(m->gustdial->valueTo() + step);
+    m->averagedial->setValueTo(m->averagedial->valueTo() + step);
+    // Marks the former maxima again on the new scale.
+    m->gustdial->setMaxMarker(-9999999);
+    m->averagedial->setMaxMarker(-9999999);
+    m->gustdial->setValue(gustMax);
+    m->averagedial->setValue(averageMax);
+}
+
+void Tmainform::resetall()
+{
+    Ui::Tmainform *m = ui;
+    for (Gauge *g : std::initializer_list<Gauge *>{m->indoortempdial, m->temperaturedial, m->heatindexdial,
+                                                    m->dewpointdial, m->windchill}) {
+        g->setMaxMarker(-100);
+        g->setMinMarker(100);
+    }
+    for (Gauge *g : std::initializer_list<Gauge *>{m->humiditydial, m->indoorhumdial, m->gustdial, m->averagedial}) {
+        g->setMaxMarker(0);
+        g->setMinMarker(100);
+    }
+    m->barometerdial->setMaxMarker(0);
+    m->barometerdial->setMinMarker(2000);
 }
 
 void Tmainform::Button1Click()

@@ -87,6 +87,15 @@ public:
     LiveValues live;
     HeatIndexMode heatIndex;
 
+    // Gust-needle animation state.
+    double needlePosition = 0;
+    double needleTarget = 0;
+    double previousTarget = 0;
+    // The compass point of the current tick, and the application title the
+    // tick builds (also the tray hint's start).
+    QString point;
+    QString applicationTitle;
+
     // Handlers.
     void FormCreate();
     void formshow();
@@ -97,6 +106,8 @@ public:
     void hidetimerTimer();
     void ledtimerTimer();
     void shiftwindTimer();
+    void AbRockerSwitch1Click();
+    void resetall();
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -130,6 +141,17 @@ private:
     void readPolledFile(const QString &path);
     // Steps 3 to 12 of the tick: the refresh in the chosen units.
     void refreshSteps();
+    void writeScreenSaverLine();
+    void drawTrayBitmap();
+    void refreshCelsius();
+    void refreshBarometer();
+    void refreshFahrenheit();
+    void refreshRain();
+    // Returns false in Beaufort mode, where the tick ends after the wind.
+    bool refreshWind();
+    void startNeedle();
+    void refreshTitle();
+    void refreshHints();
     void bookmarkClick(int n);
     void setDesignValues();
     void buildToolBar();

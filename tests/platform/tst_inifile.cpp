@@ -102,6 +102,8 @@ private slots:
         QTest::newRow("new file") << QByteArray("<missing>") << "s" << "k" << "v" << QByteArray("[s]\r\nk=v\r\n");
         QTest::newRow("LF file keeps LF") << QByteArray("[s]\nk=1") << "s" << "j" << "2"
                                           << QByteArray("[s]\nk=1\nj=2\n");
+        QTest::newRow("last line cut after a CR is ended first")
+            << QByteArray("[a]\r\nx=1\r") << "a" << "k" << "v" << QByteArray("[a]\r\nx=1\r\nk=v\r\n");
         QTest::newRow("degree sign written as one byte")
             << QByteArray("<missing>") << "s" << "t" << QStringLiteral("\u00B0F") << QByteArray("[s]\r\nt=\xB0" "F\r\n");
     }

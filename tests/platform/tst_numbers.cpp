@@ -56,6 +56,8 @@ private slots:
         QTest::newRow("negative") << "-0.25" << -0.25;
         QTest::newRow("blanks around") << " 3.5 " << 3.5;
         QTest::newRow("exponent") << "1e3" << 1000.0;
+        QTest::newRow("line break belongs to the field") << "3.5\r\n12345" << 99.0;
+        QTest::newRow("tab") << "3.5\t" << 99.0;
         QTest::newRow("comma is not a decimal point") << "12,5" << 99.0;
         QTest::newRow("empty") << "" << 99.0;
         QTest::newRow("dashes of a missing value") << "---" << 99.0;

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the record and settings fuzz targets with clang (libFuzzer, address
+# and undefined-behaviour sanitizers) and runs each for a bounded time.
+#   fuzz/build-and-run.sh [seconds per target, default 25]
+# Binaries, the growing corpus and any crash inputs go to $FUZZ_BUILD_DIR
+# (default /tmp/skyglass-fuzz); the seeds in fuzz/corpus/ are only read.
+# Exits non-zero when a target finds a fault; its input is left beside the
+# binaries as <target>-crash-*, -timeout-* or -oom-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-25}
+out=${FUZZ_BUILD_DIR:-/tmp/skyglass-fuzz}
+
+packages=(clang-14 libclang-rt-14-dev pkg-config qt6-base-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+mkdir -p "$out"
+# Qt is built with g++; its headers and libraries work with clang as they are.
+# Qt's headers insist on position-independent code.
+read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Widgets)"
+flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
+       -Isrc -Isrc/viewer)
+common=(src/platform/apperror.cpp src/platform/numbers.cpp src/platform/textcodec.cpp)
+
+echo "Building fuzz_record and fuzz_settings in $out"
+clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/viewer/weatherrecord.cpp \
+  "${common[@]}" "${qt[@]}" &
+record_build=$!
+clang++-14 "${flags[@]}" -o "$out/fuzz_settings" fuzz/fuzz_settings.cpp src/platform/inifile.cpp \
+  "${common[@]}" "${qt[@]}" &
+settings_build=$!
+wait "$record_build"
+wait "$settings_build"
+
+status=0
+run() {
+  local name=$1 maxlen=$2
+  mkdir -p "$out/corpus-$name"
+  echo "== fuzz_$name for ${seconds}s"
+  # The first corpus folder receives new inputs, so the seeds stay as they are.
+  if ! "$out/fuzz_$name" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len="$maxlen" \
+      -print_final_stats=1 -artifact_prefix="$out/$name-" "$out/corpus-$name" "fuzz/corpus/$name"; then
+    echo "fuzz_$name FOUND A FAULT (input in $out/$name-*)"
+    status=1
+  fi
+}
+# Records longer than the 32,767 characters the parser splits are in reach.
+run record 40000
+run settings 8192
+exit $status

@@ -1,0 +1,55 @@
+#include "displaytexts.h"
+
+#include "platform/numbers.h"
+
+#include <QLocale>
+#include <cmath>
+
+QString fixedText(double x, int decimals)
+{
+    return QLocale::c().toString(x, 'f', decimals).rightJustified(2, QLatin1Char(' '));
+}
+
+QString intText(qint64 n)
+{
+    return QString::number(n);
+}
+
+qint64 compassIndex(double degrees)
+{
+    return roundHalfEven(degrees / 22.5);
+}
+
+QString compassText(double degrees)
+{
+    static const char *const points[17] = {"  N", "NNE", " NE", "ENE", "  E", "ESE", " SE", "SSE", "  S",
+                                           "SSW", " SW", "WSW", "  W", "WNW", " NW", "NNW", "  N"};
+    const qint64 i = compassIndex(degrees);
+    if (i < 0 || i > 16)
+        return QStringLiteral("???");
+    return QLatin1String(points[i]);
+}
+
+int beaufortNumber(double knots)
+{
+    const qint64 mph = roundHalfEven(knots * 1.15);
+    static const int upper[12] = {1, 3, 7, 12, 18, 24, 31, 38, 46, 54, 63, 72};
+    for (int b = 0; b < 12; ++b)
+        if (mph <= upper[b])
+            return b;
+    return 12;
+}
+
+double windInUnit(double knots, WindUnit unit)
+{
+    switch (unit) {
+    case WindUnit::Mph:
+        return knots * 1.15;
+    case WindUnit::Kmh:
+        return knots * 1.85;
+    case WindUnit::Ms:
+        return knots / 1.943;
+    default:
+        return knots;
+    }
+}

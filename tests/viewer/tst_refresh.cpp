@@ -1,0 +1,290 @@
+#include "displaytexts.h"
+#include "formunits.h"
+#include "platform/trayicon.h"
+#include "traypicture.h"
+#include "ui_formunits.h"
+#include "ui_mainform.h"
+#include "viewertestenv.h"
+
+class TestRefresh : public QObject
+{
+    Q_OBJECT
+private:
+    // A window with the settings given and plausible current values.
+    static Tmainform *startWith(ViewerTestEnv &env, const QByteArray &units)
+    {
+        env.writeSettings("[New units]\r\n" + units);
+        Tmainform *w = env.start();
+        w->live.liveGustSpeed = 10;
+        w->live.liveAverageSpeed = 8;
+        w->live.liveDirection = 90;
+        w->live.liveTemp = 12.5;
+        w->live.liveHumidity = 80;
+        w->live.livePressure = 1013.2;
+        w->live.liveRainDay = 1.2;
+        w->live.liveIndoorTemp = 21;
+        w->live.liveIndoorHumidity = 45;
+        w->live.liveMaxGust = 20;
+        w->live.liveMaxTemp = 15;
+        w->live.liveMinTemp = 5;
+        w->ui->time->setText("12:34:56   5 Jun");
+        return w;
+    }
+
+private slots:
+    void compassTexts_data()
+    {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0.0 << "  N";
+        QTest::newRow("5") << 5.0 << "  N";
+        QTest::newRow("11") << 11.0 << "  N";
+        QTest::newRow("11.25 halves to even") << 11.25 << "  N";
+        QTest::newRow("12") << 12.0 << "NNE";
+        QTest::newRow("33.75 halves to even") << 33.75 << " NE";
+        QTest::newRow("90") << 90.0 << "  E";
+        QTest::newRow("360") << 360.0 << "  N";
+        QTest::newRow("past the table") << 400.0 << "???";
+    }
+    void compassTexts()
+    {
+        QFETCH(double, degrees);
+        QFETCH(QString, text);
+        QCOMPARE(compassText(degrees), text);
+    }
+
+    void beaufortAndNumberTexts()
+    {
+        QCOMPARE(beaufortNumber(47.0), 9);
+        QCOMPARE(beaufortNumber(47.8), 10);
+        QCOMPARE(beaufortNumber(63.5), 12);
+        QCOMPARE(beaufortNumber(0.0), 0);
+        QCOMPARE(fixedText(5, 0), QStringLiteral(" 5"));
+        QCOMPARE(fixedText(-3.26, 1), QStringLiteral("-3.3"));
+        QCOMPARE(fixedText(1013.24, 1), QStringLiteral("1013.2"));
+    }
+
+    void directionTicksInTheRenderedPicture_data()
+    {
+        QTest::addColumn<double>("degrees");
+        QTest::addColumn<QList<QPoint>>("inked");
+        QTest::newRow("north") << 0.0 << QList<QPoint>{{8, 0}, {8, 3}};
+        QTest::newRow("east") << 90.0 << QList<QPoint>{{13, 8}, {15, 8}};
+        QTest::newRow("south") << 180.0 << QList<QPoint>{{8, 13}, {8, 15}};
+    }
+    void directionTicksInTheRenderedPicture()
+    {
+        QFETCH(double, degrees);
+        QFETCH(QList<QPoint>, inked);
+        TrayPicture p;
+        p.tick = true;
+        p.tickIndex = compassIndex(degrees);
+        const QImage image = drawTrayPicture(p);
+        QCOMPARE(image.size(), QSize(16, 16));
+        for (const QPoint &pt : inked)
+            QCOMPARE(image.pixelColor(pt), QColor(0, 0, 128));
+        QCOMPARE(image.pixelColor(0, 15), QColor(114, 193, 207));
+    }
+
+    void rangesWidenAt31Degrees_data()
+    {
+        QTest::addColumn<QByteArray>("units");
+        QTest::addColumn<double>("top");
+        QTest::newRow("celsius") << QByteArray("temp=celsius\r\n") << 50.0;
+        QTest::newRow("fahrenheit") << QByteArray("temp=faren\r\n") << 120.0;
+    }
+    void rangesWidenAt31Degrees()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        QFETCH(QByteArray, units);
+        QFETCH(double, top);
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, units);
+        w->live.liveTemp = 31;
+        w->Timer1Timer();
+        QCOMPARE(w->ui->temperaturedial->valueTo(), top);
+        QCOMPARE(w->ui->trend->valueTo(1), top);
+        QCOMPARE(w->ui->tempscale->valueTo(), top);
+        // Never narrowed again when it cools down.
+        w->live.liveTemp = 10;
+        w->Timer1Timer();
+        QCOMPARE(w->ui->temperaturedial->valueTo(), top);
+    }
+
+    void barometerRainAndIndoorHumidity()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, "baro=inches\r\nrain=inches\r\n");
+        w->live.livePressure = 1045;
+        w->live.liveRainDay = 60;
+        w->live.liveIndoorHumidity = 0;
+        w->Timer1Timer();
+        QCOMPARE(w->ui->barometerdial->valueTo(), 307.0);
+        QVERIFY(qAbs(w->ui->barometerdial->value() - 308.59) < 0.01);
+        QCOMPARE(w->ui->barometerdial->valueUnit(), QStringLiteral("30.859 in."));
+        QCOMPARE(w->ui->raintoday->valueTo(), 4.0);
+        QVERIFY(qAbs(w->ui->raintoday->value() - 2.362) < 0.001);
+        QVERIFY(w->ui->raintoday->valueUnit().startsWith("day/mth/yr 2.362 / "));
+        QVERIFY(w->ui->indoorhumdial->isHidden());
+        QVERIFY(w->ui->Label9->isHidden());
+        w->live.liveIndoorHumidity = 40;
+        w->Timer1Timer();
+        QVERIFY(!w->ui->indoorhumdial->isHidden());
+        QVERIFY(!w->ui->Label9->isHidden());
+        QCOMPARE(w->ui->indoorhumdial->valueUnit(), QStringLiteral("40 %"));
+
+        // hPa: the top goes to 1050; no barometer (0) lowers nothing.
+        Formunits->ui->baroinhpa->setChecked(true);
+        w->ui->barometerdial->setRange(970, 1040);
+        w->live.livePressure = 0;
+        w->Timer1Timer();
+        QCOMPARE(w->ui->barometerdial->valueFrom(), 970.0);
+        w->live.livePressure = 1045;
+        w->Timer1Timer();
+        QCOMPARE(w->ui->barometerdial->valueTo(), 1050.0);
+        QCOMPARE(w->ui->barometerdial->valueUnit(), QStringLiteral("1045.0 hPa"));
+    }
+
+    void gustNeedle()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, "");
+        w->Timer1Timer();
+        QVERIFY(w->shiftwind->isActive()); // the first tick always starts it
+        QCOMPARE(w->shiftwind->interval(), 9);
+        // The needle climbs in steps of 0.2 and rests within 0.2 below the target.
+        while (w->shiftwind->isActive())
+            w->shiftwindTimer();
+        QVERIFY(w->ui->gustdial->value() <= 10.0 && w->ui->gustdial->value() > 9.8);
+        w->live.liveGustSpeed = 10.3;
+        w->Timer1Timer();
+        QVERIFY(!w->shiftwind->isActive());
+        w->live.liveGustSpeed = 120;
+        w->Timer1Timer();
+        QVERIFY(w->shiftwind->isActive());
+        QCOMPARE(w->shiftwind->interval(), 1);
+    }
+
+    void rockerSwitchAndMarkerReset()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, "wind=ms\r\n");
+        Ui::Tmainform *m = w->ui;
+        m->gustdial->setValue(12);
+        const double top = m->gustdial->valueTo();
+        m->AbRockerSwitch1->click();
+        QCOMPARE(m->gustdial->valueTo(), top);
+
+        Formunits->ui->windinkts->setChecked(true);
+        m->gustdial->setValueTo(50);
+        m->AbRockerSwitch1->click();
+        QCOMPARE(m->gustdial->valueTo(), m->AbRockerSwitch1->isChecked() ? 75.0 : 25.0);
+        QCOMPARE(m->gustdial->maxMarker(), 12.0);
+        QCOMPARE(m->gustdial->value(), 12.0);
+
+        m->Button7->click();
+        QCOMPARE(m->barometerdial->minMarker(), 2000.0);
+        QCOMPARE(m->barometerdial->maxMarker(), 0.0);
+        QCOMPARE(m->temperaturedial->maxMarker(), -100.0);
+        QCOMPARE(m->humiditydial->minMarker(), 100.0);
+        m->barometerdial->setValue(1013);
+        QCOMPARE(m->barometerdial->minMarker(), 1013.0);
+    }
+
+    void screenSaverLine_data()
+    {
+        QTest::addColumn<QByteArray>("units");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("knots, celsius, hPa, mm")
+            << QByteArray("wind=kts\r\n") << "10.0 kts   E 90 \u00B0 12.5 \u00B0C 80 % 1013.2 hpa 1.2 mm";
+        QTest::newRow("km/h says kph") << QByteArray("wind=kmh\r\n")
+                                       << "18.5 kph   E 90 \u00B0 12.5 \u00B0C 80 % 1013.2 hpa 1.2 mm";
+        QTest::newRow("mph, fahrenheit, inches")
+            << QByteArray("wind=mph\r\ntemp=faren\r\nbaro=inches\r\nrain=inches\r\n")
+            << "11.5 mph   E 90 \u00B0 54.5 \u00B0F 80 % 29.9 in. 0.0 in.";
+        QTest::newRow("m/s, mb") << QByteArray("wind=ms\r\nbaro=mb\r\n")
+                                 << "5.1 m/s   E 90 \u00B0 12.5 \u00B0C 80 % 1013.2 hpa 1.2 mm";
+    }
+    void screenSaverLine()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        QFETCH(QByteArray, units);
+        QFETCH(QString, line);
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, units + "screen saver=yes\r\n");
+        w->Timer1Timer(); // the line takes the direction text the previous tick left
+        w->Timer1Timer();
+        QCOMPARE(screenIni->readString("screen saver", "data"), line);
+    }
+
+    void trayNumber_data()
+    {
+        QTest::addColumn<double>("temp");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("21.4") << 21.4 << "21.0";
+        QTest::newRow("-0.4") << -0.4 << "0.0";
+        QTest::newRow("21.5 halves to even") << 21.5 << "22.0";
+        QTest::newRow("22.5 halves to even") << 22.5 << "22.0";
+    }
+    void trayNumber()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        QFETCH(double, temp);
+        QFETCH(QString, text);
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, "");
+        w->live.liveTemp = temp;
+        w->Timer1Timer();
+        TrayPicture expected;
+        expected.text = text;
+        expected.pointSize = 7;
+        QCOMPARE(w->trayBitmap, drawTrayPicture(expected));
+    }
+
+    void titleHintAndHiddenCaption()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, "");
+        w->Timer1Timer();
+        const QString summary = QStringLiteral("  E,10.0,12.5 \u00B0C,1.2 mm");
+        QCOMPARE(w->applicationTitle, summary + " 12:34:56   5 Jun");
+        QCOMPARE(w->FormTrayIcon1->hint(), summary);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4"));
+        QCOMPARE(w->ui->gustdial->toolTip(), QStringLiteral("Max gust =20.0"));
+        QCOMPARE(w->ui->temperaturedial->toolTip(), QStringLiteral("Max= 15.0 Min= 5.0"));
+        w->hide();
+        w->Timer1Timer();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + w->applicationTitle);
+        // Shown again, the caption keeps the last text written while hidden.
+        w->show();
+        w->Timer1Timer();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + summary + " 12:34:56   5 Jun");
+    }
+
+    void beaufortKeepsTheOldTexts()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, "");
+        w->Timer1Timer();
+        const QString title = w->applicationTitle;
+        const QString hint = w->ui->gustdial->toolTip();
+        Formunits->ui->windinbft->setChecked(true);
+        w->live.liveGustSpeed = 47.8;
+        w->live.liveAverageSpeed = 47.0;
+        w->live.liveMaxGust = 60;
+        w->Timer1Timer();
+        QCOMPARE(w->ui->Label3->text(), QStringLiteral("10 bft"));
+        QCOMPARE(w->ui->Label1->text(), QStringLiteral("9 bft"));
+        QCOMPARE(w->ui->gustdial->value(), 10.0);
+        QCOMPARE(w->applicationTitle, title);
+        QCOMPARE(w->ui->gustdial->toolTip(), hint);
+    }
+};
+
+QTEST_MAIN(TestRefresh)
+#include "tst_refresh.moc"
