@@ -167,8 +167,9 @@ void Tmainform::setDesignValues()
     m->raintoday->setRange(0, 50);
     m->raintoday->setValueUnit(QStringLiteral("mm"));
     m->trend->setTimeScale(10);
+    // The trend spans what its scale beside it shows, so line and scale agree.
     m->trend->setValueFrom(1, -20);
-    m->trend->setValueTo(1, 20);
+    m->trend->setValueTo(1, 40);
     m->trend->setValueUnit(1, degC);
     m->trend->setValueFrom(2, 0);
     m->trend->setValueTo(2, 100);
@@ -184,6 +185,9 @@ void Tmainform::setDesignValues()
     m->AbVMeter1->setRange(0, 100);
     m->dirscale->setRange(0, 360);
     m->windscale->setRange(0, 50);
+    // The scales right of the trends face them.
+    m->AbVMeter1->setMirrored(true);
+    m->windscale->setMirrored(true);
     m->datainled->setCaption(QStringLiteral("Updated"));
     m->datainled->setChecked(false);
     m->AbRockerSwitch1->setToolTip(QStringLiteral("Change wind speed scale"));
@@ -550,6 +554,12 @@ void Tmainform::refreshSteps()
     m->trend->setValue(2, live.liveHumidity);
     m->trend2->setValue(1, live.liveDirection);
     m->trend2->setValue(2, windInUnit(live.liveGustSpeed, unit));
+    // The trends' read-outs name the unit of the values they are given.
+    m->trend->setValueUnit(1, u->tempincelsius->isChecked() ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F"));
+    m->trend2->setValueUnit(2, unit == WindUnit::Mph   ? QStringLiteral("mph")
+                               : unit == WindUnit::Kmh ? QStringLiteral("kmh")
+                               : unit == WindUnit::Ms  ? QStringLiteral("m/s")
+                                                       : QStringLiteral("kts"));
     m->AbGearDial->setValue(live.liveDirection);
     m->direction_disp->setText(point + QLatin1Char(' ') + intText(live.liveDirection) + QStringLiteral(" \u00B0"));
     m->AbCompass1->setValueShould(live.liveDirection);
