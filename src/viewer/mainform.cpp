@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
@@ -194,6 +195,9 @@ void Tmainform::setDesignValues()
     m->Labellightning->hide();
     m->Labellightningcounts->hide();
     m->Memo1->hide();
+    // Labels show texts from records and files: never as markup.
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
 }
 
 void Tmainform::buildToolBar()

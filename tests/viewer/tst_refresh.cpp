@@ -220,6 +220,18 @@ private slots:
         QCOMPARE(screenIni->readString("screen saver", "data"), line);
     }
 
+    void refusedScreenSaverWriteEndsTheTick()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, "screen saver=yes\r\n");
+        // A folder where the screen store should be refuses the write.
+        QVERIFY(QDir().mkpath(screenIni->fileName()));
+        guarded([w] { w->Timer1Timer(); });
+        QCOMPARE(env.errors.messages, QStringList{QStringLiteral("Unable to write to %1").arg(screenIni->fileName())});
+        QCOMPARE(w->ui->Label3->text(), QStringLiteral("0.0 kts")); // nothing else of the tick ran
+    }
+
     void trayNumber_data()
     {
         QTest::addColumn<double>("temp");

@@ -236,6 +236,9 @@ private slots:
         QCOMPARE(sender.writeDatagram(datagram, QHostAddress(QStringLiteral("231.31.31.31")), 45402),
                  qint64(datagram.size()));
         QTRY_COMPARE(w->ui->stationname->text(), QStringLiteral("multicast"));
+        // Texts from the network never render as markup.
+        QCOMPARE(w->ui->stationname->textFormat(), Qt::PlainText);
+        QCOMPARE(w->ui->solarreading->textFormat(), Qt::PlainText);
         QVERIFY(w->ui->datainled->isChecked());
         QCOMPARE(w->live.liveHumidity, qint16(80));
     }
