@@ -12,18 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-25}
 out=${FUZZ_BUILD_DIR:-/tmp/skyglass-fuzz}
 
-packages=(clang-14 libclang-rt-14-dev pkg-config qt6-base-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/ensure-packages.sh clang-14 libclang-rt-14-dev pkg-config qt6-base-dev
 
 mkdir -p "$out"
 # Qt is built with g++; its headers and libraries work with clang as they are.

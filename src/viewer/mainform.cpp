@@ -645,37 +645,44 @@ void Tmainform::drawTrayBitmap()
     FormTrayIcon1->setIcon(icon);
 }
 
-void Tmainform::refreshCelsius()
+void Tmainform::widenTemperatureRanges(double t, double ti, double d, double top, double indoorDewTop)
 {
     Ui::Tmainform *m = ui;
     Ui::TFormunits *u = Formunits->ui;
-    const double t = live.liveTemp;
-    const double ti = live.liveIndoorTemp;
-    const double d = dewPoint(t, live.liveHumidity);
+    // A ticked gauge-range box keeps the user's own end.
     if (t <= -20 && !u->CheckBoxtempgaugemin->isChecked()) {
         widenLow(m->temperaturedial, -40);
         widenLow(m->tempscale, -40);
         if (-40 < m->trend->valueFrom(1))
             m->trend->setValueFrom(1, -40);
     }
-    if (t >= 30 && !u->CheckBoxtempgaugemax->isChecked()) {
-        widenHigh(m->temperaturedial, 50);
-        widenHigh(m->tempscale, 50);
-        if (50 > m->trend->valueTo(1))
-            m->trend->setValueTo(1, 50);
+    if (t >= 30 && std::isfinite(top) && !u->CheckBoxtempgaugemax->isChecked()) {
+        widenHigh(m->temperaturedial, top);
+        widenHigh(m->tempscale, top);
+        if (top > m->trend->valueTo(1))
+            m->trend->setValueTo(1, top);
     }
     if (ti >= 30 || ti <= -20) {
         if (!u->CheckBoxindoorgaugemin->isChecked())
             widenLow(m->indoortempdial, -40);
         if (!u->CheckBoxindoorgaugemax->isChecked())
-            widenHigh(m->indoortempdial, 60);
+            widenHigh(m->indoortempdial, indoorDewTop);
     }
     if (d >= 30 || d <= -20) {
         if (!u->CheckBoxdewgaugemin->isChecked())
             widenLow(m->dewpointdial, -40);
         if (!u->CheckBoxdewgaugemax->isChecked())
-            widenHigh(m->dewpointdial, 60);
+            widenHigh(m->dewpointdial, indoorDewTop);
     }
+}
+
+void Tmainform::refreshCelsius()
+{
+    Ui::Tmainform *m = ui;
+    const double t = live.liveTemp;
+    const double ti = live.liveIndoorTemp;
+    const double d = dewPoint(t, live.liveHumidity);
+    widenTemperatureRanges(t, ti, d, 50, 60);
     m->temperaturedial->setValue(t);
     m->humiditydial->setValue(live.liveHumidity);
     m->humiditydial->setValueUnit(fixedText(m->humiditydial->value(), 0) + QStringLiteral(" %"));
@@ -718,34 +725,11 @@ void Tmainform::refreshBarometer()
 void Tmainform::refreshFahrenheit()
 {
     Ui::Tmainform *m = ui;
-    Ui::TFormunits *u = Formunits->ui;
     const double t = live.liveTemp;
     const double ti = live.liveIndoorTemp;
     const double d = dewPoint(t, live.liveHumidity);
-    if (t <= -20 && !u->CheckBoxtempgaugemin->isChecked()) {
-        widenLow(m->temperaturedial, -40);
-        widenLow(m->tempscale, -40);
-        if (-40 < m->trend->valueFrom(1))
-            m->trend->setValueFrom(1, -40);
-    }
-    if (t >= 30 && m->temperaturedial->valueTo() < 120 && !u->CheckBoxtempgaugemax->isChecked()) {
-        widenHigh(m->temperaturedial, 120);
-        widenHigh(m->tempscale, 120);
-        if (120 > m->trend->valueTo(1))
-            m->trend->setValueTo(1, 120);
-    }
-    if (ti >= 30 || ti <= -20) {
-        if (!u->CheckBoxindoorgaugemin->isChecked())
-            widenLow(m->indoortempdial, -40);
-        if (!u->CheckBoxindoorgaugemax->isChecked())
-            widenHigh(m->indoortempdial, 120);
-    }
-    if (d >= 30 || d <= -20) {
-        if (!u->CheckBoxdewgaugemin->isChecked())
-            widenLow(m->dewpointdial, -40);
-        if (!u->CheckBoxdewgaugemax->isChecked())
-            widenHigh(m->dewpointdial, 120);
-    }
+    // The outdoor top moves to 120 only while the thermometer is below it.
+    widenTemperatureRanges(t, ti, d, m->temperaturedial->valueTo() < 120 ? 120 : qInf(), 120);
     m->temperaturedial->setValue(fahrenheit(t));
     m->humiditydial->setValue(live.liveHumidity);
     m->humiditydial->setValueUnit(intText(live.liveHumidity) + QStringLiteral(" %"));

@@ -143,6 +143,10 @@ private:
     void refreshSteps();
     void writeScreenSaverLine();
     void drawTrayBitmap();
+    // Moves the temperature gauges' ends outwards where the values crossed a
+    // threshold; top is the outdoor top (infinite: leave it), indoorDewTop
+    // that of the indoor and dew-point thermometers.
+    void widenTemperatureRanges(double t, double ti, double d, double top, double indoorDewTop);
     void refreshCelsius();
     void refreshBarometer();
     void refreshFahrenheit();
