@@ -537,6 +537,9 @@ bool &Tmainform::bookmarkSelected(int n)
 
 void Tmainform::Timer1Timer()
 {
+    // The settings window comes with the first showing; the tick reads it.
+    if (!Formunits)
+        return;
     if (Formunits->ui->screensaver->isChecked())
         writeScreenSaverLine();
     // While a download runs the tick waits for it: the rest of the tick runs
@@ -880,6 +883,9 @@ void Tmainform::readPolledFile(const QString &path)
 Tmainform::Poll Tmainform::startDownload()
 {
     Timer1->stop();
+    // The running download ends this tick and starts Timer1 again.
+    if (httpgetfile->isBusy())
+        return Poll::DownloadStarted;
     auto restart = qScopeGuard([this] { Timer1->start(); });
     httpgetfile->setUrl(Formunits->ui->Editurl->text());
     // An emptied proxy setting means a direct connection again.
