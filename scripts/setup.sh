@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh g++ cmake ninja-build qt6-base-dev libgl1-mesa-dri fonts-dejavu-core iproute2 \
+scripts/ensure-packages.sh g++ cmake ninja-build qt6-base-dev libgl1-mesa-dri fonts-dejavu-core fonts-dejavu-extra iproute2 \
   libbenchmark-dev
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -85,6 +85,7 @@ Tmainform::Tmainform(QWidget *parent)
 {
     mainform = this;
     ui->setupUi(this);
+    setWindowIcon(applicationIcon());
     setDesignValues();
 
     Timer1 = makeTimer(this, 2500, true);

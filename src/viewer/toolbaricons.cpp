@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRadialGradient>
+#include <QtMath>
 #include <cmath>
 
 namespace {
@@ -102,6 +104,39 @@ QIcon toolBarIcon(int picture)
     for (int size : {24, 48}) {
         icon.addPixmap(render(picture, size, QColor(225, 230, 240), QColor(90, 200, 250)), QIcon::Normal);
         icon.addPixmap(render(picture, size, QColor(110, 110, 120), QColor(80, 80, 90)), QIcon::Disabled);
+    }
+    return icon;
+}
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128}) {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 64.0, size / 64.0);
+        QRadialGradient face(QPointF(32, 26), 34);
+        face.setColorAt(0, QColor(58, 64, 74));
+        face.setColorAt(1, QColor(18, 20, 24));
+        p.setPen(QPen(QColor(150, 158, 170), 3));
+        p.setBrush(face);
+        p.drawEllipse(QPointF(32, 32), 29, 29);
+        // Scale ticks over 270 degrees, as on the wind dials.
+        p.setPen(QPen(QColor(0, 230, 90), 3, Qt::SolidLine, Qt::RoundCap));
+        for (int i = 0; i <= 6; ++i) {
+            const double a = qDegreesToRadians(225.0 - i * 45.0);
+            p.drawLine(QPointF(32 + 19 * std::cos(a), 32 - 19 * std::sin(a)),
+                       QPointF(32 + 24 * std::cos(a), 32 - 24 * std::sin(a)));
+        }
+        const double n = qDegreesToRadians(60.0);
+        p.setPen(QPen(QColor(255, 110, 40), 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(32, 32), QPointF(32 + 20 * std::cos(n), 32 - 20 * std::sin(n)));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 205, 212));
+        p.drawEllipse(QPointF(32, 32), 4, 4);
+        icon.addPixmap(pm);
     }
     return icon;
 }

@@ -30,6 +30,7 @@ QImage drawTrayPicture(const TrayPicture &p, int size)
     // A narrow face: "21.0" has to fit sixteen pixels.
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStretch(QFont::Condensed);
+    font.setLetterSpacing(QFont::PercentageSpacing, 90);
     font.setBold(true);
     font.setPixelSize(qMax(1, qRound(p.pointSize * 96.0 / 72.0)));
     font.setHintingPreference(QFont::PreferFullHinting);
