@@ -102,7 +102,10 @@ bool IniFile::lookup(const QByteArray &content, const QString &section, const QS
             inSection = sameName(s, wantSection);
             continue;
         }
-        if (inSection && sameName(keyName(line.raw), wantKey) && !keyName(line.raw).isNull()) {
+        if (!inSection)
+            continue;
+        const QString k = keyName(line.raw);
+        if (!k.isNull() && sameName(k, wantKey)) {
             value = valueOf(line.raw);
             return true;
         }

@@ -53,3 +53,17 @@ double windInUnit(double knots, WindUnit unit)
         return knots;
     }
 }
+
+QString windUnitText(WindUnit unit)
+{
+    switch (unit) {
+    case WindUnit::Mph:
+        return QStringLiteral("mph");
+    case WindUnit::Kmh:
+        return QStringLiteral("kmh");
+    case WindUnit::Ms:
+        return QStringLiteral("m/s");
+    default:
+        return QStringLiteral("kts");
+    }
+}

@@ -26,3 +26,5 @@ enum class WindUnit { Knots, Mph, Kmh, Ms, Beaufort };
 // A speed in knots in the chosen unit (Beaufort shows knots on the needle
 // scales; its own number comes from beaufortNumber).
 double windInUnit(double knots, WindUnit unit);
+// The unit's short text: "kts", "mph", "kmh" or "m/s" (Beaufort shows knots).
+QString windUnitText(WindUnit unit);

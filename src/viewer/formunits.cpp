@@ -276,14 +276,11 @@ void TFormunits::loadSettings(SettingsLoad &load)
 
     // 13. Bookmark names, and the main window's buttons for those that are set.
     const auto names = bookmarkNames();
-    QPushButton *const buttons[5] = {m->Button2, m->Button3, m->Button4, m->Button5, m->Button6};
     for (int n = 1; n <= 5; ++n) {
         const QString key = n == 1 ? QStringLiteral("internet url name") : QStringLiteral("internet url%1 name").arg(n);
         names[n - 1]->setText(load.text(newUnits, key));
     }
-    for (int n = 0; n < 5; ++n)
-        if (!names[n]->text().isEmpty())
-            buttons[n]->setText(names[n]->text());
+    applyBookmarkCaptions();
 
     // 14. Unit choice; an unknown word leaves its group alone.
     const QString wind = load.text(newUnits, QStringLiteral("wind"));
@@ -450,14 +447,11 @@ void TFormunits::BitBtn1Click()
 
     // 14.
     const auto names = bookmarkNames();
-    QPushButton *const buttons[5] = {m->Button2, m->Button3, m->Button4, m->Button5, m->Button6};
     for (int n = 1; n <= 5; ++n) {
         const QString key = n == 1 ? QStringLiteral("internet url name") : QStringLiteral("internet url%1 name").arg(n);
         ini.writeString(newUnits, key, names[n - 1]->text());
     }
-    for (int n = 0; n < 5; ++n)
-        if (!names[n]->text().isEmpty())
-            buttons[n]->setText(names[n]->text());
+    applyBookmarkCaptions();
 
     // 15, 16.
     ini.writeString(newUnits, QStringLiteral("windows start minimised"), yesNo(ui->CheckBox2->isChecked()));
@@ -605,6 +599,17 @@ void TFormunits::useBoxClicked(int section)
         dials[section]->setValueTo(v);
     else
         dials[section]->setValueFrom(v);
+}
+
+// Each bookmark that has a name lends it to its button on the main window.
+void TFormunits::applyBookmarkCaptions()
+{
+    Ui::Tmainform *m = mainform->ui;
+    QPushButton *const buttons[5] = {m->Button2, m->Button3, m->Button4, m->Button5, m->Button6};
+    const auto names = bookmarkNames();
+    for (int n = 0; n < 5; ++n)
+        if (!names[n]->text().isEmpty())
+            buttons[n]->setText(names[n]->text());
 }
 
 std::array<QSpinBox *, 6> TFormunits::gaugeSpins() const

@@ -81,6 +81,7 @@ protected:
 
 private:
     void useBoxClicked(int section);
+    void applyBookmarkCaptions();
     void setSectionBounds(int section, int value);
     void setTrendOptions(bool timeLine);
     void loadSettings(SettingsLoad &load);

@@ -564,10 +564,7 @@ void Tmainform::refreshSteps()
     m->trend2->setValue(2, windInUnit(live.liveGustSpeed, unit));
     // The trends' read-outs name the unit of the values they are given.
     m->trend->setValueUnit(1, u->tempincelsius->isChecked() ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F"));
-    m->trend2->setValueUnit(2, unit == WindUnit::Mph   ? QStringLiteral("mph")
-                               : unit == WindUnit::Kmh ? QStringLiteral("kmh")
-                               : unit == WindUnit::Ms  ? QStringLiteral("m/s")
-                                                       : QStringLiteral("kts"));
+    m->trend2->setValueUnit(2, windUnitText(unit));
     m->AbGearDial->setValue(live.liveDirection);
     m->direction_disp->setText(point + QLatin1Char(' ') + intText(live.liveDirection) + QStringLiteral(" \u00B0"));
     m->AbCompass1->setValueShould(live.liveDirection);
@@ -584,6 +581,13 @@ void Tmainform::refreshSteps()
     startNeedle();
     refreshTitle();
     refreshHints();
+}
+
+QString Tmainform::temperatureText() const
+{
+    if (Formunits->ui->tempincelsius->isChecked())
+        return fixedText(live.liveTemp, 1) + QStringLiteral(" \u00B0C");
+    return fixedText(fahrenheit(live.liveTemp), 1) + QStringLiteral(" \u00B0F");
 }
 
 void Tmainform::writeScreenSaverLine()
@@ -607,9 +611,7 @@ void Tmainform::writeScreenSaverLine()
         speed = intText(beaufortNumber(live.liveGustSpeed)) + QStringLiteral(" bft");
         break;
     }
-    const QString temperature = u->tempincelsius->isChecked()
-        ? fixedText(live.liveTemp, 1) + QStringLiteral(" \u00B0C")
-        : fixedText(fahrenheit(live.liveTemp), 1) + QStringLiteral(" \u00B0F");
+    const QString temperature = temperatureText();
     const QString humidity = intText(live.liveHumidity) + QStringLiteral(" %");
     const QString pressure = u->baroininches->isChecked()
         ? fixedText(live.livePressure * 0.02953, 1) + QStringLiteral(" in.")
@@ -784,10 +786,7 @@ bool Tmainform::refreshWind()
         m->averagedial->setValue(a);
         return false;
     }
-    const QString text = unit == WindUnit::Mph   ? QStringLiteral(" mph")
-                         : unit == WindUnit::Kmh ? QStringLiteral(" kmh")
-                         : unit == WindUnit::Ms  ? QStringLiteral(" m/s")
-                                                 : QStringLiteral(" kts");
+    const QString text = QLatin1Char(' ') + windUnitText(unit);
     m->Label3->setText(fixedText(windInUnit(live.liveGustSpeed, unit), 1) + text);
     m->Label1->setText(fixedText(windInUnit(live.liveAverageSpeed, unit), 1) + text);
     m->averagedial->setValue(windInUnit(live.liveAverageSpeed, unit));
@@ -811,8 +810,7 @@ void Tmainform::startNeedle()
 void Tmainform::refreshTitle()
 {
     Ui::TFormunits *u = Formunits->ui;
-    const QString t = u->tempincelsius->isChecked() ? fixedText(live.liveTemp, 1) + QStringLiteral(" \u00B0C")
-                                                    : fixedText(fahrenheit(live.liveTemp), 1) + QStringLiteral(" \u00B0F");
+    const QString t = temperatureText();
     const QString speed = fixedText(windInUnit(live.liveGustSpeed, windUnit()), 1);
     const QString rain = u->rainininches->isChecked() ? fixedText(live.liveRainDay * 0.03937, 3) + QStringLiteral(" in.")
                                                       : fixedText(live.liveRainDay, 1) + QStringLiteral(" mm");
@@ -826,14 +824,8 @@ void Tmainform::refreshTitle()
 void Tmainform::refreshHints()
 {
     Ui::TFormunits *u = Formunits->ui;
-    double gust = live.liveMaxGust;
-    if (u->windinmph->isChecked())
-        gust *= 1.15;
-    else if (u->windinkmh->isChecked())
-        gust *= 1.85;
-    else if (!u->windinkts->isChecked())
-        gust /= 1.943;
-    ui->gustdial->setToolTip(QStringLiteral("Max gust =") + fixedText(gust, 1));
+    // Never reached in Beaufort mode, so the gust is in the unit of the labels.
+    ui->gustdial->setToolTip(QStringLiteral("Max gust =") + fixedText(windInUnit(live.liveMaxGust, windUnit()), 1));
     const bool celsius = u->tempincelsius->isChecked();
     const double hi = celsius ? live.liveMaxTemp : fahrenheit(live.liveMaxTemp);
     const double lo = celsius ? live.liveMinTemp : fahrenheit(live.liveMinTemp);

@@ -141,6 +141,8 @@ private:
     void readPolledFile(const QString &path);
     // Steps 3 to 12 of the tick: the refresh in the chosen units.
     void refreshSteps();
+    // The outdoor temperature with one decimal and its unit, as title and screen saver show it.
+    QString temperatureText() const;
     void writeScreenSaverLine();
     void drawTrayBitmap();
     // Moves the temperature gauges' ends outwards where the values crossed a
