@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing), then
 # configures and builds into build/. Safe to run again: it does only what is left.
+#   scripts/setup.sh           the viewer alone (what scripts/run.sh needs)
+#   scripts/setup.sh --all     the viewer, the tests and the benchmarks
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/ensure-packages.sh g++ cmake ninja-build qt6-base-dev libgl1-mesa-dri fonts-dejavu-core fonts-dejavu-extra iproute2 \
-  libbenchmark-dev
+packages=(g++ cmake ninja-build qt6-base-dev libgl1-mesa-dri fonts-dejavu-core fonts-dejavu-extra)
+targets=(--target skyglass)
+if [ "${1:-}" = "--all" ]; then
+  # iproute2 sets up the tests' private network; the benchmarks need their library.
+  packages+=(iproute2 libbenchmark-dev)
+  targets=()
+fi
+scripts/ensure-packages.sh "${packages[@]}"
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)" "${targets[@]}"
