@@ -149,6 +149,16 @@ int MiniTrend::sampleCount(int channel) const
     return ch ? int(ch->samples.size()) : 0;
 }
 
+void MiniTrend::clearSamples(int channel)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch)
+        return;
+    ch->samples.clear();
+    ch->last = std::numeric_limits<double>::quiet_NaN();
+    update();
+}
+
 void MiniTrend::setTimeScale(int minutes)
 {
     minutes = std::max(1, minutes);

@@ -42,6 +42,8 @@ public:
     // channel's last sample (the clock was set back) drops the samples after it.
     void addSample(int channel, double v, qint64 msecsSinceEpoch);
     int sampleCount(int channel) const;
+    // Forgets the channel's samples, so a line never joins values of two units.
+    void clearSamples(int channel);
 
     // Minutes shown across the width (at least 1).
     int timeScale() const { return m_timeScale; }

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QVariantAnimation>
 
@@ -42,10 +43,16 @@ WindowActions::WindowActions(QMainWindow *window, QMenu *menu, TrayIcon *tray)
 
 void WindowActions::setOnTop(bool on)
 {
+    // Qt re-creates the native window for new flags, hiding it; it must come
+    // back where it was, as it was, with no handler taking it for a showing.
     const bool visible = m_window->isVisible();
+    const QRect geometry = m_window->geometry();
+    const QScopedValueRollback<bool> changing(m_changingFlags, true);
     m_window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible)
+    if (visible) {
+        m_window->setGeometry(geometry);
         m_window->show();
+    }
 }
 
 void WindowActions::toggleRoll()

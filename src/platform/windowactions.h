@@ -20,6 +20,9 @@ public:
     QAction *rollUp() const { return m_roll; }
     QAction *minimiseToTray() const { return m_tray; }
     bool isRolledUp() const { return m_rolledUp; }
+    // True while a change of window flags hides and re-shows the window: the
+    // hide and show events it sends are no hiding or showing by the user.
+    bool changingFlags() const { return m_changingFlags; }
 
 private:
     void setOnTop(bool on);
@@ -31,5 +34,6 @@ private:
     QAction *m_tray;
     QVariantAnimation *m_animation;
     bool m_rolledUp = false;
+    bool m_changingFlags = false;
     int m_normalHeight = 0;
 };

@@ -99,6 +99,8 @@ TFormunits::TFormunits(QWidget *parent)
     // A line edit has no click signal: a mouse press into it is the click.
     ui->Editurl->installEventFilter(this);
 
+    connectUnitButtons();
+
     // Closing by the title bar or Escape hides, as Cancel does.
     connect(this, &QDialog::rejected, this, guard(this, &TFormunits::BitBtn2Click));
 
@@ -110,6 +112,19 @@ TFormunits::~TFormunits()
     if (Formunits == this)
         Formunits = nullptr;
     delete ui;
+}
+
+// A unit takes effect the moment its button is ticked; the main window lays
+// its dials out again for it (once the first showing has laid them out).
+void TFormunits::connectUnitButtons()
+{
+    for (QRadioButton *r : {ui->windinkts, ui->windinmph, ui->windinkmh, ui->windinms, ui->windinbft,
+                            ui->tempincelsius, ui->tempinfaren, ui->raininmm, ui->rainininches, ui->baroinmb,
+                            ui->baroinhpa, ui->baroinkpa, ui->baroininches})
+        connect(r, &QAbstractButton::toggled, this, [](bool on) {
+            if (on && mainform)
+                guarded([] { mainform->followUnits(); });
+        });
 }
 
 void TFormunits::showEvent(QShowEvent *event)
@@ -357,6 +372,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     } else {
         ui->CheckBoxcloud->setChecked(false);
     }
+    celsiusAtLoad = ui->tempincelsius->isChecked();
 }
 
 void TFormunits::BitBtn1Click()
@@ -487,10 +503,16 @@ void TFormunits::BitBtn1Click()
     // unit's top already.
     const QString degC = QStringLiteral("\u00B0C");
     const QString degF = QStringLiteral("\u00B0F");
+    // A unit ticked since the loading was laid out as a start in it would
+    // be; the top test below would only pull the ranges back apart.
+    const bool unitChanged = ui->tempincelsius->isChecked() != celsiusAtLoad;
+    // The barometer's heading names the barometer's unit, whatever the temperature's.
+    const QString baroCaption = ui->baroininches->isChecked() ? QStringLiteral("Barometer (in. *10)")
+                                                              : QStringLiteral("Barometer");
     if (ui->tempincelsius->isChecked()) {
         m->trend->setValueUnit(1, degC);
         ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("celsius"));
-        if (m->tempscale->valueTo() != 40) {
+        if (!unitChanged && m->tempscale->valueTo() != 40) {
             if (!ui->CheckBoxtempgaugemax->isChecked()) {
                 m->trend->setValueTo(1, 40);
                 m->tempscale->setValueTo(40);
@@ -504,13 +526,13 @@ void TFormunits::BitBtn1Click()
             m->dewpointdial->setValueUnit(degC);
             m->indoortempdial->setValueUnit(degC);
             m->Label4->setText(QStringLiteral("Temperature (\u00B0C)"));
-            m->Label7->setText(QStringLiteral("Barometer"));
+            m->Label7->setText(baroCaption);
             m->Label8->setText(QStringLiteral("Indoor Temperature (\u00B0C)"));
             m->Label6->setText(QStringLiteral("Dew point Temp. (\u00B0C)"));
         }
     } else if (ui->tempinfaren->isChecked()) {
         ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("faren"));
-        if (m->tempscale->valueTo() != 120) {
+        if (!unitChanged && m->tempscale->valueTo() != 120) {
             if (!ui->CheckBoxtempgaugemax->isChecked()) {
                 m->trend->setValueTo(1, 120);
                 m->tempscale->setValueTo(120);
@@ -527,7 +549,7 @@ void TFormunits::BitBtn1Click()
             m->dewpointdial->setValueUnit(degF);
             m->indoortempdial->setValueUnit(degF);
             m->Label4->setText(QStringLiteral("Temperature (\u00B0F)"));
-            m->Label7->setText(QStringLiteral("Barometer (in.)"));
+            m->Label7->setText(baroCaption);
             m->Label8->setText(QStringLiteral("Indoor Temperature (\u00B0F)"));
             m->Label6->setText(QStringLiteral("Dew point Temp. (\u00B0F)"));
         }
@@ -544,6 +566,7 @@ void TFormunits::BitBtn1Click()
     else if (ui->baroininches->isChecked())
         baro = QStringLiteral("inches");
     ini.writeString(newUnits, QStringLiteral("baro"), baro);
+    celsiusAtLoad = ui->tempincelsius->isChecked();
 
     // 21.
     hide();

@@ -80,6 +80,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The temperature unit as the last loading or OK left it: a change since
+    // then was laid out by the main window when the button was ticked.
+    bool celsiusAtLoad = true;
+    void connectUnitButtons();
     void useBoxClicked(int section);
     void applyBookmarkCaptions();
     void setSectionBounds(int section, int value);

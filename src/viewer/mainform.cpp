@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -280,14 +281,16 @@ void Tmainform::FormCreate()
 void Tmainform::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
+    // Always on top re-shows the window for its new flags: no showing, so the
+    // listener keeps a bookmark's port and the settings window its texts.
+    if (!event->spontaneous() && !windowActions->changingFlags())
         guarded([this] { formshow(); });
 }
 
 void Tmainform::hideEvent(QHideEvent *event)
 {
     QMainWindow::hideEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous() && !windowActions->changingFlags())
         guarded([this] { formhide(); });
 }
 
@@ -421,7 +424,27 @@ void Tmainform::applyUnitRanges()
         m->raintoday->setValueTo(4);
     m->gustdial->setValueUnit(QStringLiteral("Current"));
     m->averagedial->setValueUnit(QStringLiteral("Average"));
+    applyTemperatureLayout(true);
+    applyBarometerLayout();
+    applyWindLayout(true);
+    unitsShown = chosenUnits();
+}
 
+Tmainform::UnitChoice Tmainform::chosenUnits() const
+{
+    Ui::TFormunits *u = Formunits->ui;
+    UnitChoice c;
+    c.wind = windUnit();
+    c.celsius = u->tempincelsius->isChecked();
+    c.rainInches = u->rainininches->isChecked();
+    c.baroInches = u->baroininches->isChecked();
+    return c;
+}
+
+void Tmainform::applyTemperatureLayout(bool atStart)
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
     const bool faren = u->tempinfaren->isChecked();
     const double low = faren ? -10 : -20;
     const double high = faren ? 90 : 35;
@@ -442,10 +465,55 @@ void Tmainform::applyUnitRanges()
         e.dial->setValueUnit(unit);
     }
     m->windchill->setValueUnit(unit);
-    m->heatindexdial->setRange(faren ? 68 : 18, faren ? 140 : 50);
-    m->heatindexdial->setValueUnit(unit);
+    m->trend->setValueUnit(1, unit);
 
-    if (u->baroininches->isChecked()) {
+    // The temperature trend and its scale span the range the refresh widens
+    // them to in this unit: Fahrenheit values on a Celsius span sit clipped
+    // at its top. A ticked Use box keeps the user's end.
+    const double trendLow = faren ? -40 : -20;
+    const double trendHigh = faren ? 120 : 40;
+    if (atStart) {
+        m->heatindexdial->setRange(faren ? 68 : 18, faren ? 140 : 50);
+        m->heatindexdial->setValueUnit(unit);
+        // At start the design span is Celsius; a stored graph range is the user's own.
+        if (faren) {
+            const QString newUnits = QStringLiteral("New units");
+            if (!u->CheckBoxtempgaugemin->isChecked()
+                && viewerIni->readString(newUnits, QStringLiteral("graph temp low")).isEmpty()) {
+                m->trend->setValueFrom(1, trendLow);
+                m->tempscale->setValueFrom(trendLow);
+            }
+            if (!u->CheckBoxtempgaugemax->isChecked()
+                && viewerIni->readString(newUnits, QStringLiteral("graph temp high")).isEmpty()) {
+                m->trend->setValueTo(1, trendHigh);
+                m->tempscale->setValueTo(trendHigh);
+            }
+        }
+        return;
+    }
+    // A graph range typed for the other unit means nothing in this one; the
+    // spin edits follow, so OK keeps the span and stores it for the next start.
+    if (!u->CheckBoxtempgaugemin->isChecked()) {
+        m->trend->setValueFrom(1, trendLow);
+        m->tempscale->setValueFrom(trendLow);
+        u->SpinEdittemplow->setValue(int(trendLow));
+    }
+    if (!u->CheckBoxtempgaugemax->isChecked()) {
+        m->trend->setValueTo(1, trendHigh);
+        m->tempscale->setValueTo(trendHigh);
+        u->SpinEdittemphigh->setValue(int(trendHigh));
+    }
+    m->Label4->setText(faren ? QStringLiteral("Temperature (\u00B0F)") : QStringLiteral("Temperature (\u00B0C)"));
+    m->Label8->setText(faren ? QStringLiteral("Indoor Temperature (\u00B0F)")
+                             : QStringLiteral("Indoor Temperature (\u00B0C)"));
+    m->Label6->setText(faren ? QStringLiteral("Dew point Temp. (\u00B0F)") : QStringLiteral("Dew point Temp. (\u00B0C)"));
+    showDerivedTemperatures();
+}
+
+void Tmainform::applyBarometerLayout()
+{
+    Ui::Tmainform *m = ui;
+    if (Formunits->ui->baroininches->isChecked()) {
         m->barometerdial->setRange(286, 307);
         m->barometerdial->setValueUnit(QStringLiteral("in. (*10)"));
         m->Label7->setText(QStringLiteral("Barometer (in. *10)"));
@@ -453,27 +521,124 @@ void Tmainform::applyUnitRanges()
         m->barometerdial->setRange(970, 1040);
         m->Label7->setText(QStringLiteral("Barometer "));
     }
+}
 
-    if (u->windinmph->isChecked())
+void Tmainform::applyWindLayout(bool atStart)
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    const WindUnit unit = windUnit();
+    switch (unit) {
+    case WindUnit::Mph:
         m->Label21->setText(QStringLiteral("Direction/Windspeed (mph)"));
-    else if (u->windinkmh->isChecked())
+        break;
+    case WindUnit::Kmh:
         m->Label21->setText(QStringLiteral("Direction/Windspeed (kmh)"));
-    else if (u->windinms->isChecked())
+        break;
+    case WindUnit::Ms:
         m->Label21->setText(QStringLiteral("Direction/Windspeed (m/s)"));
-
-    if (u->windinkmh->isChecked()) {
-        for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial, m->windscale})
-            g->setValueTo(100);
-        m->trend2->setValueTo(2, 100);
-    } else if (u->windinmph->isChecked()) {
-        for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial, m->windscale})
-            g->setValueTo(50);
-        m->trend2->setValueTo(2, 50);
-    } else if (u->windinms->isChecked()) {
-        m->gustdial->setValueTo(25);
-        m->averagedial->setValueTo(25);
-        m->trend2->setValueTo(2, 25);
+        break;
+    default:
+        // Knots and Beaufort have no unit in this heading; a change back to
+        // them must not leave the last unit's.
+        if (!atStart)
+            m->Label21->setText(QStringLiteral("Direction/Windspeed"));
+        break;
     }
+
+    double top = 50;
+    if (unit == WindUnit::Kmh)
+        top = 100;
+    else if (unit == WindUnit::Ms)
+        top = 25;
+    if (atStart && (unit == WindUnit::Knots || unit == WindUnit::Beaufort))
+        return; // the design values and the stored graph range stand
+    m->gustdial->setValueTo(unit == WindUnit::Beaufort ? 12 : top);
+    m->averagedial->setValueTo(unit == WindUnit::Beaufort ? 12 : top);
+    m->trend2->setValueTo(2, top);
+    // The scale beside the trend shows the trend's span, m/s included.
+    m->windscale->setValueTo(top);
+    if (atStart)
+        return;
+    // The rocker's extra 25 belonged to the old unit's scale.
+    m->AbRockerSwitch1->setChecked(false);
+    u->SpinEditwindhigh->setValue(int(top));
+}
+
+void Tmainform::showDerivedTemperatures()
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    const bool celsius = u->tempincelsius->isChecked();
+    const bool faren = u->tempinfaren->isChecked();
+    if (firstRecordPending) {
+        // No record yet: the dial waits with the first showing's range.
+        m->heatindexdial->setRange(faren ? 68 : 18, faren ? 140 : 50);
+        m->heatindexdial->setValueUnit(faren ? degF : degC);
+        return;
+    }
+    const double w = windchillC(live.liveTemp, live.liveAverageSpeed);
+    m->windchill->setValue(windchillDepression(live.liveTemp, w, faren));
+    const double hf = heatIndexF(live.liveTemp, live.liveHumidity);
+    // The mode stays; its range and unit are given again in the new unit.
+    heatIndex.dialRangeApplied = 0;
+    const HeatIndexMode::Update mode = heatIndex.update(live.liveTemp, celsius);
+    if (mode.labelText)
+        m->Label30->setText(*mode.labelText);
+    if (mode.range) {
+        m->heatindexdial->setValueUnit(mode.range->unitText);
+        m->heatindexdial->setRange(mode.range->minimum, mode.range->maximum);
+    }
+    if (mode.showHeatIndex)
+        m->heatindexdial->setValue(faren ? hf : (hf - 32) / 1.8);
+    else
+        m->heatindexdial->setValue(celsius ? w : w * 1.8 + 32);
+}
+
+void Tmainform::followUnits()
+{
+    if (!unitsShown || !Formunits)
+        return;
+    const UnitChoice now = chosenUnits();
+    const UnitChoice before = *unitsShown;
+    if (now == before)
+        return;
+    unitsShown = now;
+    Ui::Tmainform *m = ui;
+    // Markers and trend lines of the old unit would stand against the new
+    // scale: they start again, as after the reset button.
+    if (now.celsius != before.celsius) {
+        for (Gauge *g : std::initializer_list<Gauge *>{m->indoortempdial, m->temperaturedial, m->heatindexdial,
+                                                        m->dewpointdial, m->windchill}) {
+            g->setMaxMarker(-100);
+            g->setMinMarker(100);
+        }
+        m->trend->clearSamples(1);
+        applyTemperatureLayout(false);
+    }
+    if (now.baroInches != before.baroInches) {
+        m->barometerdial->setMaxMarker(0);
+        m->barometerdial->setMinMarker(2000);
+        applyBarometerLayout();
+    }
+    if (now.wind != before.wind) {
+        for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial}) {
+            g->setMaxMarker(0);
+            g->setMinMarker(100);
+        }
+        m->trend2->clearSamples(2);
+        applyWindLayout(false);
+        // The needle jumps to the new unit's figure instead of sweeping there.
+        shiftwind->stop();
+        needleTarget = now.wind == WindUnit::Beaufort ? beaufortNumber(live.liveGustSpeed)
+                                                      : windInUnit(live.liveGustSpeed, now.wind);
+        needlePosition = needleTarget;
+        m->gustdial->setValue(needleTarget);
+    }
+    if (now.rainInches != before.rainInches && now.rainInches)
+        m->raintoday->setValueTo(4);
+    // Every read-out in the new unit now, not at the next tick.
+    refreshSteps();
 }
 
 void Tmainform::restartListener(SettingsLoad &load)
@@ -817,8 +982,23 @@ void Tmainform::refreshTitle()
     const QString summary = point + QLatin1Char(',') + speed + QLatin1Char(',') + t + QLatin1Char(',') + rain;
     applicationTitle = summary + QLatin1Char(' ') + ui->time->text();
     FormTrayIcon1->setHint(summary);
-    if (!mainWindowShown)
+    showTitle();
+}
+
+void Tmainform::showTitle()
+{
+    // Linux desktops show the application's display name with the caption of
+    // each of its windows, so the live summary reaches the taskbar.
+    QGuiApplication::setApplicationDisplayName(applicationTitle);
+    // A caption that holds the title (written while the window was hidden)
+    // follows every tick: kept as it was, it would show values older than
+    // the gauges once the window is back.
+    if (!mainWindowShown || windowTitle() != startCaption) {
         setWindowTitle(startCaption + QLatin1Char(' ') + applicationTitle);
+    } else if (QWindow *w = windowHandle()) {
+        // The caption is unchanged; the native title is built anew with the new name.
+        w->setTitle(windowTitle());
+    }
 }
 
 void Tmainform::refreshHints()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "displaytexts.h"
 #include "weatherrecord.h"
 
 #include <QColor>
@@ -7,6 +8,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class Tmainform;
@@ -128,6 +130,20 @@ public:
     void applyNumbersColour(const QColor &c);
     void applyHeadingsColour(const QColor &c);
 
+    // The units the settings window has ticked.
+    struct UnitChoice
+    {
+        WindUnit wind = WindUnit::Knots;
+        bool celsius = true;
+        bool rainInches = false;
+        bool baroInches = false;
+        bool operator==(const UnitChoice &) const = default;
+    };
+    UnitChoice chosenUnits() const;
+    // Lays the dials out again for every unit that differs from the one they
+    // show; the settings window's unit buttons run it the moment they change.
+    void followUnits();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -164,5 +180,17 @@ private:
     void applyChrome();
     void applyColourScheme(class SettingsLoad &load);
     void applyUnitRanges();
+    // The unit-dependent layout of the first showing, one quantity each;
+    // atStart false when a unit changes while running.
+    void applyTemperatureLayout(bool atStart);
+    void applyBarometerLayout();
+    void applyWindLayout(bool atStart);
+    // Windchill bar and heat-index dial from the current values, the dial's
+    // mode and range decided afresh in the chosen unit.
+    void showDerivedTemperatures();
+    // The units the dials are laid out for; empty until the first showing.
+    std::optional<UnitChoice> unitsShown;
+    // Puts the application title where the desktop shows it.
+    void showTitle();
     void restartListener(class SettingsLoad &load);
 };

@@ -4,6 +4,23 @@
 #include "ui_mainform.h"
 #include "viewertestenv.h"
 
+#include <QRadioButton>
+
+// How the main window must look after OK in the units a row ends in.
+struct UnitLayout
+{
+    double heatFrom, heatTo;
+    QString heatUnit, heatLabel;
+    double tempFrom, tempTo, indoorFrom, indoorTo, dewFrom, dewTo;
+    QString thermoUnit;
+    double trendFrom, trendTo;
+    double baroFrom, baroTo;
+    QString baroCaption, baroText;
+    double windTop;
+    QString windCaption, windText;
+};
+Q_DECLARE_METATYPE(UnitLayout)
+
 class TestFormunits : public QObject
 {
     Q_OBJECT
@@ -12,6 +29,20 @@ private:
     {
         QFile f(QStringLiteral(SKYGLASS_FIXTURES "/") + QLatin1String(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static UnitLayout currentLayout(Tmainform *w)
+    {
+        Ui::Tmainform *m = w->ui;
+        // The barometer heading's trailing blank differs between the first
+        // showing and OK; what it says is what matters.
+        return {m->heatindexdial->valueFrom(), m->heatindexdial->valueTo(), m->heatindexdial->valueUnit(),
+                m->Label30->text(), m->temperaturedial->valueFrom(), m->temperaturedial->valueTo(),
+                m->indoortempdial->valueFrom(), m->indoortempdial->valueTo(), m->dewpointdial->valueFrom(),
+                m->dewpointdial->valueTo(), m->temperaturedial->valueUnit(), m->trend->valueFrom(1),
+                m->trend->valueTo(1), m->barometerdial->valueFrom(), m->barometerdial->valueTo(),
+                m->Label7->text().trimmed(), m->barometerdial->valueUnit(), m->gustdial->valueTo(),
+                m->Label21->text(), m->Label3->text()};
     }
 
 private slots:
@@ -135,6 +166,192 @@ private slots:
         QCOMPARE(w->ui->tempscale->valueTo(), scaleTop);
         QCOMPARE(w->ui->trend->valueTo(1), scaleTop);
         QCOMPARE(w->ui->Label4->text(), label4);
+    }
+
+    // Units changed while running: after OK every dial, caption, read-out and
+    // trend of a changed quantity is in the new unit, its markers start
+    // afresh, and the quantities that did not change are left as they were.
+    void unitChangeWhileLive_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QStringList>("steps"); // each: the buttons ticked, then OK
+        QTest::addColumn<double>("liveTemp");
+        QTest::addColumn<UnitLayout>("after");
+
+        // Stored graph ranges equal to the unit's span, so OK's own range
+        // steps have nothing to move and the rows show the unit change alone.
+        const QByteArray metric = "[New units]\r\nwind=kmh\r\ntemp=celsius\r\nbaro=hpa\r\nrain=mm\r\n"
+                                  "graph temp high=40\r\ngraph temp low=-20\r\n";
+        const QByteArray imperial = "[New units]\r\nwind=mph\r\ntemp=faren\r\nbaro=inches\r\nrain=inches\r\n"
+                                    "graph temp high=120\r\ngraph temp low=-40\r\n";
+        const QString degC = QStringLiteral("\u00B0C");
+        const QString degF = QStringLiteral("\u00B0F");
+        const UnitLayout warmMetric{15,  50,  degC, "Heat index", -20, 35, -20, 35, -20, 35, degC, -20, 40,
+                                    970, 1040, "Barometer", "1013.2 hPa", 100, "Windspeed (kmh)/direction",
+                                    "18.5 kmh"};
+        UnitLayout mph = warmMetric;
+        mph.windTop = 50;
+        mph.windCaption = "Windspeed (mph)/direction";
+        mph.windText = "11.5 mph";
+        UnitLayout faren = warmMetric;
+        faren.heatFrom = 60;
+        faren.heatTo = 120;
+        faren.heatUnit = faren.thermoUnit = degF;
+        faren.tempFrom = faren.indoorFrom = faren.dewFrom = -10;
+        faren.tempTo = faren.indoorTo = faren.dewTo = 90;
+        faren.trendFrom = -40;
+        faren.trendTo = 120;
+        UnitLayout coolMetric = warmMetric;
+        coolMetric.heatFrom = -50;
+        coolMetric.heatTo = 17;
+        coolMetric.heatLabel = "Windchill";
+        coolMetric.windTop = 50;
+        coolMetric.windCaption = "Windspeed (mph)/direction";
+        coolMetric.windText = "11.5 mph";
+        coolMetric.baroFrom = 286;
+        coolMetric.baroTo = 307;
+        coolMetric.baroCaption = "Barometer (in. *10)";
+        coolMetric.baroText = "29.920 in.";
+        UnitLayout inches = warmMetric;
+        inches.baroFrom = 286;
+        inches.baroTo = 307;
+        inches.baroCaption = "Barometer (in. *10)";
+        inches.baroText = "29.920 in.";
+        UnitLayout userEnds = faren;
+        userEnds.indoorFrom = 5; // the ticked Use boxes keep their ends
+        userEnds.tempTo = 45;
+        userEnds.trendTo = 40;   // the stored graph range set it at loading
+
+        QTest::newRow("km/h -> mph") << metric << QStringList{"windinmph"} << 25.0 << mph;
+        QTest::newRow("mph -> km/h") << QByteArray(metric).replace("wind=kmh", "wind=mph")
+                                     << QStringList{"windinkmh"} << 25.0 << warmMetric;
+        QTest::newRow("C -> F, heat index") << metric << QStringList{"tempinfaren"} << 25.0 << faren;
+        QTest::newRow("F -> C, windchill") << imperial << QStringList{"tempincelsius"} << 10.0 << coolMetric;
+        QTest::newRow("hPa -> inches") << metric << QStringList{"baroininches"} << 25.0 << inches;
+        QTest::newRow("inches -> hPa") << QByteArray(metric).replace("baro=hpa", "baro=inches")
+                                       << QStringList{"baroinhpa"} << 25.0 << warmMetric;
+        QTest::newRow("metric -> imperial -> metric")
+            << metric
+            << QStringList{"windinmph tempinfaren baroininches rainininches",
+                           "windinkmh tempincelsius baroinhpa raininmm"}
+            << 25.0 << warmMetric;
+        QTest::newRow("C -> F keeps the ends of ticked Use boxes")
+            << metric + "[Indoor guage min]\r\nuser value=5\r\nuser value use=yes\r\n"
+                        "[Temp guage max]\r\nuser value=45\r\nuser value use=yes\r\n"
+            << QStringList{"tempinfaren"} << 25.0 << userEnds;
+    }
+    void unitChangeWhileLive()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QStringList, steps);
+        QFETCH(double, liveTemp);
+        QFETCH(UnitLayout, after);
+        ViewerTestEnv env;
+        env.writeSettings(start);
+        Tmainform *w = env.start();
+        Ui::Tmainform *m = w->ui;
+        w->live.liveGustSpeed = 10;
+        w->live.liveAverageSpeed = 8;
+        w->live.liveDirection = 90;
+        w->live.liveHumidity = 60;
+        w->live.livePressure = 1013.2;
+        w->live.liveRainDay = 1.2;
+        w->live.liveIndoorTemp = 21;
+        w->live.liveIndoorHumidity = 45;
+        // A record has come, and the markers and trends hold a few old-unit values.
+        w->update(QStringLiteral("12345 8 10 90 %1 60 1013.2 1.2 0 0 0 0 21 45").arg(liveTemp));
+        for (int i = 7; i >= 0; --i) {
+            w->live.liveTemp = liveTemp - i;
+            w->live.livePressure = 1013.2 - i;
+            w->live.liveGustSpeed = 10 + i;
+            w->Timer1Timer();
+        }
+        const int samplesBefore = m->trend->sampleCount(1);
+        const int windSamplesBefore = m->trend2->sampleCount(2);
+        const UnitLayout before = currentLayout(w);
+
+        for (const QString &step : steps) {
+            Formunits->show();
+            for (const QString &name : step.split(' ')) {
+                auto *button = Formunits->findChild<QRadioButton *>(name);
+                QVERIFY2(button, qPrintable(name));
+                button->click();
+            }
+            Formunits->ui->BitBtn1->click();
+            QVERIFY(!Formunits->isVisible());
+        }
+        w->Timer1Timer();
+        QVERIFY(env.errors.messages.isEmpty());
+
+        const UnitLayout now = currentLayout(w);
+        QCOMPARE(now.heatUnit, after.heatUnit);
+        QCOMPARE(now.heatLabel, after.heatLabel);
+        QCOMPARE(now.heatFrom, after.heatFrom);
+        QCOMPARE(now.heatTo, after.heatTo);
+        QCOMPARE(now.thermoUnit, after.thermoUnit);
+        QCOMPARE(now.tempFrom, after.tempFrom);
+        QCOMPARE(now.tempTo, after.tempTo);
+        QCOMPARE(now.indoorFrom, after.indoorFrom);
+        QCOMPARE(now.indoorTo, after.indoorTo);
+        QCOMPARE(now.dewFrom, after.dewFrom);
+        QCOMPARE(now.dewTo, after.dewTo);
+        QCOMPARE(now.trendFrom, after.trendFrom);
+        QCOMPARE(now.trendTo, after.trendTo);
+        QCOMPARE(now.baroFrom, after.baroFrom);
+        QCOMPARE(now.baroTo, after.baroTo);
+        QCOMPARE(now.baroCaption, after.baroCaption);
+        QCOMPARE(now.baroText, after.baroText);
+        QCOMPARE(now.windTop, after.windTop);
+        QCOMPARE(now.windCaption, after.windCaption);
+        QCOMPARE(now.windText, after.windText);
+
+        // Read-outs in the unit their dial names, on its scale.
+        const bool faren = after.thermoUnit.endsWith('F');
+        auto inUnit = [&](double c) { return faren ? c * 1.8 + 32 : c; };
+        QCOMPARE(m->temperaturedial->value(), inUnit(liveTemp));
+        QCOMPARE(m->indoortempdial->value(), inUnit(21));
+        QCOMPARE(m->trend->value(1), inUnit(liveTemp));
+        QCOMPARE(m->trend->valueUnit(1), after.thermoUnit);
+        const double hf = heatIndexF(liveTemp, 60);
+        const double wc = windchillC(liveTemp, 8);
+        const double heat = after.heatLabel == "Heat index" ? (faren ? hf : (hf - 32) / 1.8) : inUnit(wc);
+        QVERIFY(qAbs(m->heatindexdial->value() - heat) < 1e-9);
+        // (The thermometers' ends may be the user's own, which a value may pass.)
+        for (Gauge *g : std::initializer_list<Gauge *>{m->heatindexdial, m->barometerdial, m->gustdial, m->averagedial})
+            QVERIFY2(g->value() >= g->valueFrom() && g->value() <= g->valueTo(), qPrintable(g->objectName()));
+
+        // A changed quantity starts its markers and its trend line afresh.
+        if (now.thermoUnit != before.thermoUnit || steps.size() > 1) {
+            QCOMPARE(m->temperaturedial->minMarker(), m->temperaturedial->value());
+            QCOMPARE(m->temperaturedial->maxMarker(), m->temperaturedial->value());
+            QCOMPARE(m->heatindexdial->maxMarker(), m->heatindexdial->value());
+            QVERIFY(m->trend->sampleCount(1) < samplesBefore);
+        } else {
+            QVERIFY(m->trend->sampleCount(1) > samplesBefore);
+            QVERIFY(m->temperaturedial->minMarker() < m->temperaturedial->maxMarker());
+        }
+        if (now.baroText.endsWith("in.") != before.baroText.endsWith("in.") || steps.size() > 1) {
+            QCOMPARE(m->barometerdial->minMarker(), m->barometerdial->value());
+            QCOMPARE(m->barometerdial->maxMarker(), m->barometerdial->value());
+        }
+        if (now.windText.right(3) != before.windText.right(3) || steps.size() > 1) {
+            QCOMPARE(m->gustdial->maxMarker(), m->gustdial->value());
+            QCOMPARE(m->averagedial->minMarker(), m->averagedial->value());
+            QVERIFY(m->trend2->sampleCount(2) < windSamplesBefore);
+        }
+    }
+
+    // With Fahrenheit from the start and no stored graph range, the
+    // temperature trend and its scale span Fahrenheit figures.
+    void fahrenheitStartGivesTheTrendItsSpan()
+    {
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\ntemp=faren\r\n");
+        Tmainform *w = env.start();
+        QCOMPARE(w->ui->trend->valueFrom(1), -40.0);
+        QCOMPARE(w->ui->trend->valueTo(1), 120.0);
+        QCOMPARE(w->ui->tempscale->valueFrom(), -40.0);
+        QCOMPARE(w->ui->tempscale->valueTo(), 120.0);
     }
 
     void bookmarkChosenKeepsTheAddress()

@@ -1,10 +1,12 @@
 #include "formunits.h"
 #include "platform/multicastreceiver.h"
+#include "platform/windowactions.h"
 #include "settingsrules.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "viewertestenv.h"
 
+#include <QAction>
 #include <QTimer>
 
 class TestMainform : public QObject
@@ -136,6 +138,50 @@ private slots:
         w->hidetimerTimer();
         QVERIFY(w->isVisible());
         QVERIFY(!(w->windowState() & Qt::WindowMinimized));
+    }
+
+    // Always on top changes the window's flags, which makes Qt hide and show
+    // it again: that is no showing, so the listener keeps a bookmark's port
+    // and the settings window keeps what the user typed.
+    void alwaysOnTopIsNoShowing_data()
+    {
+        QTest::addColumn<bool>("settingsOpen");
+        QTest::newRow("settings window closed") << false;
+        QTest::newRow("settings window open") << true;
+    }
+    void alwaysOnTopIsNoShowing()
+    {
+        QFETCH(bool, settingsOpen);
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nport=44440\r\nbookmark port 1=45000\r\n");
+        Tmainform *w = env.start();
+        w->ui->Button2->click();
+        QCOMPARE(w->client->localPort(), 45000);
+        if (settingsOpen) {
+            Formunits->show();
+            Formunits->ui->Editurl2->setText("http://127.0.0.1/typed.txt");
+            Formunits->ui->portedit->setText("45111");
+        }
+        QAction *top = w->windowActions->alwaysOnTop();
+        for (bool on : {true, false}) {
+            top->setChecked(on);
+            QCoreApplication::processEvents();
+            QCOMPARE(bool(w->windowFlags() & Qt::WindowStaysOnTopHint), on);
+            QVERIFY(w->isVisible());
+            QVERIFY(w->mainWindowShown);
+            QVERIFY(w->client->isActive());
+            QCOMPARE(w->client->localPort(), 45000);
+            QCOMPARE(Formunits->isVisible(), settingsOpen);
+            if (settingsOpen) {
+                QCOMPARE(Formunits->ui->Editurl2->text(), QStringLiteral("http://127.0.0.1/typed.txt"));
+                QCOMPARE(Formunits->ui->portedit->text(), QStringLiteral("45111"));
+            }
+        }
+        // A real showing still restarts the listener on the stored port.
+        w->hide();
+        w->show();
+        QCOMPARE(w->client->localPort(), 44440);
+        QVERIFY(env.errors.messages.isEmpty());
     }
 
     void emptySettingsGiveTheDefaults()

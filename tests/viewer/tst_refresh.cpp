@@ -178,7 +178,9 @@ private slots:
         m->AbRockerSwitch1->click();
         QCOMPARE(m->gustdial->valueTo(), top);
 
+        // A unit change starts the markers afresh: the maximum is marked again in knots.
         Formunits->ui->windinkts->setChecked(true);
+        m->gustdial->setValue(12);
         m->gustdial->setValueTo(50);
         m->AbRockerSwitch1->click();
         QCOMPARE(m->gustdial->valueTo(), m->AbRockerSwitch1->isChecked() ? 75.0 : 25.0);
@@ -271,10 +273,42 @@ private slots:
         w->hide();
         w->Timer1Timer();
         QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + w->applicationTitle);
-        // Shown again, the caption keeps the last text written while hidden.
-        w->show();
+    }
+
+    // The title is carried to the desktop as the display name at every tick,
+    // and a caption that took the title while hidden follows the gauges once
+    // the window is back instead of keeping the values of the moment it left.
+    void titleFollowsTheTicks_data()
+    {
+        QTest::addColumn<bool>("hiddenFirst");
+        QTest::addColumn<QString>("captionAfterRestore");
+        QTest::newRow("never hidden: caption stays, display name carries the title")
+            << false << "Skyglass vers 9.4";
+        QTest::newRow("restored from hiding: caption follows")
+            << true << "Skyglass vers 9.4 NNW,30.0,18.0 \u00B0C,4.0 mm 13:00:00   5 Jun";
+    }
+    void titleFollowsTheTicks()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        QFETCH(bool, hiddenFirst);
+        QFETCH(QString, captionAfterRestore);
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, "");
+        if (hiddenFirst) {
+            w->hide();
+            w->Timer1Timer();
+            w->show();
+        }
+        w->live.liveGustSpeed = 30;
+        w->live.liveTemp = 18;
+        w->live.liveDirection = 340;
+        w->live.liveRainDay = 4;
+        w->ui->time->setText("13:00:00   5 Jun");
         w->Timer1Timer();
-        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + summary + " 12:34:56   5 Jun");
+        const QString title = QStringLiteral("NNW,30.0,18.0 \u00B0C,4.0 mm 13:00:00   5 Jun");
+        QCOMPARE(w->applicationTitle, title);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), title);
+        QCOMPARE(w->windowTitle(), captionAfterRestore);
     }
 
     void beaufortKeepsTheOldTexts()
