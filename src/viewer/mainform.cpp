@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "formunits.h"
+#include "instruments/repaintpacer.h"
 #include "platform/apperror.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
@@ -87,6 +88,8 @@ Tmainform::Tmainform(QWidget *parent)
     ui->setupUi(this);
     setWindowIcon(applicationIcon());
     setDesignValues();
+    // Records may come faster than frames: paint what they changed once a frame.
+    new RepaintPacer(this);
 
     Timer1 = makeTimer(this, 2500, true);
     Timer2 = makeTimer(this, 1000, true);
