@@ -648,10 +648,7 @@ void Tmainform::drawTrayBitmap()
         return;
     trayBitmap = image;
     // The tray gets the picture drawn at its real sizes, not a blown-up 16 x 16.
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48})
-        icon.addPixmap(QPixmap::fromImage(size == 16 ? image : drawTrayPicture(picture, size)));
-    FormTrayIcon1->setIcon(icon);
+    FormTrayIcon1->setIcon(trayPictureIcon(picture, devicePixelRatio()));
 }
 
 void Tmainform::widenTemperatureRanges(double t, double ti, double d, double top, double indoorDewTop)
