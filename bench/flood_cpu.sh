@@ -6,7 +6,8 @@
 # multicast routed to it); the viewer runs under Xvfb (DISPLAY_MODE=offscreen
 # for the offscreen platform). For the idle phase and each rate the script reads
 # both processes' CPU time from /proc and prints cores used and their ratio.
-# Settings: RATES ("10 100 1000"), SECONDS_PER_RATE (10), PORT (5333).
+# Settings: RATES ("10 100 1000"), SECONDS_PER_RATE (10), PORT (5333), VIEWER (the
+# viewer binary to measure, BUILD_DIR/skyglass by default: an older build for a before/after).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -52,7 +53,7 @@ else
   export QT_QPA_PLATFORM=offscreen
 fi
 
-"$build/skyglass" >"$work/viewer.log" 2>&1 &
+"${VIEWER:-$build/skyglass}" >"$work/viewer.log" 2>&1 &
 viewer=$!
 pids+=("$viewer")
 "$build/bench/trivial_receiver" "$group" "$port" >"$work/receiver.out" 2>&1 &
