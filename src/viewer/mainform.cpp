@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "formunits.h"
+#include "instruments/repaintpacer.h"
 #include "platform/apperror.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
@@ -88,6 +89,8 @@ Tmainform::Tmainform(QWidget *parent)
     ui->setupUi(this);
     setWindowIcon(applicationIcon());
     setDesignValues();
+    // Records may come faster than frames: paint what they changed once a frame.
+    new RepaintPacer(this);
 
     Timer1 = makeTimer(this, 2500, true);
     Timer2 = makeTimer(this, 1000, true);
@@ -810,10 +813,7 @@ void Tmainform::drawTrayBitmap()
         return;
     trayBitmap = image;
     // The tray gets the picture drawn at its real sizes, not a blown-up 16 x 16.
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48})
-        icon.addPixmap(QPixmap::fromImage(size == 16 ? image : drawTrayPicture(picture, size)));
-    FormTrayIcon1->setIcon(icon);
+    FormTrayIcon1->setIcon(trayPictureIcon(picture, devicePixelRatio()));
 }
 
 void Tmainform::widenTemperatureRanges(double t, double ti, double d, double top, double indoorDewTop)

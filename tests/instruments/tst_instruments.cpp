@@ -4,12 +4,14 @@
 #include "instruments/led.h"
 #include "instruments/meter270.h"
 #include "instruments/minitrend.h"
+#include "instruments/repaintpacer.h"
 #include "instruments/rockerswitch.h"
 #include "instruments/thermometer.h"
 #include "instruments/vbar.h"
 #include "instruments/vmeter.h"
 #include "instruments/vslider.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -76,6 +78,90 @@ bool sameDouble(double a, double b)
     return (std::isnan(a) && std::isnan(b)) || a == b;
 }
 
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+std::unique_ptr<QWidget> makeInstrument(const QString &type)
+{
+    if (type == "Led")
+        return std::make_unique<Led>();
+    if (type == "MiniTrend")
+        return std::make_unique<MiniTrend>();
+    return makeGauge(type);
+}
+
+// Gives the instrument one of two states (variant 0 or 1) of one thing it draws.
+void setDrawn(QWidget *w, const QString &what, int variant)
+{
+    const bool one = variant == 1;
+    if (auto *g = qobject_cast<Gauge *>(w)) {
+        if (what == "value")
+            g->setValue(one ? 13.0 : 12.5);
+        else if (what == "missing value")
+            g->setValue(one ? 5.0 : NaN);
+        else if (what == "range")
+            g->setRange(-10, one ? 60 : 40);
+        else if (what == "range end")
+            g->setValueTo(one ? 60 : 40);
+        else if (what == "unit")
+            g->setValueUnit(one ? QStringLiteral("°F") : QStringLiteral("°C"));
+        else if (what == "caption")
+            g->setName1(one ? QStringLiteral("Dew") : QStringLiteral("Wind chill"));
+        else if (what == "marker")
+            g->setMaxMarker(one ? 30 : 20);
+        else if (what == "markers shown")
+            g->setMarkersVisible(one);
+        else if (what == "colour")
+            g->setScaleColor(one ? Qt::yellow : Qt::white);
+        else if (what == "set point")
+            static_cast<Compass *>(g)->setValueShould(one ? 200 : 90);
+        else if (what == "mirrored")
+            static_cast<VMeter *>(g)->setMirrored(one);
+    } else if (auto *led = qobject_cast<Led *>(w)) {
+        if (what == "checked")
+            led->setChecked(one);
+        else if (what == "caption")
+            led->setCaption(one ? QStringLiteral("data in") : QStringLiteral("no data"));
+    } else if (auto *trend = qobject_cast<MiniTrend *>(w)) {
+        if (what == "range")
+            trend->setValueTo(1, one ? 60 : 40);
+        else if (what == "unit")
+            trend->setValueUnit(2, one ? QStringLiteral("%") : QStringLiteral("°C"));
+        else if (what == "colour")
+            trend->setSignalColor(1, one ? Qt::yellow : Qt::red);
+        else if (what == "time scale")
+            trend->setTimeScale(one ? 20 : 10);
+    }
+}
+
+// A widget that remembers the value it showed at its last paint.
+class ValuePainter : public QWidget
+{
+public:
+    int value = 0;
+    int painted = -1;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        painted = value;
+        ++paints;
+    }
+};
+
 } // namespace
 
 class TestInstruments : public QObject
@@ -91,6 +177,9 @@ private slots:
     void markersFollowValues();
     void paintsWithoutFault_data();
     void paintsWithoutFault();
+    void noRepaintWhenNothingChanges_data();
+    void noRepaintWhenNothingChanges();
+    void pacedWindowPaintsOncePerFrame();
 
     void trendDropsSamplesOlderThanTimeScale();
     void trendCapsSamplesPerChannel();
@@ -277,6 +366,89 @@ void TestInstruments::paintsWithoutFault()
     }
     const QImage img = renderOf(*w);
     QVERIFY(paintedPixels(img) > img.width() * img.height() / 20);
+}
+
+void TestInstruments::noRepaintWhenNothingChanges_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("what");
+
+    for (const char *type : {"Meter270", "Thermometer", "HMeter", "VMeter", "VBar", "VSlider", "Compass", "GearDial"})
+        for (const char *what : {"value", "missing value", "range", "range end", "unit", "caption", "marker",
+                                 "markers shown", "colour"})
+            QTest::addRow("%s %s", type, what) << QString(type) << QString(what);
+    QTest::newRow("Compass set point") << "Compass" << "set point";
+    QTest::newRow("VMeter mirrored") << "VMeter" << "mirrored";
+    QTest::newRow("Led checked") << "Led" << "checked";
+    QTest::newRow("Led caption") << "Led" << "caption";
+    for (const char *what : {"range", "unit", "colour", "time scale"})
+        QTest::addRow("MiniTrend %s", what) << "MiniTrend" << QString(what);
+}
+
+// A record sets every instrument it reaches, changed or not; one that
+// repaints for an unchanged value costs a repaint per record for nothing.
+void TestInstruments::noRepaintWhenNothingChanges()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, what);
+
+    std::unique_ptr<QWidget> w = makeInstrument(type);
+    QVERIFY(w);
+    w->resize(w->sizeHint());
+    setDrawn(w.get(), what, 0);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    PaintCounter counter(w.get());
+    QTest::qWait(20);
+    counter.paints = 0;
+
+    setDrawn(w.get(), what, 0);
+    QTest::qWait(20);
+    QCOMPARE(counter.paints, 0);
+
+    // The same setter does repaint for a change, so the silence above is the
+    // comparison's doing.
+    setDrawn(w.get(), what, 1);
+    QTRY_VERIFY(counter.paints > 0);
+}
+
+// Each change comes in a pass of the event loop of its own, as datagrams do.
+void TestInstruments::pacedWindowPaintsOncePerFrame()
+{
+    constexpr int frameMs = 100;
+    QWidget window;
+    window.resize(120, 80);
+    auto *child = new ValuePainter;
+    child->setParent(&window);
+    child->setGeometry(10, 10, 50, 30);
+    new RepaintPacer(&window, frameMs);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(2 * frameMs);
+
+    // After a quiet frame a change is painted in the same pass, not a frame later.
+    child->paints = 0;
+    child->value = 1;
+    child->update();
+    QCoreApplication::processEvents();
+    QCOMPARE(child->paints, 1);
+    QCOMPARE(child->painted, 1);
+
+    QTest::qWait(2 * frameMs);
+    child->paints = 0;
+    QElapsedTimer burst;
+    burst.start();
+    for (int i = 2; i <= 30; ++i) {
+        child->value = i;
+        child->update();
+        QCoreApplication::processEvents();
+    }
+    const qint64 burstMs = burst.elapsed();
+    // The last change is painted at the frame's end, never lost.
+    QTRY_COMPARE(child->painted, 30);
+    QTest::qWait(2 * frameMs);
+    QVERIFY2(child->paints <= 2 + burstMs / frameMs,
+             qPrintable(QStringLiteral("%1 paints for 29 changes in %2 ms").arg(child->paints).arg(burstMs)));
 }
 
 void TestInstruments::trendDropsSamplesOlderThanTimeScale()

@@ -6,6 +6,8 @@
 #include "ui_mainform.h"
 #include "viewertestenv.h"
 
+#include <QPainter>
+
 class TestRefresh : public QObject
 {
     Q_OBJECT
@@ -84,6 +86,77 @@ private slots:
         for (const QPoint &pt : inked)
             QCOMPARE(image.pixelColor(pt), QColor(0, 0, 128));
         QCOMPARE(image.pixelColor(0, 15), QColor(114, 193, 207));
+    }
+
+    void trayNumberInkInsideThePicture_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pointSize");
+        QTest::addColumn<int>("size");
+        for (int size : {16, 32}) {
+            for (const char *t : {"-40.0", "-10.0", "-38.0", "120.0", "100.0", "21.0"})
+                for (int pt : {7, 20})
+                    QTest::addRow("%s at %d pt, %d px", t, pt, size) << QString(t) << pt << size;
+            for (const char *t : {"120", "200", "88"})
+                QTest::addRow("speed %s, %d px", t, size) << QString(t) << 9 << size;
+        }
+    }
+    // The widest numbers lost their last digit at the right edge. The text is
+    // drawn as the picture draws it, onto a canvas with room all round: all of
+    // its ink must lie inside the picture, and the picture must hold all of it.
+    void trayNumberInkInsideThePicture()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pointSize);
+        QFETCH(int, size);
+        TrayPicture p;
+        p.text = text;
+        p.pointSize = pointSize;
+
+        QImage canvas(4 * size, 4 * size, QImage::Format_ARGB32);
+        canvas.fill(Qt::transparent);
+        {
+            QPainter painter(&canvas);
+            painter.translate(size, size);
+            painter.scale(size / 16.0, size / 16.0);
+            painter.setRenderHint(QPainter::TextAntialiasing, size > 16);
+            painter.setFont(trayPictureFont(p, size));
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(1, 1, 60, 60), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+        }
+        int inkOnCanvas = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (qAlpha(canvas.pixel(x, y)) == 0)
+                    continue;
+                ++inkOnCanvas;
+                QVERIFY2(x >= size && x < 2 * size && y >= size && y < 2 * size,
+                         qPrintable(QStringLiteral("ink at %1,%2 outside the picture").arg(x - size).arg(y - size)));
+            }
+        QVERIFY(inkOnCanvas > 0);
+
+        const QImage picture = drawTrayPicture(p, size);
+        QCOMPARE(picture.size(), QSize(size, size));
+        int inkInPicture = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                inkInPicture += picture.pixelColor(x, y) != QColor(114, 193, 207);
+        QCOMPARE(inkInPicture, inkOnCanvas);
+    }
+
+    void trayIconDrawnAtTheDevicePixelRatio()
+    {
+        TrayPicture p;
+        p.text = QStringLiteral("-10.0");
+        const QIcon icon = trayPictureIcon(p, 2);
+        const QPixmap sharp = icon.pixmap(QSize(16, 16), 2);
+        QCOMPARE(sharp.size(), QSize(32, 32));
+        QCOMPARE(sharp.devicePixelRatio(), 2.0);
+        // Drawn at 32 pixels, not the 16 x 16 picture blown up.
+        QImage drawn = sharp.toImage().convertToFormat(QImage::Format_ARGB32);
+        drawn.setDevicePixelRatio(1);
+        QCOMPARE(drawn, drawTrayPicture(p, 32));
+        QCOMPARE(icon.pixmap(QSize(22, 22), 2).size(), QSize(44, 44));
     }
 
     void rangesWidenAt31Degrees_data()
