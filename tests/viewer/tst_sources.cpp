@@ -2,12 +2,16 @@
 #include "httpfixture.h"
 #include "platform/httpclient.h"
 #include "platform/multicastreceiver.h"
+#include "platform/textfiles.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "viewertestenv.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QUdpSocket>
+
+#include <sys/stat.h>
 
 namespace {
 // A valid record of 40 fields whose station name (field 32) tells the files apart.
@@ -34,6 +38,18 @@ QByteArray readFile(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The process's peak resident memory so far.
+qint64 peakResidentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
 }
 } // namespace
 
@@ -113,6 +129,73 @@ private slots:
         QCOMPARE(readFile(copy), record("two"));
     }
 
+    // Record paths that name something other than a plain file count as
+    // missing: a FIFO would block the window in open(), a device never ends.
+    void recordFileThatIsNoPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("asBookmark");
+        for (bool bookmark : {false, true}) {
+            const char *where = bookmark ? ", bookmark" : ", main file";
+            QTest::newRow(QByteArray("FIFO") + where) << "fifo" << bookmark;
+            QTest::newRow(QByteArray("link to /dev/zero") + where) << "zero" << bookmark;
+            QTest::newRow(QByteArray("folder") + where) << "folder" << bookmark;
+        }
+    }
+    void recordFileThatIsNoPlainFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, asBookmark);
+        ViewerTestEnv env;
+        const QString dir = env.program.path() + "/";
+        const QString path = dir + "record";
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else
+            QVERIFY(QDir().mkpath(path));
+        writeFile(dir + "clientraw.txt", "old copy");
+        env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + path.toUtf8()
+                          + "\r\nlocation bookmark1=" + path.toUtf8() + "\r\nbookmark1 use=yes\r\n");
+        Tmainform *w = env.start();
+        w->bookmarkSelected1 = asBookmark;
+        w->ui->stationname->setText("unchanged");
+        QElapsedTimer t;
+        t.start();
+        w->Timer1Timer();
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("the tick took %1 ms").arg(t.elapsed())));
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
+        QCOMPARE(readFile(dir + "clientraw.txt"), QByteArray("old copy"));
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // A huge record file is polled (its first line is all it takes) but not
+    // copied: the old copy stays.
+    void hugeRecordFileIsReadButNotCopied()
+    {
+        ViewerTestEnv env;
+        const QString dir = env.program.path() + "/";
+        const QString path = dir + "live.txt";
+        writeFile(path, record("huge") + "\r\n");
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::ReadWrite));
+        QVERIFY(big.resize(100LL * 1024 * 1024));
+        big.close();
+        writeFile(dir + "clientraw.txt", "old copy");
+        env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + path.toUtf8() + "\r\n");
+        Tmainform *w = env.start();
+        w->Timer1Timer();
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("huge"));
+        QCOMPARE(readFile(dir + "clientraw.txt"), QByteArray("old copy"));
+        // Below the bound the copy is made as before.
+        QVERIFY(big.open(QIODevice::ReadWrite));
+        QVERIFY(big.resize(maxCopyBytes));
+        big.close();
+        w->Timer1Timer();
+        QCOMPARE(QFileInfo(dir + "clientraw.txt").size(), maxCopyBytes);
+    }
+
     void conversionErrorEndsTheTickAndSkipsTheCopy()
     {
         ViewerTestEnv env;
@@ -173,6 +256,75 @@ private slots:
         QVERIFY(w->Timer1->isActive());
         QCOMPARE(readFile(target), record("downloaded") + "\r\n");
         QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // Servers that misbehave: whatever they send, the last good file and the
+    // values shown stay, the tick goes on, and memory stays small.
+    void badDownloadKeepsTheLastGoodRecord_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("reply");  // the body, or the raw reply
+        QTest::addColumn<qint64>("streamSize");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<QString>("reason");    // in the error description
+        using M = HttpFixture::Mode;
+        const qint64 huge = 500LL * 1024 * 1024;
+        QTest::newRow("204") << int(M::Raw) << QByteArray("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n")
+                             << qint64(0) << false << "not what was asked for";
+        QTest::newRow("empty 200") << int(M::Reply) << QByteArray() << qint64(0) << false << "not what was asked for";
+        QTest::newRow("HTML error page")
+            << int(M::Reply) << QByteArray("<html><body>12345 Service unavailable</body></html>\r\n") << qint64(0)
+            << false << "not what was asked for";
+        QTest::newRow("first field only starts like a record")
+            << int(M::Reply) << QByteArray("123456 1 2 3 4 5 6\r\n") << qint64(0) << false << "not what was asked for";
+        QTest::newRow("cut by a bad chunk header")
+            << int(M::Raw)
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\nzz\r\n12345 1 2\r\n")
+            << qint64(0) << false << "";
+        QTest::newRow("500 MB announced") << int(M::Stream) << QByteArray() << huge << false << "larger than";
+        QTest::newRow("500 MB in chunks") << int(M::Stream) << QByteArray() << huge << true << "larger than";
+        QTest::newRow("trickling a byte at a time") << int(M::Trickle) << QByteArray() << qint64(0) << false
+                                                    << "Not finished within";
+    }
+    void badDownloadKeepsTheLastGoodRecord()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, reply);
+        QFETCH(qint64, streamSize);
+        QFETCH(bool, chunked);
+        QFETCH(QString, reason);
+        ViewerTestEnv env;
+        HttpFixture server;
+        server.mode = HttpFixture::Mode(mode);
+        server.body = reply;
+        server.raw = reply;
+        server.streamSize = streamSize;
+        server.chunked = chunked;
+        env.writeSettings("[New units]\r\nuse http?=yes\r\ninternet url=" + server.url().toUtf8() + "\r\n");
+        Tmainform *w = env.start();
+        const QString file = programFolder + "skyglassrawdata.txt";
+        writeFile(file, record("last good") + "\r\n");
+        w->ui->stationname->setText("unchanged");
+        // A trickle never lets the idle time-out (10 s) fire: the deadline ends it.
+        w->httpgetfile->setDeadlineMs(1500);
+        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+        const qint64 peakBefore = peakResidentKiB();
+        QElapsedTimer held;
+        held.start();
+        w->Timer1Timer();
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.last().at(0).toBool(), false);
+        QVERIFY2(held.elapsed() < 5000, qPrintable(QStringLiteral("the tick was held %1 ms").arg(held.elapsed())));
+        QVERIFY(w->Timer1->isActive());
+        QCOMPARE(readFile(file), record("last good") + "\r\n");
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
+        QVERIFY(!w->ui->datainled->isChecked());
+        QVERIFY(w->ui->Memo1->toPlainText().contains(reason));
+        QVERIFY(env.errors.messages.isEmpty());
+        // Reading stopped early, and what was read never piled up in memory.
+        QVERIFY2(server.bodyBytesSent < 64 * 1024 * 1024, qPrintable(QString::number(server.bodyBytesSent)));
+        QVERIFY2(peakResidentKiB() - peakBefore < 64 * 1024,
+                 qPrintable(QStringLiteral("peak grew by %1 KiB").arg(peakResidentKiB() - peakBefore)));
     }
 
     void downloadPausedEmptyAddressAndProxy()
