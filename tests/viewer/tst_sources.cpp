@@ -51,6 +51,25 @@ qint64 peakResidentKiB()
             return line.mid(6).trimmed().split(' ').first().toLongLong();
     return 0;
 }
+// Plays the default handler's modal message box: shows nothing, but runs a
+// nested event loop for as long as the "box" is open, as QMessageBox::exec
+// does, and runs whileOpen inside it.
+struct ModalBoxHandler : ErrorHandler
+{
+    std::function<void()> whileOpen;
+    QStringList messages;
+    void showError(const QString &message) override
+    {
+        messages.append(message);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            if (whileOpen)
+                whileOpen();
+            loop.quit();
+        });
+        loop.exec();
+    }
+};
 } // namespace
 
 class TestSources : public QObject
@@ -356,6 +375,31 @@ private slots:
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("x"));
     }
 
+    // What killed writes left beside the files we write goes at start; a
+    // write another instance has just begun stays.
+    void staleTemporariesGoAtStart()
+    {
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nwind=kts\r\n");
+        const QString settings = env.config.path() + "/skyglass/";
+        const QString program = env.program.path() + "/";
+        const QStringList stale{settings + "crvviewer.ini.Ab12Cd.tmp", settings + "crvscreen.ini.Ab12Cd.tmp",
+                                program + "skyglassrawdata.txt.Ab12Cd.tmp", program + "clientraw.txt.Ab12Cd.tmp"};
+        const QString young = settings + "crvviewer.ini.Yo0ng1.tmp";
+        for (const QString &path : stale + QStringList{young}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[New un");
+            f.flush();
+            if (path != young)
+                QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        env.start();
+        for (const QString &path : stale)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QVERIFY(QFile::exists(young));
+    }
+
     void bookmarkButtonChoosesFileAddressAndPort()
     {
         ViewerTestEnv env;
@@ -375,6 +419,42 @@ private slots:
         QVERIFY(!w->bookmarkSelected3);
         QCOMPARE(w->client->localPort(), 45401);
         QCOMPARE(Formunits->ui->Editurl->text(), QString());
+    }
+
+    // Any host may send a malformed datagram. Its message box must not hold
+    // back the good datagrams that follow while it waits for OK.
+    void malformedDatagramDoesNotStopReception_data()
+    {
+        QTest::addColumn<QByteArray>("malformed");
+        QTest::addColumn<QString>("message");
+        QByteArray nan = record("bad");
+        nan.replace("12345 0 0 0 12.5 80 ", "12345 0 0 0 12.5 nan ");
+        QTest::newRow("nan in field 5") << nan << "'nan' is not a valid integer value";
+        QTest::newRow("fewer than 14 fields") << QByteArray("12345 1 2 3 4 5 6 7") << "'' is not a valid integer value";
+    }
+    void malformedDatagramDoesNotStopReception()
+    {
+        QFETCH(QByteArray, malformed);
+        QFETCH(QString, message);
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nport=45404\r\nserver=231.31.31.31\r\n");
+        Tmainform *w = env.start();
+        QVERIFY(w->client->isActive());
+        QUdpSocket sender;
+        const QHostAddress group(QStringLiteral("231.31.31.31"));
+        bool appliedWhileOpen = false;
+        ModalBoxHandler box;
+        box.whileOpen = [&] {
+            for (int n = 1; n <= 5; ++n)
+                sender.writeDatagram(record("good" + QByteArray::number(n)), group, 45404);
+            appliedWhileOpen = QTest::qWaitFor([&] { return w->ui->stationname->text() == "good5"; }, 3000);
+        };
+        setErrorHandler(&box);
+        sender.writeDatagram(malformed, group, 45404);
+        QTRY_COMPARE(box.messages.size(), 1);
+        QCOMPARE(box.messages.first(), message);
+        QVERIFY2(appliedWhileOpen, "the good datagrams waited for the box to close");
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("good5"));
     }
 
     void multicastDatagramReachesTheParser()
