@@ -23,10 +23,10 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
 common=(src/platform/apperror.cpp src/platform/numbers.cpp src/platform/textcodec.cpp)
 
 echo "Building fuzz_record and fuzz_settings in $out"
-clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/viewer/weatherrecord.cpp \
+clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/viewer/weatherrecord.cpp src/viewer/displaytexts.cpp \
   "${common[@]}" "${qt[@]}" &
 record_build=$!
-clang++-14 "${flags[@]}" -o "$out/fuzz_settings" fuzz/fuzz_settings.cpp src/platform/inifile.cpp \
+clang++-14 "${flags[@]}" -o "$out/fuzz_settings" fuzz/fuzz_settings.cpp src/platform/inifile.cpp src/platform/atomicfile.cpp \
   "${common[@]}" "${qt[@]}" &
 settings_build=$!
 wait "$record_build"

@@ -3,7 +3,11 @@
 // records handed to the parser one after the other, as the viewer keeps its
 // current values and dial mode from one record to the next. The last 16
 // bytes also feed the dew point directly, NaN and infinities included.
+// After each record the texts the display builds from the values are made
+// in every unit, as the tick does, so absurd values reach them too.
+#include "displaytexts.h"
 #include "platform/apperror.h"
+#include "platform/numbers.h"
 #include "platform/textcodec.h"
 #include "weatherrecord.h"
 
@@ -13,6 +17,56 @@
 #include <cstring>
 
 namespace {
+
+// A fixed text of a finite number has exactly the decimals asked for.
+void checkFixed(double x, int decimals)
+{
+    const QString t = fixedText(x, decimals);
+    if (t.size() < 2)
+        abort();
+    if (!std::isfinite(x))
+        return;
+    const qsizetype point = t.indexOf(QLatin1Char('.'));
+    if (decimals == 0 ? point >= 0 : point < 0 || t.size() - point - 1 != decimals)
+        abort();
+}
+
+void displayTexts(const LiveValues &live)
+{
+    const QString point = compassText(live.liveDirection);
+    if (point.size() != 3)
+        abort();
+    const qint64 index = compassIndex(live.liveDirection);
+    if ((index < 0 || index > 16) != (point == QLatin1String("???")))
+        abort();
+    for (double knots : {live.liveGustSpeed, live.liveAverageSpeed, live.liveMaxGust}) {
+        const int b = beaufortNumber(knots);
+        if (b < 0 || b > 12)
+            abort();
+        for (WindUnit u : {WindUnit::Knots, WindUnit::Mph, WindUnit::Kmh, WindUnit::Ms, WindUnit::Beaufort}) {
+            checkFixed(windInUnit(knots, u), 1);
+            if (windUnitText(u).size() != 3)
+                abort();
+            intText(roundHalfEven(windInUnit(knots, u)));
+        }
+    }
+    for (double c : {live.liveTemp, live.liveMaxTemp, live.liveMinTemp, live.liveIndoorTemp}) {
+        checkFixed(c, 1);
+        checkFixed(c * 1.8 + 32, 1);
+        intText(roundHalfEven(c));
+    }
+    checkFixed(live.livePressure, 1);
+    checkFixed(live.livePressure * 0.02953, 3);
+    checkFixed(live.livePressure * 0.02953, 1);
+    for (double mm : {live.liveRainDay, live.liveRainMonth, live.liveRainYear, live.liveRainRate}) {
+        checkFixed(mm, 1);
+        checkFixed(mm * 0.03937, 3);
+    }
+    checkFixed(live.liveHumidity, 0);
+    intText(live.liveHumidity);
+    intText(live.liveIndoorHumidity);
+    intText(live.liveDirection);
+}
 
 void processRecord(const QByteArray &bytes, LiveValues &live, HeatIndexMode &mode)
 {
@@ -35,6 +89,7 @@ void processRecord(const QByteArray &bytes, LiveValues &live, HeatIndexMode &mod
         parseRecordExtras(f, live, out);
     } catch (const AppError &) {
     }
+    displayTexts(live);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTimer>
 
 AppError::AppError(QString message)
     : m_message(std::move(message))
@@ -44,4 +45,10 @@ void setErrorHandler(ErrorHandler *handler)
 void reportError(const QString &message)
 {
     errorHandler().showError(message);
+}
+
+void reportErrorLater(const QString &message)
+{
+    // Whatever handler is in force when the text is shown takes it.
+    QTimer::singleShot(0, qApp, [message] { reportError(message); });
 }

@@ -55,6 +55,12 @@ ErrorHandler &errorHandler();
 void setErrorHandler(ErrorHandler *handler);
 // Hands a text to the handler in force.
 void reportError(const QString &message);
+// Hands a text to the handler in force once control is back in the event
+// loop. For handlers that run inside a read loop (a socket's datagrams): a
+// modal box opened there would hold back everything the loop has not read
+// yet until the user clicks OK, while from the event loop the box runs its
+// own loop in which reception goes on.
+void reportErrorLater(const QString &message);
 
 // Runs an event handler so that no exception crosses the event loop: what
 // the handler did before the error stays done and the text is shown.
@@ -67,6 +73,19 @@ void guarded(F &&f)
         reportError(e.message());
     } catch (const std::exception &e) {
         reportError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// As guarded, but the text is shown later (reportErrorLater).
+template<typename F>
+void guardedLater(F &&f)
+{
+    try {
+        f();
+    } catch (const AppError &e) {
+        reportErrorLater(e.message());
+    } catch (const std::exception &e) {
+        reportErrorLater(QString::fromLocal8Bit(e.what()));
     }
 }
 

@@ -1,12 +1,12 @@
 #include "autostart.h"
 
 #include "apperror.h"
+#include "atomicfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 Autostart::Autostart(QString programPath)
     : m_program(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath))
@@ -51,6 +51,13 @@ void Autostart::setAutostart(bool on)
             throw AppError(QStringLiteral("Unable to remove %1").arg(path));
         return;
     }
+    // A launcher reads the entry line by line: a line break in the path would
+    // end the Exec line and start a line of the path's choosing.
+    if (m_program.contains(QLatin1Char('\n')) || m_program.contains(QLatin1Char('\r')))
+        throw AppError(QStringLiteral("The program cannot be started with the desktop session: its path holds a "
+                                      "line break, which an autostart entry cannot carry safely. Move the program "
+                                      "to a folder whose name has no line break.\n\n%1")
+                           .arg(m_program));
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QByteArray entry = QByteArray("[Desktop Entry]\n"
                                         "Type=Application\n"
@@ -61,7 +68,6 @@ void Autostart::setAutostart(bool on)
         + "\n"
           "Terminal=false\n"
           "X-GNOME-Autostart-enabled=true\n";
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(entry) != entry.size() || !f.commit())
+    if (!AtomicFile::writeWhole(path, entry))
         throw AppError(QStringLiteral("Unable to write to %1").arg(path));
 }

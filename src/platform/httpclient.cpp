@@ -1,11 +1,16 @@
 #include "httpclient.h"
 
+#include "atomicfile.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
+
+namespace {
+constexpr qsizetype firstLineLimit = 64 * 1024;
+}
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
@@ -42,14 +47,15 @@ void HttpClient::get()
         return;
     }
 
-    m_file = std::make_unique<QSaveFile>(m_localFile);
-    m_writeFailed = false;
-    if (!m_file->open(QIODevice::WriteOnly)) {
+    m_file = std::make_unique<AtomicFile>(m_localFile);
+    m_firstLine.clear();
+    m_firstLineDone = false;
+    m_stopCode = 0;
+    m_stopReason.clear();
+    if (!m_file->open()) {
         const QString why = m_file->errorString();
         m_file.reset();
-        QTimer::singleShot(0, this, [this, why] {
-            fail(-2, QStringLiteral("Cannot write %1: %2").arg(m_localFile, why));
-        });
+        QTimer::singleShot(0, this, [this, why] { fail(-2, why); });
         return;
     }
 
@@ -66,9 +72,23 @@ void HttpClient::get()
     // The station rewrites the file every few seconds: never take a cached copy.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     m_reply = m_manager->get(request);
+    // The network thread stops reading from the socket while this much is
+    // waiting for us, so a fast huge body cannot pile up in memory.
+    m_reply->setReadBufferSize(readBufferSize);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpClient::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
     connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpClient::transfer);
     connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
+
+    if (!m_deadline) {
+        m_deadline = new QTimer(this);
+        m_deadline->setSingleShot(true);
+        connect(m_deadline, &QTimer::timeout, this, [this] {
+            stop(QNetworkReply::TimeoutError,
+                 QStringLiteral("Not finished within %1 s: %2").arg(m_deadlineMs / 1000.0).arg(m_url));
+        });
+    }
+    m_deadline->start(m_deadlineMs);
 }
 
 void HttpClient::abort()
@@ -77,25 +97,77 @@ void HttpClient::abort()
         m_reply->abort();
 }
 
+void HttpClient::stop(int code, const QString &why)
+{
+    if (!m_reply)
+        return;
+    m_stopCode = code;
+    m_stopReason = why;
+    // finished() may come from inside abort(); nothing may touch the reply after it.
+    m_reply->abort();
+}
+
+void HttpClient::onMetaData()
+{
+    if (!m_reply)
+        return;
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > m_maximumSize)
+        stop(-4, QStringLiteral("The body of %1 bytes is larger than the %2 bytes allowed: %3")
+                     .arg(length.toLongLong())
+                     .arg(m_maximumSize)
+                     .arg(m_url));
+}
+
 void HttpClient::onReadyRead()
 {
-    const QByteArray chunk = m_reply->readAll();
-    if (!m_writeFailed && m_file->write(chunk) != chunk.size())
-        m_writeFailed = true;
+    char buffer[16384];
+    while (m_reply && m_file && m_reply->bytesAvailable() > 0) {
+        const qint64 n = m_reply->read(buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        if (m_file->written() + n > m_maximumSize) {
+            stop(-4, QStringLiteral("The body is larger than the %1 bytes allowed: %2").arg(m_maximumSize).arg(m_url));
+            return;
+        }
+        if (!m_firstLineDone) {
+            const QByteArray chunk = QByteArray::fromRawData(buffer, n);
+            qsizetype end = chunk.indexOf('\n');
+            const qsizetype cr = chunk.indexOf('\r');
+            if (cr >= 0 && (end < 0 || cr < end))
+                end = cr;
+            m_firstLine += chunk.left(end < 0 ? n : end);
+            if (end >= 0 || m_firstLine.size() >= firstLineLimit) {
+                m_firstLine.truncate(firstLineLimit);
+                m_firstLineDone = true;
+            }
+        }
+        if (!m_file->write(buffer, n)) {
+            stop(-2, m_file->errorString());
+            return;
+        }
+    }
 }
 
 void HttpClient::onFinished()
 {
     QNetworkReply *reply = m_reply;
+    if (!reply)
+        return;
+    if (m_stopCode == 0 && reply->bytesAvailable() > 0)
+        onReadyRead();
     m_reply = nullptr;
+    m_deadline->stop();
+    reply->disconnect(this);
     reply->deleteLater();
-    if (reply->bytesAvailable() > 0)
-        m_file->write(reply->readAll());
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     QString problem;
     int code = 0;
-    if (reply->error() == QNetworkReply::OperationCanceledError) {
+    if (m_stopCode != 0) {
+        code = m_stopCode;
+        problem = m_stopReason;
+    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
         code = int(reply->error());
         problem = QStringLiteral("Timed out or cancelled: %1").arg(reply->url().toString());
     } else if (status != 0 && (status < 200 || status > 299)) {
@@ -104,19 +176,23 @@ void HttpClient::onFinished()
     } else if (reply->error() != QNetworkReply::NoError) {
         code = int(reply->error());
         problem = reply->errorString();
-    } else if (m_writeFailed) {
-        code = -2;
-        problem = QStringLiteral("Cannot write %1: %2").arg(m_localFile, m_file->errorString());
+    } else if (m_bodyCheck && !m_bodyCheck(m_firstLine)) {
+        code = -3;
+        problem = QStringLiteral("The reply (HTTP status %1, %2 bytes) is not what was asked for: %3")
+                      .arg(status)
+                      .arg(m_file->written())
+                      .arg(reply->url().toString());
     }
 
-    std::unique_ptr<QSaveFile> file = std::move(m_file);
+    std::unique_ptr<AtomicFile> file = std::move(m_file);
     if (problem.isEmpty() && !file->commit()) {
         code = -2;
-        problem = QStringLiteral("Cannot write %1: %2").arg(m_localFile, file->errorString());
+        problem = file->errorString();
     }
+    m_stopCode = 0;
+    m_stopReason.clear();
     if (!problem.isEmpty()) {
-        file->cancelWriting();
-        file.reset();
+        file.reset(); // the old file stays
         fail(code, problem);
         return;
     }

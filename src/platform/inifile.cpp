@@ -1,12 +1,12 @@
 #include "inifile.h"
 
 #include "apperror.h"
+#include "atomicfile.h"
 #include "numbers.h"
 #include "textcodec.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 namespace {
 
@@ -195,8 +195,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     bool readable = false;
     const QByteArray old = load(&readable);
     const QByteArray content = withValue(old, section, key, value);
-    QSaveFile f(m_fileName);
-    if (!readable || !f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit())
+    if (!readable || !AtomicFile::writeWhole(m_fileName, content))
         throw AppError(QStringLiteral("Unable to write to %1").arg(m_fileName));
 }
 

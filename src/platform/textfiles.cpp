@@ -1,8 +1,13 @@
 #include "textfiles.h"
 
+#include "atomicfile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QByteArray firstLine(QFile &file, qint64 maxLength)
 {
@@ -29,20 +34,57 @@ QByteArray firstLine(QFile &file, qint64 maxLength)
     return line;
 }
 
-bool replaceWithCopy(const QString &source, const QString &target)
+bool openRegularFile(QFile &file, const QString &path)
+{
+    // O_NONBLOCK so that opening a FIFO with no writer returns at once; the
+    // check is made on what was opened, so a file swapped for a FIFO after
+    // a check cannot slip through.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+bool isRegularFile(const QString &path)
+{
+    struct stat st;
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool replaceWithCopy(const QString &source, const QString &target, qint64 maxBytes)
 {
     const QFileInfo from(source);
     const QFileInfo to(target);
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
         return true;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!openRegularFile(in, source) || in.size() > maxBytes)
         return false;
-    const QByteArray bytes = in.readAll();
-    if (in.error() != QFileDevice::NoError)
+    AtomicFile out(target);
+    if (!out.open())
         return false;
-    QSaveFile out(target);
-    return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+    char buffer[65536];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        // The file may grow while it is copied.
+        if (out.written() + n > maxBytes || !out.write(buffer, n))
+            return false;
+    }
+    return out.commit();
 }
 
 QString ioErrorText(const QFile &file)

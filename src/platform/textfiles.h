@@ -11,10 +11,20 @@ class QFile;
 // Reads no further than needed, and never more than maxLength bytes.
 QByteArray firstLine(QFile &file, qint64 maxLength = 65536);
 
+// Opens path for reading only when it is a regular file. A FIFO would block
+// the window in open(), and a device (a link to /dev/zero) never ends; both
+// count as missing, as do folders. Never blocks.
+bool openRegularFile(QFile &file, const QString &path);
+// Whether path is a regular file (through links), the only kind polled.
+bool isRegularFile(const QString &path);
+
 // Replaces target with a copy of source. The copy is written beside the
 // target and renamed over it, so a reader never sees half a file; the source
 // is only read, and a target that is the source itself is left alone.
-bool replaceWithCopy(const QString &source, const QString &target);
+// The copy goes in chunks; a source that is not a regular file, or larger
+// than maxBytes, is not copied and the old target stays.
+inline constexpr qint64 maxCopyBytes = 16 * 1024 * 1024;
+bool replaceWithCopy(const QString &source, const QString &target, qint64 maxBytes = maxCopyBytes);
 
 // The text shown for a failed file operation made with checking on, by the
 // usual system error texts ("File not found", "File access denied", ...).

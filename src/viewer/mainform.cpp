@@ -3,6 +3,7 @@
 #include "formunits.h"
 #include "instruments/repaintpacer.h"
 #include "platform/apperror.h"
+#include "platform/atomicfile.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
 #include "platform/folders.h"
@@ -32,6 +33,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,12 +107,23 @@ Tmainform::Tmainform(QWidget *parent)
     connect(shiftwind, &QTimer::timeout, this, guard(this, &Tmainform::shiftwindTimer));
 
     client = new MulticastReceiver(this);
+    // Any host may send a malformed datagram: its message must not stop
+    // reception while the box waits for OK.
     connect(client, &MulticastReceiver::dataIn, this,
-            [this](const QByteArray &text) { guarded([&] { clientDataIn(text); }); });
+            [this](const QByteArray &text) { guardedLater([&] { clientDataIn(text); }); });
     httpgetfile = new HttpClient(this);
     httpgetfile->setFirewallPort(80);
-    // A record file is small: a server that sends nothing for this long has stalled.
+    // A record file is small: a server that sends nothing for this long has
+    // stalled, and one still sending after the deadline is trickling; either
+    // way the tick, which waits for the download, goes on without it.
     httpgetfile->setTimeoutMs(10000);
+    httpgetfile->setDeadlineMs(30000);
+    // Only the first line is used; a record is a few kilobytes.
+    httpgetfile->setMaximumSize(1024 * 1024);
+    // A 204, an empty 200 or an error page is no record: the last good file stays.
+    httpgetfile->setBodyCheck([](const QByteArray &line) {
+        return splitRecord(fromWindows1252(line)).field(0) == QLatin1String("12345");
+    });
     connect(httpgetfile, &HttpClient::error, this, guard(this, &Tmainform::httpgetfileError));
     connect(httpgetfile, &HttpClient::finished, this, guard(this, &Tmainform::downloadFinished));
     FormTrayIcon1 = new TrayIcon(this);
@@ -272,6 +285,11 @@ void Tmainform::FormCreate()
 
     programFolder = executableFolder();
     openSettingsStores(programFolder);
+    // Temporaries a killed write left behind; a running instance's are younger.
+    for (const QString &written : {viewerIni->fileName(), screenIni->fileName(),
+                                   programFolder + QStringLiteral("skyglassrawdata.txt"),
+                                   programFolder + QStringLiteral("clientraw.txt"), RaylightAutostart1->entryPath()})
+        AtomicFile::removeStaleTemporaries(written);
     customFolder = startCustomFolder(*viewerIni, programFolder);
 
     // Centred on the screen when first shown.
@@ -709,8 +727,18 @@ void Tmainform::Timer1Timer()
     // The settings window comes with the first showing; the tick reads it.
     if (!Formunits)
         return;
-    if (Formunits->ui->screensaver->isChecked())
-        writeScreenSaverLine();
+    if (Formunits->ui->screensaver->isChecked()) {
+        // The line is for another program: a refused write must not freeze
+        // the live display, nor bring up a box every tick.
+        try {
+            writeScreenSaverLine();
+            screenSaverWriteFailed = false;
+        } catch (const AppError &e) {
+            if (!screenSaverWriteFailed)
+                reportErrorLater(e.message());
+            screenSaverWriteFailed = true;
+        }
+    }
     // While a download runs the tick waits for it: the rest of the tick runs
     // when it ends, so the downloaded record is shown in the same tick.
     if (poll() == Poll::DownloadStarted)
@@ -960,13 +988,22 @@ bool Tmainform::refreshWind()
 
 void Tmainform::startNeedle()
 {
-    needlePosition = ui->gustdial->value();
     previousTarget = needleTarget;
-    needleTarget = windInUnit(live.liveGustSpeed, windUnit());
+    // The needle never starts or heads past its dial's ends (the rocker
+    // switch moves them): a gust of 99999999999, or a marker value the rocker
+    // switch put on the dial, would keep the animation running for days.
+    const double from = std::min(ui->gustdial->valueFrom(), ui->gustdial->valueTo());
+    const double to = std::max(ui->gustdial->valueFrom(), ui->gustdial->valueTo());
+    const double shown = ui->gustdial->value();
+    needlePosition = std::isfinite(shown) ? std::clamp(shown, from, to) : from;
+    const double target = windInUnit(live.liveGustSpeed, windUnit());
+    needleTarget = std::isfinite(target) ? std::clamp(target, from, to) : from;
     if (std::fabs(needleTarget - previousTarget) > 0.4 || firstNeedleMove) {
         // Faster winds step faster; from 95 up the rule would give no delay
         // at all, and a needle must never spin a core.
-        shiftwind->setInterval(int(std::clamp<qint64>(roundHalfEven(10 - needleTarget / 10), 1, 10)));
+        // The pace follows the wind itself, also past the dial's end.
+        const double pace = std::isfinite(target) ? target : needleTarget;
+        shiftwind->setInterval(int(std::clamp<qint64>(roundHalfEven(10 - std::clamp(pace, -1000.0, 1000.0) / 10), 1, 10)));
         shiftwind->start();
         firstNeedleMove = false;
     }
@@ -1027,7 +1064,7 @@ Tmainform::Poll Tmainform::poll()
     }
     if (u->CheckBox3->isChecked()) {
         const QString path = clientrawPath;
-        if (!path.isEmpty() && QFile::exists(path)) {
+        if (isRegularFile(path)) {
             readPolledFile(path);
             if (u->CheckBoxlocal->isChecked())
                 lastIoResult = replaceWithCopy(path, programFolder + QStringLiteral("clientraw.txt")) ? 0 : 1;
@@ -1041,11 +1078,12 @@ Tmainform::Poll Tmainform::poll()
 
 void Tmainform::readPolledFile(const QString &path)
 {
-    if (path.isEmpty() || !QFile::exists(path))
+    // Only regular files: a FIFO, a device or a folder counts as missing.
+    if (!isRegularFile(path))
         return;
-    QFile f(path);
+    QFile f;
     QByteArray line;
-    if (f.open(QIODevice::ReadOnly))
+    if (openRegularFile(f, path))
         line = firstLine(f);
     lastIoResult = int(f.error());
     f.close();
@@ -1250,6 +1288,10 @@ void Tmainform::shiftwindTimer()
 {
     // Steps of 0.2 towards the target; the needle rests at the last step
     // that does not pass it.
+    if (!std::isfinite(needlePosition) || !std::isfinite(needleTarget)) {
+        shiftwind->stop();
+        return;
+    }
     if (needleTarget > needlePosition) {
         needlePosition += 0.2;
         if (needlePosition > needleTarget) {

@@ -77,6 +77,9 @@ public:
     bool startHideDone = false;
     bool firstRecordPending = false;
     bool firstNeedleMove = false;
+    // The screen-saver line's write failed and its message was shown; shown
+    // again only after a write has succeeded.
+    bool screenSaverWriteFailed = false;
     bool bookmarkSelected1 = false;
     bool bookmarkSelected2 = false;
     bool bookmarkSelected3 = false;

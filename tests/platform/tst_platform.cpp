@@ -1,4 +1,5 @@
 #include "platform/apperror.h"
+#include "platform/atomicfile.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
 #include "platform/folders.h"
@@ -124,6 +125,74 @@ private slots:
         QVERIFY(!a.isAutostart());
         a.setAutostart(false); // removing twice is no error
         qunsetenv("XDG_CONFIG_HOME");
+    }
+
+    // A launcher reads the entry line by line: a line break in the program's
+    // path would start a line of the path's choosing.
+    void autostartRefusesALineBreakInThePath_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("newline") << "/opt/x\nX-Injected=1\nExec=/bin/evil/skyglass";
+        QTest::newRow("carriage return") << "/opt/x\rExec=/bin/evil/skyglass";
+    }
+    void autostartRefusesALineBreakInThePath()
+    {
+        QFETCH(QString, program);
+        QTemporaryDir dir;
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        Autostart a(program);
+        QString message;
+        try {
+            a.setAutostart(true);
+        } catch (const AppError &e) {
+            message = e.message();
+        }
+        qunsetenv("XDG_CONFIG_HOME");
+        QVERIFY2(message.contains("line break"), qPrintable(message));
+        QVERIFY(!QFile::exists(a.entryPath()));
+    }
+
+    // Only our own temporaries, only old ones, only plain files.
+    void staleTemporariesRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<QString>("kind"); // file, folder or link
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("ours, old") << "crvviewer.ini.a8Zq3k.tmp" << 600 << "file" << true;
+        QTest::newRow("ours, young: another instance is writing") << "crvviewer.ini.a8Zq3k.tmp" << 10 << "file" << false;
+        QTest::newRow("a user's backup") << "crvviewer.ini.backup" << 600 << "file" << false;
+        QTest::newRow("a user's backup ending in .tmp") << "crvviewer.ini.my.tmp" << 600 << "file" << false;
+        QTest::newRow("another file's") << "crvscreen.ini.a8Zq3k.tmp" << 600 << "file" << false;
+        QTest::newRow("a folder of that shape") << "crvviewer.ini.a8Zq3k.tmp" << 600 << "folder" << false;
+        QTest::newRow("a link of that shape") << "crvviewer.ini.a8Zq3k.tmp" << 600 << "link" << false;
+    }
+    void staleTemporariesRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, ageSeconds);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("crvviewer.ini");
+        const QString path = dir.filePath(name);
+        QFile keep(dir.filePath("kept"));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.close();
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "link") {
+            QVERIFY(QFile::link(keep.fileName(), path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("half a write");
+            f.flush();
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        }
+        AtomicFile::removeStaleTemporaries(target);
+        QCOMPARE(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink(), removed);
+        QVERIFY(QFile::exists(keep.fileName()));
     }
 
     void guardKeepsWorkDoneBeforeTheError()

@@ -2,15 +2,23 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
-// A tiny HTTP server on 127.0.0.1 for download tests: answers every GET with
-// the current reply, or stays silent to play a stalled server.
+// A tiny HTTP server on 127.0.0.1 for download tests. It answers every GET
+// in the way its mode says, so a test can play the servers that misbehave:
+//   Reply   the status and body given, with their Content-Length
+//   Stall   nothing at all after the request
+//   Raw     the bytes of raw as they are (a reply of the test's own making)
+//   Stream  a body of streamSize bytes made up as it goes, with its length
+//           announced or sent in chunks, so a huge body costs no memory here
+//   Trickle the headers, then one byte of body every trickleMs
 class HttpFixture : public QObject
 {
 public:
-    enum class Mode { Reply, Stall };
+    enum class Mode { Reply, Stall, Raw, Stream, Trickle };
 
     HttpFixture()
     {
@@ -24,11 +32,7 @@ public:
                     ++requests;
                     lastRequest = m_request;
                     m_request.clear();
-                    if (mode == Mode::Stall)
-                        return;
-                    s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
-                             + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    s->disconnectFromHost();
+                    answer(s);
                 });
                 connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
             }
@@ -43,10 +47,77 @@ public:
     Mode mode = Mode::Reply;
     int status = 200;
     QByteArray body;
+    QByteArray raw;
+    qint64 streamSize = 0;
+    bool chunked = false;
+    int trickleMs = 100;
     int requests = 0;
     QByteArray lastRequest;
+    // Body bytes handed to the socket so far (Stream and Trickle).
+    qint64 bodyBytesSent = 0;
 
 private:
+    void answer(QTcpSocket *s)
+    {
+        switch (mode) {
+        case Mode::Stall:
+            return;
+        case Mode::Raw:
+            s->write(raw);
+            s->disconnectFromHost();
+            return;
+        case Mode::Reply:
+            s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
+                     + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            s->disconnectFromHost();
+            return;
+        case Mode::Stream:
+            s->write(QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n")
+                     + (chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
+                                : "Content-Length: " + QByteArray::number(streamSize) + "\r\n")
+                     + "\r\n");
+            m_left = streamSize;
+            // More only as the socket drains, so memory here stays small.
+            connect(s, &QTcpSocket::bytesWritten, s, [this, s] { streamMore(s); });
+            streamMore(s);
+            return;
+        case Mode::Trickle: {
+            s->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n12345");
+            auto *timer = new QTimer(s);
+            QPointer<QTcpSocket> socket(s);
+            connect(timer, &QTimer::timeout, s, [this, socket] {
+                if (socket && socket->state() == QAbstractSocket::ConnectedState) {
+                    socket->write(" ");
+                    ++bodyBytesSent;
+                }
+            });
+            timer->start(trickleMs);
+            return;
+        }
+        }
+    }
+
+    void streamMore(QTcpSocket *s)
+    {
+        static const QByteArray block(65536, 'x');
+        while (m_left > 0 && s->bytesToWrite() < 1024 * 1024 && s->state() == QAbstractSocket::ConnectedState) {
+            const qint64 n = qMin<qint64>(block.size(), m_left);
+            if (chunked)
+                s->write(QByteArray::number(n, 16) + "\r\n" + block.left(n) + "\r\n");
+            else
+                s->write(block.constData(), n);
+            m_left -= n;
+            bodyBytesSent += n;
+        }
+        if (m_left == 0 && s->state() == QAbstractSocket::ConnectedState) {
+            m_left = -1;
+            if (chunked)
+                s->write("0\r\n\r\n");
+            s->disconnectFromHost();
+        }
+    }
+
     QTcpServer m_server;
     QByteArray m_request;
+    qint64 m_left = 0;
 };

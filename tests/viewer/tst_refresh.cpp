@@ -240,6 +240,44 @@ private slots:
         QCOMPARE(w->shiftwind->interval(), 1);
     }
 
+    // A datagram can carry any gust: the animation must end within the dial's
+    // own span, wherever the rocker switch has put it.
+    void absurdGustStaysOnTheDial_data()
+    {
+        QTest::addColumn<QByteArray>("units");
+        QTest::addColumn<bool>("rockerUp");
+        QTest::addColumn<double>("gust");
+        QTest::newRow("huge, knots") << QByteArray() << false << 99999999999.0;
+        QTest::newRow("huge, scale moved up") << QByteArray() << true << 99999999999.0;
+        QTest::newRow("huge, km/h") << QByteArray("wind=kmh\r\n") << false << 99999999999.0;
+        QTest::newRow("hugely negative") << QByteArray() << false << -99999999999.0;
+        QTest::newRow("infinite") << QByteArray() << false << qInf();
+        QTest::newRow("not a number") << QByteArray() << false << qQNaN();
+    }
+    void absurdGustStaysOnTheDial()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        QFETCH(QByteArray, units);
+        QFETCH(bool, rockerUp);
+        QFETCH(double, gust);
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, units);
+        Gauge *dial = w->ui->gustdial;
+        if (rockerUp)
+            w->ui->AbRockerSwitch1->click();
+        w->live.liveGustSpeed = gust;
+        w->Timer1Timer();
+        QVERIFY(w->needleTarget >= dial->valueFrom() && w->needleTarget <= dial->valueTo());
+        const int bound = int((dial->valueTo() - dial->valueFrom()) / 0.2) + 2;
+        int steps = 0;
+        while (w->shiftwind->isActive() && steps <= bound) {
+            w->shiftwindTimer();
+            ++steps;
+        }
+        QVERIFY2(!w->shiftwind->isActive(), qPrintable(QStringLiteral("still animating after %1 steps").arg(steps)));
+        QVERIFY(dial->value() >= dial->valueFrom() && dial->value() <= dial->valueTo());
+    }
+
     void rockerSwitchAndMarkerReset()
     {
         REQUIRE_ISOLATED_NETWORK();
@@ -295,16 +333,40 @@ private slots:
         QCOMPARE(screenIni->readString("screen saver", "data"), line);
     }
 
-    void refusedScreenSaverWriteEndsTheTick()
+    void refusedScreenSaverWriteLeavesTheDisplayLive()
     {
         REQUIRE_ISOLATED_NETWORK();
         ViewerTestEnv env;
-        Tmainform *w = startWith(env, "screen saver=yes\r\n");
+        const QString record = env.program.path() + "/live.txt";
+        QFile f(record);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("12345 8 9 90 12.5 80 1013.2 1.2 0 0 0 0 21 45 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 polled 0 0 0 6\r\n");
+        f.close();
+        Tmainform *w = startWith(env, "screen saver=yes\r\n[clientrawfile]\r\nuse=yes\r\nlocation=" + record.toUtf8()
+                                          + "\r\n");
+        const QString store = screenIni->fileName();
+        const QString refused = QStringLiteral("Unable to write to %1").arg(store);
         // A folder where the screen store should be refuses the write.
-        QVERIFY(QDir().mkpath(screenIni->fileName()));
-        guarded([w] { w->Timer1Timer(); });
-        QCOMPARE(env.errors.messages, QStringList{QStringLiteral("Unable to write to %1").arg(screenIni->fileName())});
-        QCOMPARE(w->ui->Label3->text(), QStringLiteral("0.0 kts")); // nothing else of the tick ran
+        QVERIFY(QDir().mkpath(store));
+        for (int tick = 0; tick < 3; ++tick) {
+            w->Timer1Timer();
+            QCoreApplication::processEvents();
+        }
+        // The poll and the refresh ran all the same, and the message came once.
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("polled"));
+        QCOMPARE(w->ui->Label3->text(), QStringLiteral("9.0 kts"));
+        QCOMPARE(env.errors.messages, QStringList{refused});
+
+        // Once a write succeeds, a new refusal is reported again.
+        QVERIFY(QDir(store).removeRecursively());
+        w->Timer1Timer();
+        QCoreApplication::processEvents();
+        QVERIFY(!screenIni->readString("screen saver", "data").isEmpty());
+        QVERIFY(QFile::remove(store) && QDir().mkpath(store));
+        w->Timer1Timer();
+        w->Timer1Timer();
+        QCoreApplication::processEvents();
+        QCOMPARE(env.errors.messages, (QStringList{refused, refused}));
     }
 
     void trayNumber_data()

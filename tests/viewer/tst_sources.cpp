@@ -2,12 +2,16 @@
 #include "httpfixture.h"
 #include "platform/httpclient.h"
 #include "platform/multicastreceiver.h"
+#include "platform/textfiles.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "viewertestenv.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QUdpSocket>
+
+#include <sys/stat.h>
 
 namespace {
 // A valid record of 40 fields whose station name (field 32) tells the files apart.
@@ -35,6 +39,37 @@ QByteArray readFile(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
+
+// The process's peak resident memory so far.
+qint64 peakResidentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+// Plays the default handler's modal message box: shows nothing, but runs a
+// nested event loop for as long as the "box" is open, as QMessageBox::exec
+// does, and runs whileOpen inside it.
+struct ModalBoxHandler : ErrorHandler
+{
+    std::function<void()> whileOpen;
+    QStringList messages;
+    void showError(const QString &message) override
+    {
+        messages.append(message);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            if (whileOpen)
+                whileOpen();
+            loop.quit();
+        });
+        loop.exec();
+    }
+};
 } // namespace
 
 class TestSources : public QObject
@@ -113,6 +148,73 @@ private slots:
         QCOMPARE(readFile(copy), record("two"));
     }
 
+    // Record paths that name something other than a plain file count as
+    // missing: a FIFO would block the window in open(), a device never ends.
+    void recordFileThatIsNoPlainFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("asBookmark");
+        for (bool bookmark : {false, true}) {
+            const char *where = bookmark ? ", bookmark" : ", main file";
+            QTest::newRow(QByteArray("FIFO") + where) << "fifo" << bookmark;
+            QTest::newRow(QByteArray("link to /dev/zero") + where) << "zero" << bookmark;
+            QTest::newRow(QByteArray("folder") + where) << "folder" << bookmark;
+        }
+    }
+    void recordFileThatIsNoPlainFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, asBookmark);
+        ViewerTestEnv env;
+        const QString dir = env.program.path() + "/";
+        const QString path = dir + "record";
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", path));
+        else
+            QVERIFY(QDir().mkpath(path));
+        writeFile(dir + "clientraw.txt", "old copy");
+        env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + path.toUtf8()
+                          + "\r\nlocation bookmark1=" + path.toUtf8() + "\r\nbookmark1 use=yes\r\n");
+        Tmainform *w = env.start();
+        w->bookmarkSelected1 = asBookmark;
+        w->ui->stationname->setText("unchanged");
+        QElapsedTimer t;
+        t.start();
+        w->Timer1Timer();
+        QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("the tick took %1 ms").arg(t.elapsed())));
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
+        QCOMPARE(readFile(dir + "clientraw.txt"), QByteArray("old copy"));
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // A huge record file is polled (its first line is all it takes) but not
+    // copied: the old copy stays.
+    void hugeRecordFileIsReadButNotCopied()
+    {
+        ViewerTestEnv env;
+        const QString dir = env.program.path() + "/";
+        const QString path = dir + "live.txt";
+        writeFile(path, record("huge") + "\r\n");
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::ReadWrite));
+        QVERIFY(big.resize(100LL * 1024 * 1024));
+        big.close();
+        writeFile(dir + "clientraw.txt", "old copy");
+        env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + path.toUtf8() + "\r\n");
+        Tmainform *w = env.start();
+        w->Timer1Timer();
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("huge"));
+        QCOMPARE(readFile(dir + "clientraw.txt"), QByteArray("old copy"));
+        // Below the bound the copy is made as before.
+        QVERIFY(big.open(QIODevice::ReadWrite));
+        QVERIFY(big.resize(maxCopyBytes));
+        big.close();
+        w->Timer1Timer();
+        QCOMPARE(QFileInfo(dir + "clientraw.txt").size(), maxCopyBytes);
+    }
+
     void conversionErrorEndsTheTickAndSkipsTheCopy()
     {
         ViewerTestEnv env;
@@ -175,6 +277,75 @@ private slots:
         QVERIFY(env.errors.messages.isEmpty());
     }
 
+    // Servers that misbehave: whatever they send, the last good file and the
+    // values shown stay, the tick goes on, and memory stays small.
+    void badDownloadKeepsTheLastGoodRecord_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QByteArray>("reply");  // the body, or the raw reply
+        QTest::addColumn<qint64>("streamSize");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<QString>("reason");    // in the error description
+        using M = HttpFixture::Mode;
+        const qint64 huge = 500LL * 1024 * 1024;
+        QTest::newRow("204") << int(M::Raw) << QByteArray("HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n")
+                             << qint64(0) << false << "not what was asked for";
+        QTest::newRow("empty 200") << int(M::Reply) << QByteArray() << qint64(0) << false << "not what was asked for";
+        QTest::newRow("HTML error page")
+            << int(M::Reply) << QByteArray("<html><body>12345 Service unavailable</body></html>\r\n") << qint64(0)
+            << false << "not what was asked for";
+        QTest::newRow("first field only starts like a record")
+            << int(M::Reply) << QByteArray("123456 1 2 3 4 5 6\r\n") << qint64(0) << false << "not what was asked for";
+        QTest::newRow("cut by a bad chunk header")
+            << int(M::Raw)
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\nzz\r\n12345 1 2\r\n")
+            << qint64(0) << false << "";
+        QTest::newRow("500 MB announced") << int(M::Stream) << QByteArray() << huge << false << "larger than";
+        QTest::newRow("500 MB in chunks") << int(M::Stream) << QByteArray() << huge << true << "larger than";
+        QTest::newRow("trickling a byte at a time") << int(M::Trickle) << QByteArray() << qint64(0) << false
+                                                    << "Not finished within";
+    }
+    void badDownloadKeepsTheLastGoodRecord()
+    {
+        QFETCH(int, mode);
+        QFETCH(QByteArray, reply);
+        QFETCH(qint64, streamSize);
+        QFETCH(bool, chunked);
+        QFETCH(QString, reason);
+        ViewerTestEnv env;
+        HttpFixture server;
+        server.mode = HttpFixture::Mode(mode);
+        server.body = reply;
+        server.raw = reply;
+        server.streamSize = streamSize;
+        server.chunked = chunked;
+        env.writeSettings("[New units]\r\nuse http?=yes\r\ninternet url=" + server.url().toUtf8() + "\r\n");
+        Tmainform *w = env.start();
+        const QString file = programFolder + "skyglassrawdata.txt";
+        writeFile(file, record("last good") + "\r\n");
+        w->ui->stationname->setText("unchanged");
+        // A trickle never lets the idle time-out (10 s) fire: the deadline ends it.
+        w->httpgetfile->setDeadlineMs(1500);
+        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+        const qint64 peakBefore = peakResidentKiB();
+        QElapsedTimer held;
+        held.start();
+        w->Timer1Timer();
+        QVERIFY(done.wait(20000));
+        QCOMPARE(done.last().at(0).toBool(), false);
+        QVERIFY2(held.elapsed() < 5000, qPrintable(QStringLiteral("the tick was held %1 ms").arg(held.elapsed())));
+        QVERIFY(w->Timer1->isActive());
+        QCOMPARE(readFile(file), record("last good") + "\r\n");
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
+        QVERIFY(!w->ui->datainled->isChecked());
+        QVERIFY(w->ui->Memo1->toPlainText().contains(reason));
+        QVERIFY(env.errors.messages.isEmpty());
+        // Reading stopped early, and what was read never piled up in memory.
+        QVERIFY2(server.bodyBytesSent < 64 * 1024 * 1024, qPrintable(QString::number(server.bodyBytesSent)));
+        QVERIFY2(peakResidentKiB() - peakBefore < 64 * 1024,
+                 qPrintable(QStringLiteral("peak grew by %1 KiB").arg(peakResidentKiB() - peakBefore)));
+    }
+
     void downloadPausedEmptyAddressAndProxy()
     {
         ViewerTestEnv env;
@@ -204,6 +375,31 @@ private slots:
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("x"));
     }
 
+    // What killed writes left beside the files we write goes at start; a
+    // write another instance has just begun stays.
+    void staleTemporariesGoAtStart()
+    {
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nwind=kts\r\n");
+        const QString settings = env.config.path() + "/skyglass/";
+        const QString program = env.program.path() + "/";
+        const QStringList stale{settings + "crvviewer.ini.Ab12Cd.tmp", settings + "crvscreen.ini.Ab12Cd.tmp",
+                                program + "skyglassrawdata.txt.Ab12Cd.tmp", program + "clientraw.txt.Ab12Cd.tmp"};
+        const QString young = settings + "crvviewer.ini.Yo0ng1.tmp";
+        for (const QString &path : stale + QStringList{young}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[New un");
+            f.flush();
+            if (path != young)
+                QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        env.start();
+        for (const QString &path : stale)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        QVERIFY(QFile::exists(young));
+    }
+
     void bookmarkButtonChoosesFileAddressAndPort()
     {
         ViewerTestEnv env;
@@ -223,6 +419,42 @@ private slots:
         QVERIFY(!w->bookmarkSelected3);
         QCOMPARE(w->client->localPort(), 45401);
         QCOMPARE(Formunits->ui->Editurl->text(), QString());
+    }
+
+    // Any host may send a malformed datagram. Its message box must not hold
+    // back the good datagrams that follow while it waits for OK.
+    void malformedDatagramDoesNotStopReception_data()
+    {
+        QTest::addColumn<QByteArray>("malformed");
+        QTest::addColumn<QString>("message");
+        QByteArray nan = record("bad");
+        nan.replace("12345 0 0 0 12.5 80 ", "12345 0 0 0 12.5 nan ");
+        QTest::newRow("nan in field 5") << nan << "'nan' is not a valid integer value";
+        QTest::newRow("fewer than 14 fields") << QByteArray("12345 1 2 3 4 5 6 7") << "'' is not a valid integer value";
+    }
+    void malformedDatagramDoesNotStopReception()
+    {
+        QFETCH(QByteArray, malformed);
+        QFETCH(QString, message);
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nport=45404\r\nserver=231.31.31.31\r\n");
+        Tmainform *w = env.start();
+        QVERIFY(w->client->isActive());
+        QUdpSocket sender;
+        const QHostAddress group(QStringLiteral("231.31.31.31"));
+        bool appliedWhileOpen = false;
+        ModalBoxHandler box;
+        box.whileOpen = [&] {
+            for (int n = 1; n <= 5; ++n)
+                sender.writeDatagram(record("good" + QByteArray::number(n)), group, 45404);
+            appliedWhileOpen = QTest::qWaitFor([&] { return w->ui->stationname->text() == "good5"; }, 3000);
+        };
+        setErrorHandler(&box);
+        sender.writeDatagram(malformed, group, 45404);
+        QTRY_COMPARE(box.messages.size(), 1);
+        QCOMPARE(box.messages.first(), message);
+        QVERIFY2(appliedWhileOpen, "the good datagrams waited for the box to close");
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("good5"));
     }
 
     void multicastDatagramReachesTheParser()

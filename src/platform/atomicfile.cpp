@@ -1,0 +1,210 @@
+#include "atomicfile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// "crvviewer.ini" gets temporaries like "crvviewer.ini.a8Zq3k.tmp". The
+// ".tmp" ending keeps a user's own "crvviewer.ini.backup" from ever looking
+// like one of ours.
+constexpr int randomLength = 6;
+const char temporaryEnding[] = ".tmp";
+
+QByteArray randomPart()
+{
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QByteArray s(randomLength, 'x');
+    for (char &c : s)
+        c = alphabet[QRandomGenerator::global()->bounded(int(sizeof alphabet - 1))];
+    return s;
+}
+
+QString systemText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(QString target)
+    : m_target(std::move(target))
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    discard();
+}
+
+void AtomicFile::fail(const QString &what, int err)
+{
+    m_failed = true;
+    m_error = err ? what + QStringLiteral(": ") + systemText(err) : what;
+}
+
+bool AtomicFile::open()
+{
+    discard();
+    m_failed = false;
+    m_error.clear();
+    m_written = 0;
+    // A settings file kept as a link elsewhere stays a link: its destination is replaced.
+    const QFileInfo info(m_target);
+    QString path = m_target;
+    if (info.isSymLink() && info.exists())
+        path = info.canonicalFilePath();
+    m_path = QFile::encodeName(path);
+
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = m_path + '.' + randomPart() + temporaryEnding;
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            m_fd = fd;
+            m_tempPath = name;
+            break;
+        }
+        if (errno != EEXIST) {
+            fail(QStringLiteral("Cannot create a file beside %1").arg(m_target), errno);
+            return false;
+        }
+    }
+    if (m_fd < 0) {
+        fail(QStringLiteral("Cannot create a file beside %1").arg(m_target), EEXIST);
+        return false;
+    }
+    // The new file keeps the old one's permissions.
+    struct stat st;
+    if (::stat(m_path.constData(), &st) == 0)
+        (void)::fchmod(m_fd, st.st_mode & 07777);
+    return true;
+}
+
+bool AtomicFile::write(const char *data, qint64 size)
+{
+    if (m_fd < 0 || m_failed)
+        return false;
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(QStringLiteral("Cannot write %1").arg(m_target), errno);
+            return false;
+        }
+        if (n == 0) {
+            fail(QStringLiteral("Cannot write %1").arg(m_target), ENOSPC);
+            return false;
+        }
+        data += n;
+        size -= n;
+        m_written += n;
+    }
+    return true;
+}
+
+bool AtomicFile::commit()
+{
+    if (m_fd < 0) {
+        if (!m_failed)
+            fail(QStringLiteral("Nothing was written to %1").arg(m_target), 0);
+        return false;
+    }
+    if (m_failed) {
+        discard();
+        return false;
+    }
+    // Some file systems (network ones) report a full disk only when the
+    // data is flushed or the file closed; both are checked.
+    if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
+        fail(QStringLiteral("Cannot write %1").arg(m_target), errno);
+        discard();
+        return false;
+    }
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0 || st.st_size != m_written) {
+        fail(QStringLiteral("Cannot write %1: not every byte reached the file").arg(m_target), 0);
+        discard();
+        return false;
+    }
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        fail(QStringLiteral("Cannot write %1").arg(m_target), errno);
+        ::unlink(m_tempPath.constData());
+        m_tempPath.clear();
+        return false;
+    }
+    if (::rename(m_tempPath.constData(), m_path.constData()) != 0) {
+        fail(QStringLiteral("Cannot replace %1").arg(m_target), errno);
+        ::unlink(m_tempPath.constData());
+        m_tempPath.clear();
+        return false;
+    }
+    m_tempPath.clear();
+    return true;
+}
+
+void AtomicFile::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_tempPath.isEmpty()) {
+        ::unlink(m_tempPath.constData());
+        m_tempPath.clear();
+    }
+}
+
+bool AtomicFile::writeWhole(const QString &target, const QByteArray &bytes, QString *error)
+{
+    AtomicFile f(target);
+    const bool ok = f.open() && f.write(bytes) && f.commit();
+    if (!ok && error)
+        *error = f.errorString();
+    return ok;
+}
+
+bool AtomicFile::isTemporaryOf(const QString &fileName, const QString &target)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^\\.[A-Za-z0-9]{%1}%2$").arg(randomLength).arg(QRegularExpression::escape(temporaryEnding)));
+    const QString base = QFileInfo(target).fileName();
+    return fileName.size() > base.size() && fileName.startsWith(base)
+        && shape.match(QStringView(fileName).mid(base.size())).hasMatch();
+}
+
+int AtomicFile::removeStaleTemporaries(const QString &target, int minAgeSeconds)
+{
+    const QFileInfo info(target);
+    const QDir dir = info.absoluteDir();
+    const QString base = info.fileName();
+    if (base.isEmpty())
+        return 0;
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAgeSeconds);
+    int removed = 0;
+    // No name filter: a file name may hold the filter's own wildcard characters.
+    const QStringList candidates = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        if (!isTemporaryOf(name, target))
+            continue;
+        const QFileInfo temp(dir.filePath(name));
+        // Never through a link: only plain files that are ours by name and age.
+        if (temp.isSymLink() || !temp.isFile() || temp.lastModified().toUTC() > before)
+            continue;
+        if (QFile::remove(temp.filePath()))
+            ++removed;
+    }
+    return removed;
+}

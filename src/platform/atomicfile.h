@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Replaces a file so that a reader, a crash or a full disk leaves either the
+// old file whole or the new one whole. The bytes go to a temporary file
+// beside the target, and only when every byte was taken by the file system
+// and flushed is it renamed over the target.
+//
+// QSaveFile is not used: on Qt 6.4 its commit() reported success after a
+// buffered flush had failed with ENOSPC, and renamed the empty or partial
+// temporary over a good file. Here each write is unbuffered and its count
+// checked, and the size on disk is compared before the rename.
+class AtomicFile
+{
+public:
+    explicit AtomicFile(QString target);
+    ~AtomicFile(); // a write that was not committed leaves no trace
+    AtomicFile(const AtomicFile &) = delete;
+    AtomicFile &operator=(const AtomicFile &) = delete;
+
+    const QString &target() const { return m_target; }
+
+    // Creates the temporary beside the target.
+    bool open();
+    // False once any write has failed; later writes are not attempted.
+    bool write(const char *data, qint64 size);
+    bool write(const QByteArray &bytes) { return write(bytes.constData(), bytes.size()); }
+    qint64 written() const { return m_written; }
+    // Makes the new file the target. On failure the target is as it was and
+    // the temporary is gone.
+    bool commit();
+    // Drops the new file; the target is as it was.
+    void discard();
+    // Why the last step failed, in the system's words.
+    QString errorString() const { return m_error; }
+
+    // One whole replacement; on failure *error (when given) says why.
+    static bool writeWhole(const QString &target, const QByteArray &bytes, QString *error = nullptr);
+
+    // Removes temporaries of this class that a killed process left beside
+    // target. Only those older than minAgeSeconds: another running instance
+    // may be writing one right now.
+    static int removeStaleTemporaries(const QString &target, int minAgeSeconds = 300);
+    // Whether fileName is the name of one of target's temporaries.
+    static bool isTemporaryOf(const QString &fileName, const QString &target);
+
+private:
+    void fail(const QString &what, int err);
+
+    QString m_target;
+    QByteArray m_path;      // the file actually replaced (a symbolic link's destination)
+    QByteArray m_tempPath;
+    int m_fd = -1;
+    qint64 m_written = 0;
+    bool m_failed = false;
+    QString m_error;
+};
