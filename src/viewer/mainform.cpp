@@ -4,6 +4,7 @@
 #include "platform/apperror.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
+#include "platform/designfont.h"
 #include "platform/folders.h"
 #include "platform/httpclient.h"
 #include "platform/inifile.h"
@@ -85,6 +86,7 @@ Tmainform::Tmainform(QWidget *parent)
 {
     mainform = this;
     ui->setupUi(this);
+    useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setWindowIcon(applicationIcon());
     setDesignValues();
 
@@ -236,23 +238,28 @@ void Tmainform::buildToolBar()
 void Tmainform::applyChrome()
 {
     // Dark chrome around the black instrument panel, so the gauges, not the
-    // menu and tool bar, catch the eye. Only these selectors: the labels keep
-    // the palettes the colour scheme gives them.
-    setStyleSheet(QStringLiteral(
+    // menu and tool bar, catch the eye. Each sheet sits on the widget it
+    // styles and never on the window: a sheet there would reach the settings
+    // window and every dialog parented to this one. The labels keep the
+    // palettes the colour scheme gives them.
+    ui->menubar->setStyleSheet(QStringLiteral(
         "QMenuBar { background: #1c1f24; color: #dfe3ea; }"
         "QMenuBar::item { padding: 3px 10px; background: transparent; }"
         "QMenuBar::item:selected { background: #343a44; }"
+        "QMenuBar:focus { border-bottom: 1px solid #f0c23c; }"));
+    ui->ToolBar1->setStyleSheet(QStringLiteral(
         "QToolBar { background: #1c1f24; border: none; border-bottom: 1px solid #2c313a; padding: 2px; spacing: 2px; }"
         "QToolBar::separator { background: #3a404a; width: 1px; margin: 6px 4px 6px 3px; }"
-        "QToolButton { border-radius: 4px; padding: 3px; }"
+        "QToolButton { border: 1px solid transparent; border-radius: 4px; padding: 2px; }"
         "QToolButton:hover { background: #343a44; }"
-        "QToolButton:pressed { background: #262b33; }"));
-    // On the panel only: the settings window, a child window, keeps its own look.
+        "QToolButton:pressed { background: #262b33; }"
+        "QToolButton:focus { border-color: #f0c23c; }"));
     ui->centralwidget->setStyleSheet(QStringLiteral(
         "QPushButton { background: #2a2f37; color: #e4e8ee; border: 1px solid #4a515c; border-radius: 3px;"
         "  padding: 1px 4px; }"
         "QPushButton:hover { background: #363c46; border-color: #6a7381; }"
-        "QPushButton:pressed { background: #1f2329; }"));
+        "QPushButton:pressed { background: #1f2329; }"
+        "QPushButton:focus { border: 2px solid #f0c23c; padding: 0px 3px; }"));
 }
 
 void Tmainform::FormCreate()
