@@ -66,7 +66,8 @@ void useDesignFont(QWidget *window, const QString &designFamily, int pixelSize)
     const QFont font = designFont(designFamily, pixelSize);
     window->setFont(font);
     for (QWidget *w : window->findChildren<QWidget *>()) {
-        if (w->isWindow())
+        // Windows it holds (dialogs among them) are not this window's controls.
+        if (w->window() != window)
             continue;
         // Every control takes the font itself: under a style sheet a control
         // keeps what it inherited from the desktop's font when its window's

@@ -335,22 +335,17 @@ void Tmainform::applyColourScheme(SettingsLoad &load)
             return colorFromInt(*fallback);
         return std::nullopt;
     };
-    if (auto c = colour("temp line", std::nullopt)) {
-        ColorDialogtempline.color = *c;
-        ui->trend->setSignalColor(1, *c);
-    }
-    if (auto c = colour("hum line", std::nullopt)) {
-        ColorDialoghumline.color = *c;
-        ui->trend->setSignalColor(2, *c);
-    }
-    if (auto c = colour("wind line", std::nullopt)) {
-        ColorDialogwindline.color = *c;
-        ui->trend2->setSignalColor(2, *c);
-    }
-    if (auto c = colour("dir line", std::nullopt)) {
-        ColorDialogdirline.color = *c;
-        ui->trend2->setSignalColor(1, *c);
-    }
+    // A line colour never stored leaves the line as it is drawn, and its
+    // dialog opens on that colour, not on black.
+    auto line = [&](const char *key, ColorDialog &dialog, MiniTrend *trend, int channel) {
+        if (auto c = colour(key, std::nullopt))
+            trend->setSignalColor(channel, *c);
+        dialog.color = trend->signalColor(channel);
+    };
+    line("temp line", ColorDialogtempline, ui->trend, 1);
+    line("hum line", ColorDialoghumline, ui->trend, 2);
+    line("wind line", ColorDialogwindline, ui->trend2, 2);
+    line("dir line", ColorDialogdirline, ui->trend2, 1);
     ColorDialogbackground.color = *colour("background", 0);
     applyBackgroundColour(ColorDialogbackground.color);
     ColorDialognumbers.color = *colour("numbers", 65280);

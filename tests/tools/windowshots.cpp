@@ -106,10 +106,6 @@ int main(int argc, char *argv[])
         window.findChild<QWidget *>(QStringLiteral("Button2"))->setFocus(Qt::TabFocusReason);
         save(&window, out + QStringLiteral("-main.png"));
         Formunits->show();
-        if (qEnvironmentVariableIsSet("SHOTS_DEBUG"))
-            for (QWidget *w : Formunits->findChildren<QWidget *>())
-                std::printf("%s %s px=%d pt=%g %s\n", w->metaObject()->className(), qPrintable(w->objectName()),
-                            w->font().pixelSize(), w->font().pointSizeF(), qPrintable(QFontInfo(w->font()).family()));
         Formunits->activateWindow();
         // On each page a control holds the focus, to show that it is seen.
         Ui::TFormunits *u = Formunits->ui;
