@@ -4,6 +4,7 @@
 #include "platform/apperror.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
+#include "platform/designfont.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
@@ -60,7 +61,13 @@ TFormunits::TFormunits(QWidget *parent)
     , ui(new Ui::TFormunits)
 {
     ui->setupUi(this);
+    useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setFixedSize(size());
+    // The look sits on the page control and on OK and Cancel, never on the
+    // window: a style sheet there would reach every file and colour dialog
+    // opened from it, which must keep the desktop's own look.
+    for (QWidget *w : {ui->BitBtn1, ui->BitBtn2})
+        w->setStyleSheet(ui->PageControl1->styleSheet());
     // It shows a file name, which may hold anything that looks like markup.
     ui->Labelclientrawlocation->setTextFormat(Qt::PlainText);
 

@@ -6,6 +6,7 @@
 #include "platform/atomicfile.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
+#include "platform/designfont.h"
 #include "platform/folders.h"
 #include "platform/httpclient.h"
 #include "platform/inifile.h"
@@ -89,6 +90,7 @@ Tmainform::Tmainform(QWidget *parent)
 {
     mainform = this;
     ui->setupUi(this);
+    useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setWindowIcon(applicationIcon());
     setDesignValues();
     // Records may come faster than frames: paint what they changed once a frame.
@@ -253,23 +255,28 @@ void Tmainform::buildToolBar()
 void Tmainform::applyChrome()
 {
     // Dark chrome around the black instrument panel, so the gauges, not the
-    // menu and tool bar, catch the eye. Only these selectors: the labels keep
-    // the palettes the colour scheme gives them.
-    setStyleSheet(QStringLiteral(
+    // menu and tool bar, catch the eye. Each sheet sits on the widget it
+    // styles and never on the window: a sheet there would reach the settings
+    // window and every dialog parented to this one. The labels keep the
+    // palettes the colour scheme gives them.
+    ui->menubar->setStyleSheet(QStringLiteral(
         "QMenuBar { background: #1c1f24; color: #dfe3ea; }"
         "QMenuBar::item { padding: 3px 10px; background: transparent; }"
         "QMenuBar::item:selected { background: #343a44; }"
+        "QMenuBar:focus { border-bottom: 1px solid #f0c23c; }"));
+    ui->ToolBar1->setStyleSheet(QStringLiteral(
         "QToolBar { background: #1c1f24; border: none; border-bottom: 1px solid #2c313a; padding: 2px; spacing: 2px; }"
         "QToolBar::separator { background: #3a404a; width: 1px; margin: 6px 4px 6px 3px; }"
-        "QToolButton { border-radius: 4px; padding: 3px; }"
+        "QToolButton { border: 1px solid transparent; border-radius: 4px; padding: 2px; }"
         "QToolButton:hover { background: #343a44; }"
-        "QToolButton:pressed { background: #262b33; }"));
-    // On the panel only: the settings window, a child window, keeps its own look.
+        "QToolButton:pressed { background: #262b33; }"
+        "QToolButton:focus { border-color: #f0c23c; }"));
     ui->centralwidget->setStyleSheet(QStringLiteral(
         "QPushButton { background: #2a2f37; color: #e4e8ee; border: 1px solid #4a515c; border-radius: 3px;"
         "  padding: 1px 4px; }"
         "QPushButton:hover { background: #363c46; border-color: #6a7381; }"
-        "QPushButton:pressed { background: #1f2329; }"));
+        "QPushButton:pressed { background: #1f2329; }"
+        "QPushButton:focus { border: 2px solid #f0c23c; padding: 0px 3px; }"));
 }
 
 void Tmainform::FormCreate()
@@ -352,22 +359,17 @@ void Tmainform::applyColourScheme(SettingsLoad &load)
             return colorFromInt(*fallback);
         return std::nullopt;
     };
-    if (auto c = colour("temp line", std::nullopt)) {
-        ColorDialogtempline.color = *c;
-        ui->trend->setSignalColor(1, *c);
-    }
-    if (auto c = colour("hum line", std::nullopt)) {
-        ColorDialoghumline.color = *c;
-        ui->trend->setSignalColor(2, *c);
-    }
-    if (auto c = colour("wind line", std::nullopt)) {
-        ColorDialogwindline.color = *c;
-        ui->trend2->setSignalColor(2, *c);
-    }
-    if (auto c = colour("dir line", std::nullopt)) {
-        ColorDialogdirline.color = *c;
-        ui->trend2->setSignalColor(1, *c);
-    }
+    // A line colour never stored leaves the line as it is drawn, and its
+    // dialog opens on that colour, not on black.
+    auto line = [&](const char *key, ColorDialog &dialog, MiniTrend *trend, int channel) {
+        if (auto c = colour(key, std::nullopt))
+            trend->setSignalColor(channel, *c);
+        dialog.color = trend->signalColor(channel);
+    };
+    line("temp line", ColorDialogtempline, ui->trend, 1);
+    line("hum line", ColorDialoghumline, ui->trend, 2);
+    line("wind line", ColorDialogwindline, ui->trend2, 2);
+    line("dir line", ColorDialogdirline, ui->trend2, 1);
     ColorDialogbackground.color = *colour("background", 0);
     applyBackgroundColour(ColorDialogbackground.color);
     ColorDialognumbers.color = *colour("numbers", 65280);

@@ -2,11 +2,14 @@
 #include "platform/atomicfile.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
+#include "platform/designfont.h"
 #include "platform/folders.h"
 #include "platform/textcodec.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
 
+#include <QDialog>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -22,6 +25,54 @@ class TestPlatform : public QObject
 {
     Q_OBJECT
 private slots:
+    // A window of ours keeps its design font whatever the desktop's: also
+    // below a control with a style sheet of its own (which Qt passes over
+    // when the window's font changes), and a control's own point size from
+    // its form becomes its height in pixels at 96 dpi. A dialog parented to
+    // the window keeps the desktop's font.
+    void designFontWhateverTheDesktopFont_data()
+    {
+        QTest::addColumn<QFont>("desktop");
+        QTest::newRow("8 pt") << QFont("DejaVu Sans", 8);
+        QTest::newRow("12 pt serif") << QFont("DejaVu Serif", 12);
+        QFont px;
+        px.setPixelSize(24);
+        QTest::newRow("24 px") << px;
+    }
+    void designFontWhateverTheDesktopFont()
+    {
+        QFETCH(QFont, desktop);
+        const QFont before = QApplication::font();
+        QApplication::setFont(desktop);
+        {
+            QWidget window;
+            auto *styled = new QWidget(&window);
+            styled->setStyleSheet("QLabel { color: white; }");
+            auto *inStyled = new QLabel("in styled", styled);
+            auto *plain = new QLabel("plain", &window);
+            auto *heading = new QLabel("heading", &window);
+            QFont nine("Arial", 9);
+            nine.setBold(true);
+            heading->setFont(nine);
+            QDialog dialog(&window);
+            auto *inDialog = new QLabel("dialog", &dialog);
+
+            useDesignFont(&window, "MS Sans Serif");
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+            for (QWidget *w : {static_cast<QWidget *>(inStyled), static_cast<QWidget *>(plain)}) {
+                QCOMPARE(QFontInfo(w->font()).pixelSize(), designFontPixels);
+                QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("DejaVu Sans"));
+            }
+            QCOMPARE(QFontInfo(heading->font()).pixelSize(), 12);
+            QCOMPARE(QFontInfo(heading->font()).family(), QStringLiteral("DejaVu Sans"));
+            QVERIFY(heading->font().bold());
+            QCOMPARE(inDialog->font(), QApplication::font(inDialog));
+        }
+        QApplication::setFont(before);
+    }
+
     void colourIntegers_data()
     {
         QTest::addColumn<int>("value");

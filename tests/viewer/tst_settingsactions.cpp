@@ -176,11 +176,12 @@ private slots:
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QString>("stored");
         // Red in the low byte, blue in the high byte. A line colour never
-        // stored opens on black; the scheme colours on their defaults.
-        QTest::newRow("temp line, red") << "Button1" << "temp line" << "#000000" << QColor(255, 0, 0) << "255";
-        QTest::newRow("hum line, yellow") << "Button2" << "hum line" << "#000000" << QColor(255, 255, 0) << "65535";
-        QTest::newRow("wind line, green") << "Button3" << "wind line" << "#000000" << QColor(0, 255, 0) << "65280";
-        QTest::newRow("dir line, white") << "Button4" << "dir line" << "#000000" << QColor(255, 255, 255)
+        // stored opens on the colour the line is drawn in; the scheme colours
+        // on their defaults.
+        QTest::newRow("temp line, red") << "Button1" << "temp line" << "#ff503c" << QColor(255, 0, 0) << "255";
+        QTest::newRow("hum line, yellow") << "Button2" << "hum line" << "#28aaff" << QColor(255, 255, 0) << "65535";
+        QTest::newRow("wind line, green") << "Button3" << "wind line" << "#28aaff" << QColor(0, 255, 0) << "65280";
+        QTest::newRow("dir line, white") << "Button4" << "dir line" << "#ff503c" << QColor(255, 255, 255)
                                          << "16777215";
         QTest::newRow("background, red") << "Button20" << "background" << "#000000" << QColor(255, 0, 0) << "255";
         QTest::newRow("numbers, yellow") << "Button21" << "numbers" << "#00ff00" << QColor(255, 255, 0) << "65535";
@@ -198,6 +199,8 @@ private slots:
         auto *b = Formunits->findChild<QPushButton *>(button);
         QVERIFY(b);
 
+        // The dialog opens on the colour the window shows.
+        QCOMPARE(targets(setting).first().name(), opensOn);
         env.scripted.answer(colour);
         b->click();
         QCOMPARE(env.scripted.log().last(), "colour: " + opensOn);
