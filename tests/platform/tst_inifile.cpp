@@ -74,6 +74,7 @@ private slots:
         QTest::newRow("hexadecimal past 32 bits") << "0x100000000" << 77;
         QTest::newRow("0x alone") << "0x" << 77;
         QTest::newRow("sign after 0x") << "0x-1" << 77;
+        QTest::newRow("dollar is no hex prefix") << "$1F" << 77;
         QTest::newRow("empty") << "" << 77;
         QTest::newRow("malformed") << "12abc" << 77;
         QTest::newRow("real") << "1.5" << 77;
