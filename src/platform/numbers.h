@@ -7,7 +7,8 @@
 // Number texts of records and settings: "." is the decimal point whatever
 // the locale, so a station on a German desktop reads the same files. The
 // conversions read the text where it lies (a field of a record is a view
-// into the record) and allocate nothing unless they raise.
+// into the record); only a raise, or a field of more than 64 characters,
+// allocates.
 
 // Strict integer conversion: optional blanks before, an optional sign, then
 // decimal digits and nothing else. No hexadecimal: "$1F" and "0x10" are as
