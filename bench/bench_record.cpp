@@ -1,6 +1,8 @@
 // Cost of one weather record: split, read, derive. A record arrives every
-// few seconds, so this only has to stay far below a frame; the figure to
-// watch is the median, which should be well under 50 microseconds.
+// few seconds, but a flood of datagrams on the port must not cost a core:
+// the figure to watch is the median of BM_RecordDatagram (decoding the
+// bytes included), which should stay at or below 1 microsecond on the full
+// record of 177 fields.
 //   build/bench/bench_record
 #include "platform/textcodec.h"
 #include "weatherrecord.h"

@@ -5,11 +5,18 @@
 // bytes also feed the dew point directly, NaN and infinities included.
 // After each record the texts the display builds from the values are made
 // in every unit, as the tick does, so absurd values reach them too.
+//
+// The fast paths are checked against plain ones: the fields against
+// QString::split on blanks, and every field's number conversions against a
+// slow reading of the same rules through QLocale.
 #include "displaytexts.h"
 #include "platform/apperror.h"
 #include "platform/numbers.h"
 #include "platform/textcodec.h"
 #include "weatherrecord.h"
+
+#include <QLocale>
+#include <QStringList>
 
 #include <cmath>
 #include <cstdint>
@@ -68,11 +75,81 @@ void displayTexts(const LiveValues &live)
     intText(live.liveDirection);
 }
 
+bool referenceReal(QStringView text, double &target)
+{
+    QStringView t = text;
+    while (!t.isEmpty() && t.front() == u' ')
+        t = t.sliced(1);
+    while (!t.isEmpty() && t.back() == u' ')
+        t.chop(1);
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e' || u == 'E'))
+            return false;
+    }
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        return false;
+    target = v;
+    return true;
+}
+
+bool referenceInt(QStringView text, int &out)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    if (i == text.size())
+        return false;
+    qint64 magnitude = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+        magnitude = magnitude * 10 + (text[i].unicode() - '0');
+        if (magnitude > 2147483648LL)
+            return false;
+    }
+    const qint64 v = negative ? -magnitude : magnitude;
+    if (v > 2147483647LL)
+        return false;
+    out = int(v);
+    return true;
+}
+
+void checkFields(const QString &text, const RecordFields &f)
+{
+    const QStringList expected = text.left(RecordFields::maxLength).split(QLatin1Char(' '));
+    if (f.count() != std::min<qsizetype>(expected.size(), RecordFields::maxFields))
+        abort();
+    for (int i = 0; i < f.count(); ++i) {
+        const QStringView field = f.view(i);
+        if (field != expected[i])
+            abort();
+        double a = 7.25;
+        double b = 7.25;
+        if (tryStrToFloat(field, a) != referenceReal(field, b) || std::memcmp(&a, &b, sizeof a) != 0)
+            abort();
+        int m = 7;
+        int n = 7;
+        if (tryStrToInt(field, m) != referenceInt(field, n) || m != n)
+            abort();
+    }
+}
+
 void processRecord(const QByteArray &bytes, LiveValues &live, HeatIndexMode &mode)
 {
-    const RecordFields f = splitRecord(fromWindows1252(bytes));
-    if (f.count() < 1 || f.count() > RecordFields::maxFields)
+    const QString text = fromWindows1252(bytes);
+    // The encoder maps character by character through its own table.
+    if (text.size() != bytes.size() || toWindows1252(text) != bytes)
         abort();
+    const RecordFields f = splitRecord(text);
+    checkFields(text, f);
     RecordOutcome out;
     try {
         parseRecordValues(f, live, out);

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QList>
 
+#include <cctype>
+#include <charconv>
+
 namespace {
 
 struct Line
@@ -69,6 +72,34 @@ QString keyName(const QByteArray &raw)
     return fromWindows1252(raw.left(eq)).trimmed();
 }
 
+// The store's own integer reading, wider than the strict conversion: a value
+// that begins with "0x" is hexadecimal and may spell the whole 32-bit
+// pattern (0xFFFFFFFF is -1), as settings written by hand on Windows do.
+bool readStoredInt(const QString &text, int &out)
+{
+    QStringView t(text);
+    bool negative = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        negative = t.front() == u'-';
+        t = t.sliced(1);
+    }
+    if (!(t.startsWith(u"0x") || t.startsWith(u"0X")))
+        return tryStrToInt(text, out);
+    t = t.sliced(2);
+    // Hex digits only: from_chars would take a sign of its own.
+    const QByteArray digits = t.toLatin1();
+    if (digits.isEmpty() || !std::isxdigit(uchar(digits.front())))
+        return false;
+    quint32 pattern = 0;
+    const auto [end, ec] = std::from_chars(digits.cbegin(), digits.cend(), pattern, 16);
+    if (ec != std::errc() || end != digits.cend())
+        return false;
+    if (negative && pattern > 0x80000000u)
+        return false;
+    out = negative ? int(-qint64(pattern)) : qint32(pattern);
+    return true;
+}
+
 QString valueOf(const QByteArray &raw)
 {
     const qsizetype eq = raw.indexOf('=');
@@ -125,7 +156,7 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 {
     const QString text = readString(section, key);
     int v = defaultValue;
-    if (text.isEmpty() || !tryStrToInt(text, v))
+    if (text.isEmpty() || !readStoredInt(text, v))
         return defaultValue;
     return v;
 }
@@ -190,6 +221,11 @@ QByteArray IniFile::withValue(const QByteArray &content, const QString &section,
 
 void IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    // A line break would end the line early and turn the rest of the value
+    // into lines of their own, a section header or another key among them.
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        throw AppError(QStringLiteral("The value of \"%1\" holds a line break and cannot be written to %2")
+                           .arg(key.trimmed(), m_fileName));
     // A file that exists but cannot be read is never replaced by one that
     // holds only this key.
     bool readable = false;

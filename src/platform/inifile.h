@@ -20,7 +20,9 @@ public:
     // The default for a missing, empty or malformed value; "0x" reads as hexadecimal.
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
 
-    // Raises "Unable to write to %s" when the file cannot be written.
+    // Raises "Unable to write to %s" when the file cannot be written. A value
+    // holding CR or LF is refused before the file is touched, with a message
+    // that names the key.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
 

@@ -2,61 +2,88 @@
 
 #include "apperror.h"
 
-#include <QLocale>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 
-bool tryStrToInt(const QString &text, int &out)
+namespace {
+
+bool isDigit(char16_t c)
 {
-    int i = 0;
-    const int n = text.size();
-    while (i < n && text.at(i) == QLatin1Char(' '))
+    return c >= u'0' && c <= u'9';
+}
+
+// A number is ASCII, and std::from_chars reads char: the characters are
+// narrowed into a buffer on the stack, or on the heap for the odd field of
+// thousands of digits. Anything outside ASCII cannot belong to a number, so
+// it fails here.
+class Narrowed
+{
+public:
+    explicit Narrowed(QStringView text)
+    {
+        const qsizetype n = text.size();
+        char *d = m_small;
+        if (n > qsizetype(sizeof m_small)) {
+            m_large = std::make_unique<char[]>(size_t(n));
+            d = m_large.get();
+        }
+        const char16_t *s = text.utf16();
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            any |= s[i];
+            d[i] = char(s[i]);
+        }
+        m_ok = any < 0x80;
+        m_begin = d;
+        m_end = d + n;
+    }
+    bool ok() const { return m_ok; }
+    const char *begin() const { return m_begin; }
+    const char *end() const { return m_end; }
+
+private:
+    char m_small[64];
+    std::unique_ptr<char[]> m_large;
+    const char *m_begin = nullptr;
+    const char *m_end = nullptr;
+    bool m_ok = false;
+};
+
+} // namespace
+
+bool tryStrToInt(QStringView text, int &out)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
         ++i;
     bool negative = false;
-    if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) {
-        negative = text.at(i) == QLatin1Char('-');
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
         ++i;
     }
-    int base = 10;
-    if (i < n && text.at(i) == QLatin1Char('$')) {
-        base = 16;
-        ++i;
-    } else if (i + 1 < n && text.at(i) == QLatin1Char('0')
-               && (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= n)
+    // from_chars would take a second sign or skip nothing; the first
+    // character after the sign must already be a digit.
+    if (i >= n || !isDigit(text[i].unicode()))
         return false;
-    qint64 magnitude = 0;
-    // Hexadecimal texts may spell the full 32-bit pattern ($FFFFFFFF is -1).
-    const qint64 limit = base == 16 ? 0xFFFFFFFFLL : qint64(std::numeric_limits<int>::max()) + (negative ? 1 : 0);
-    for (; i < n; ++i) {
-        const ushort c = text.at(i).unicode();
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
-            return false;
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit)
-            return false;
-    }
-    qint64 v = negative ? -magnitude : magnitude;
-    if (base == 16 && !negative)
-        v = qint32(quint32(magnitude));
-    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+    const Narrowed digits(text.sliced(i));
+    if (!digits.ok())
         return false;
-    out = int(v);
+    quint32 magnitude = 0;
+    const auto [end, ec] = std::from_chars(digits.begin(), digits.end(), magnitude, 10);
+    if (ec != std::errc() || end != digits.end())
+        return false;
+    const quint32 limit = quint32(std::numeric_limits<int>::max()) + (negative ? 1u : 0u);
+    if (magnitude > limit)
+        return false;
+    out = negative ? int(-qint64(magnitude)) : int(magnitude);
     return true;
 }
 
-int strToInt(const QString &text)
+int strToInt(QStringView text)
 {
     int v = 0;
     if (!tryStrToInt(text, v))
@@ -64,30 +91,34 @@ int strToInt(const QString &text)
     return v;
 }
 
-bool tryStrToFloat(const QString &text, double &target)
+bool tryStrToFloat(QStringView text, double &target)
 {
     // Blanks around the number are allowed, nothing else: a tab or a line
     // break belongs to the field and makes it no number.
     qsizetype a = 0;
     qsizetype b = text.size();
-    while (a < b && text.at(a) == QLatin1Char(' '))
+    while (a < b && text[a] == u' ')
         ++a;
-    while (b > a && text.at(b - 1) == QLatin1Char(' '))
+    while (b > a && text[b - 1] == u' ')
         --b;
-    const QString t = text.mid(a, b - a);
-    if (t.isEmpty())
-        return false;
-    // Only plain decimal notation: QLocale would also take "inf" and "nan".
-    for (QChar c : t) {
-        const ushort u = c.unicode();
-        if (!((u >= '0' && u <= '9') || u == '.' || u == '-' || u == '+' || u == 'e' || u == 'E'))
-            return false;
+    bool negative = false;
+    if (a < b && (text[a] == u'-' || text[a] == u'+')) {
+        negative = text[a] == u'-';
+        ++a;
     }
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v))
+    // A digit or the point must follow: from_chars would also read "inf",
+    // "nan" and a second sign.
+    if (a >= b || !(isDigit(text[a].unicode()) || text[a] == u'.'))
         return false;
-    target = v;
+    const Narrowed number(text.sliced(a, b - a));
+    if (!number.ok())
+        return false;
+    double v = 0;
+    // Fixed or scientific, never hexadecimal; "." whatever the locale.
+    const auto [end, ec] = std::from_chars(number.begin(), number.end(), v, std::chars_format::general);
+    if (ec != std::errc() || end != number.end() || !std::isfinite(v))
+        return false;
+    target = negative ? -v : v;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "textcodec.h"
 
+#include <cstring>
+
 namespace {
 // 0x80..0x9F; the five undefined places map through to the C1 controls.
 const char16_t high[32] = {
@@ -11,11 +13,28 @@ const char16_t high[32] = {
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    QString out(bytes.size(), Qt::Uninitialized);
+    // Latin-1 agrees with the code page everywhere but 0x80..0x9F, and Qt
+    // widens Latin-1 with vector instructions: a record of a thousand bytes
+    // arrives several times a second, so only those 32 places are mended.
+    QString out = QString::fromLatin1(bytes);
+    const char *s = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    // Eight bytes at a time: bit 7 of a byte in the mask is set when the
+    // byte is 100xxxxx, that is 0x80..0x9F.
+    for (; i + 8 <= n; i += 8) {
+        quint64 x;
+        std::memcpy(&x, s + i, sizeof x);
+        if ((x & ~(x << 1) & ~(x << 2) & 0x8080808080808080ULL) != 0)
+            break;
+    }
+    if (i == n)
+        return out;
     QChar *d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes.at(i));
-        d[i] = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
+    for (; i < n; ++i) {
+        const uchar b = uchar(s[i]);
+        if (b >= 0x80 && b < 0xA0)
+            d[i] = QChar(high[b - 0x80]);
     }
     return out;
 }

@@ -4,8 +4,13 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -16,7 +21,7 @@ bool fits16(qint64 v)
 
 // Strict integer into a 16-bit value: a number that does not fit is as
 // wrong as one that is not a number, and gets the same message.
-qint16 strToInt16(const QString &text)
+qint16 strToInt16(QStringView text)
 {
     const int v = strToInt(text);
     if (!fits16(v))
@@ -24,9 +29,42 @@ qint16 strToInt16(const QString &text)
     return qint16(v);
 }
 
-QString padded(const QString &text)
+// One allocation where toString().append() would take two.
+QString joined(QStringView a, QStringView b)
 {
-    return text.size() < 2 ? QStringLiteral("0") + text : text;
+    QString s(a.size() + b.size(), Qt::Uninitialized);
+    std::copy(a.begin(), a.end(), s.begin());
+    std::copy(b.begin(), b.end(), s.begin() + a.size());
+    return s;
+}
+
+// Hour, minute and second shorter than two characters get one "0" in front.
+void appendPadded(QString &out, QStringView text)
+{
+    if (text.size() < 2)
+        out.append(QLatin1Char('0'));
+    out.append(text);
+}
+
+// Bit k set where p[k] is a blank, for the first `count` (at most 64) characters.
+quint64 blankMask(const char16_t *p, int count)
+{
+#if defined(__SSE2__)
+    if (count == 64) {
+        const __m128i blank = _mm_set1_epi16(' ');
+        quint64 mask = 0;
+        for (int k = 0; k < 64; k += 16) {
+            const __m128i lo = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k)), blank);
+            const __m128i hi = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k + 8)), blank);
+            mask |= quint64(quint16(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)))) << k;
+        }
+        return mask;
+    }
+#endif
+    quint64 mask = 0;
+    for (int k = 0; k < count; ++k)
+        mask |= quint64(p[k] == u' ') << k;
+    return mask;
 }
 
 const char *const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -38,14 +76,14 @@ QString RecordFields::field(int i) const
 {
     if (i < 0 || i >= m_count)
         return {};
-    return m_text.mid(m_spans[i].start, m_spans[i].length);
+    return m_text.mid(start(i), m_ends[i] - start(i));
 }
 
 QStringView RecordFields::view(int i) const
 {
     if (i < 0 || i >= m_count)
         return {};
-    return QStringView(m_text).mid(m_spans[i].start, m_spans[i].length);
+    return QStringView(m_text).mid(start(i), m_ends[i] - start(i));
 }
 
 bool RecordFields::isValid() const
@@ -56,19 +94,24 @@ bool RecordFields::isValid() const
 RecordFields splitRecord(const QString &text)
 {
     RecordFields f;
-    f.m_text = text.size() > RecordFields::maxLength ? text.left(RecordFields::maxLength) : text;
-    const QChar *d = f.m_text.constData();
-    const int n = int(f.m_text.size());
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        if (d[i] != QLatin1Char(' '))
-            continue;
-        f.m_spans[f.m_count++] = {quint16(start), quint16(i - start)};
-        start = i + 1;
-        if (f.m_count == RecordFields::maxFields)
+    f.m_text = text;
+    const char16_t *d = reinterpret_cast<const char16_t *>(f.m_text.utf16());
+    // Characters past the limit are not looked at, as if the text ended there.
+    const int n = int(std::min<qsizetype>(f.m_text.size(), RecordFields::maxLength));
+    // A blank every few characters defeats the branch predictor, so the
+    // blanks of 64 characters at a time are found as one bit mask.
+    for (int base = 0; base < n; base += 64) {
+        quint64 mask = blankMask(d + base, std::min(64, n - base));
+        if (f.m_count + std::popcount(mask) >= RecordFields::maxFields) {
+            // The blank that ends field 499 is the last one looked at.
+            for (; f.m_count < RecordFields::maxFields; mask &= mask - 1)
+                f.m_ends[f.m_count++] = quint16(base + std::countr_zero(mask));
             return f;
+        }
+        for (; mask != 0; mask &= mask - 1)
+            f.m_ends[f.m_count++] = quint16(base + std::countr_zero(mask));
     }
-    f.m_spans[f.m_count++] = {quint16(start), quint16(n - start)};
+    f.m_ends[f.m_count++] = quint16(n);
     return f;
 }
 
@@ -78,26 +121,26 @@ void parseRecordValues(const RecordFields &f, LiveValues &live, RecordOutcome &o
     if (!out.valid)
         return;
 
-    tryStrToFloat(f.field(4), live.liveTemp);
+    tryStrToFloat(f.view(4), live.liveTemp);
 
     const QStringView lightning = f.view(113);
     if (!lightning.isEmpty()) {
         out.lightningSeen = true;
         out.lightningNonZero = lightning != u"0";
-        out.lightningText = lightning.toString().append(f.view(114));
+        out.lightningText = joined(lightning, f.view(114));
     }
 
     const QStringView solar = f.view(34);
     if (!solar.isEmpty()) {
         out.solarSeen = true;
-        out.solarText = solar.toString().append(QLatin1String(" %"));
+        out.solarText = joined(solar, u" %");
     }
 
-    tryStrToFloat(f.field(1), live.liveAverageSpeed);
-    tryStrToFloat(f.field(2), live.liveGustSpeed);
+    tryStrToFloat(f.view(1), live.liveAverageSpeed);
+    tryStrToFloat(f.view(2), live.liveGustSpeed);
 
     double direction = 0;
-    if (tryStrToFloat(f.field(3), direction)) {
+    if (tryStrToFloat(f.view(3), direction)) {
         const qint64 rounded = roundHalfEven(direction);
         if (fits16(rounded))
             live.liveDirection = qint16(rounded);
@@ -109,41 +152,53 @@ void parseRecordValues(const RecordFields &f, LiveValues &live, RecordOutcome &o
     if (live.liveDirection < 0)
         live.liveDirection = qint16(live.liveDirection + 360);
 
-    live.liveHumidity = strToInt16(f.field(5));
+    live.liveHumidity = strToInt16(f.view(5));
 
-    tryStrToFloat(f.field(6), live.livePressure);
-    tryStrToFloat(f.field(7), live.liveRainDay);
-    tryStrToFloat(f.field(8), live.liveRainMonth);
-    tryStrToFloat(f.field(9), live.liveRainYear);
-    tryStrToFloat(f.field(10), live.liveRainRate);
-    tryStrToFloat(f.field(12), live.liveIndoorTemp);
+    tryStrToFloat(f.view(6), live.livePressure);
+    tryStrToFloat(f.view(7), live.liveRainDay);
+    tryStrToFloat(f.view(8), live.liveRainMonth);
+    tryStrToFloat(f.view(9), live.liveRainYear);
+    tryStrToFloat(f.view(10), live.liveRainRate);
+    tryStrToFloat(f.view(12), live.liveIndoorTemp);
 
-    live.liveIndoorHumidity = strToInt16(f.field(13));
+    live.liveIndoorHumidity = strToInt16(f.view(13));
     out.valuesDone = true;
 }
 
 void parseRecordExtras(const RecordFields &f, LiveValues &live, RecordOutcome &out)
 {
-    tryStrToFloat(f.field(71), live.liveMaxGust);
-    tryStrToFloat(f.field(46), live.liveMaxTemp);
-    tryStrToFloat(f.field(47), live.liveMinTemp);
+    tryStrToFloat(f.view(71), live.liveMaxGust);
+    tryStrToFloat(f.view(46), live.liveMaxTemp);
+    tryStrToFloat(f.view(47), live.liveMinTemp);
 
-    const QString hour = padded(f.field(29));
-    const QString minute = padded(f.field(30));
-    const QString second = padded(f.field(31));
+    const QStringView hour = f.view(29);
+    const QStringView minute = f.view(30);
+    const QStringView second = f.view(31);
+    const QStringView day = f.view(35);
+    const QStringView monthText = f.view(36);
     out.stationName = f.field(32);
-    live.liveTimeText = hour + QLatin1Char(':') + minute + QLatin1Char(':') + second;
-    out.timeText = live.liveTimeText;
-    out.timeDone = true;
 
-    const QString monthText = f.field(36);
-    if (monthText.isEmpty())
-        return;
-    const int month = strToInt(monthText);
-    live.liveTimeText.append(QLatin1String("   ")).append(f.view(35));
-    if (month >= 1 && month <= 12)
-        live.liveTimeText.append(QLatin1Char(' ')).append(QLatin1String(monthNames[month - 1]));
-    out.timeText = live.liveTimeText;
+    // The month is checked first so the label is built in one piece; when it
+    // is not an integer, the time alone is set before the error is raised.
+    int month = 0;
+    const bool withDate = !monthText.isEmpty() && tryStrToInt(monthText, month);
+    QString time;
+    time.reserve(hour.size() + minute.size() + second.size() + day.size() + 12);
+    appendPadded(time, hour);
+    time.append(QLatin1Char(':'));
+    appendPadded(time, minute);
+    time.append(QLatin1Char(':'));
+    appendPadded(time, second);
+    if (withDate) {
+        time.append(QLatin1String("   ")).append(day);
+        if (month >= 1 && month <= 12)
+            time.append(QLatin1Char(' ')).append(QLatin1String(monthNames[month - 1]));
+    }
+    live.liveTimeText = time;
+    out.timeText = std::move(time);
+    out.timeDone = true;
+    if (!monthText.isEmpty() && !withDate)
+        strToInt(monthText); // raises with the field's text
 }
 
 double satVapourPressure(double t)
@@ -166,9 +221,11 @@ double dewPoint(double t, double rh)
         return 0;
     if (std::isnan(rh))
         return t;
-    // Unbounded, the iteration never ends for a humidity below 0 % (there is
-    // no root to find) nor for some far above 100 %.
-    rh = std::clamp(rh, 0.0, 100.0);
+    // Unbounded, the iteration never ends where there is no root to find (a
+    // humidity below 0 % mostly) and may crawl for humidities far above
+    // 100 %. Humidities are not clamped: air above 100 % has a dew point above
+    // its temperature, and wherever the iteration settles within the bound
+    // that is the answer; the bound only decides where it does not.
     const double target = satVapourPressure(t) * (rh * 0.01);
     double x = t - 3;
     for (int i = 0; i < 100; ++i) {

@@ -10,7 +10,8 @@
 // "12345", as the station program writes it, and the quantities derived from
 // it. Plain computation, no widgets: the main window applies the results.
 
-// The fields of one record text.
+// The fields of one record text, as places in the text: a field is copied
+// only when it is asked for as a string.
 //
 // Only a blank (code 32) separates fields: two adjacent blanks make an empty
 // field, a leading blank an empty field 0 and a trailing blank an empty last
@@ -40,15 +41,13 @@ public:
 private:
     friend RecordFields splitRecord(const QString &text);
 
-    struct Span
-    {
-        quint16 start;
-        quint16 length;
-    };
+    // Field i ends where m_ends[i] is (its blank, or the end of what is
+    // split) and begins one past the end of field i - 1.
+    int start(int i) const { return i == 0 ? 0 : m_ends[i - 1] + 1; }
 
     QString m_text;
     int m_count = 0;
-    std::array<Span, maxFields> m_spans;
+    std::array<quint16, maxFields> m_ends;
 };
 
 RecordFields splitRecord(const QString &text);
@@ -118,11 +117,13 @@ double satVapourPressure(double t);
 double satVapourSlope(double t);
 
 // Dew point in °C of air at t °C and rh % relative humidity, by Newton's
-// method on satVapourPressure. It always ends and always gives a finite
-// number: the humidity is clamped to 0..100, the iteration stops after 100
-// steps or when a step is no longer a finite number, keeping the last finite
-// estimate. A humidity that is not a number gives t (as at 100 %); a
-// temperature that is not finite gives 0.
+// method on satVapourPressure. Where the iteration settles, its result is
+// the answer, above 100 % as well (a dew point above the temperature). It
+// always ends and always gives a finite number: it stops after 100 steps or
+// when a step is no longer a finite number, keeping the last finite
+// estimate, which is all a humidity without a root (most below 0 %) gets.
+// A humidity that is not a number gives t (as at 100 %); a temperature that
+// is not finite gives 0.
 double dewPoint(double t, double rh);
 
 // Windchill in °C (the North American index of 2001) for the average wind

@@ -68,6 +68,13 @@ private slots:
         QTest::newRow("decimal") << "333" << 333;
         QTest::newRow("negative") << "-20" << -20;
         QTest::newRow("hexadecimal 0x") << "0x1F" << 31;
+        QTest::newRow("hexadecimal capital X") << "0XfF" << 255;
+        QTest::newRow("hexadecimal full pattern") << "0xFFFFFFFF" << -1;
+        QTest::newRow("negative hexadecimal") << "-0x10" << -16;
+        QTest::newRow("hexadecimal past 32 bits") << "0x100000000" << 77;
+        QTest::newRow("0x alone") << "0x" << 77;
+        QTest::newRow("sign after 0x") << "0x-1" << 77;
+        QTest::newRow("dollar is no hex prefix") << "$1F" << 77;
         QTest::newRow("empty") << "" << 77;
         QTest::newRow("malformed") << "12abc" << 77;
         QTest::newRow("real") << "1.5" << 77;
@@ -139,6 +146,39 @@ private slots:
         // A missing folder refuses too.
         IniFile gone(path("no/such/folder/x.ini"));
         QVERIFY_THROWS_EXCEPTION(AppError, gone.writeString("s", "k", "v"));
+    }
+
+    // A line break in a value would start lines of its own in the file: a
+    // picture's file name holding "\n[New units]\nwind=bft" would add a key
+    // to another section at the next load.
+    void lineBreaksNeverReachTheFile_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("fileExists");
+        QTest::newRow("LF starting a section") << "a.jpg\n[New units]\nwind=bft" << true;
+        QTest::newRow("CR alone") << "a\rb" << true;
+        QTest::newRow("CR LF") << "a\r\nb" << true;
+        QTest::newRow("LF at the end, which trimming would hide") << "a.jpg\n" << true;
+        QTest::newRow("LF into a file not yet made") << "a\nb" << false;
+    }
+    void lineBreaksNeverReachTheFile()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, fileExists);
+        const QByteArray before = "[New units]\r\nwind=kts\r\n[pictures]\r\nfile1=old.jpg\r\n";
+        QFile::remove(path("nl.ini"));
+        if (fileExists)
+            put("nl.ini", before);
+        IniFile ini(path("nl.ini"));
+        try {
+            ini.writeString("pictures", "file1", value);
+            QFAIL("no error raised");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("\"file1\"")), qPrintable(e.message()));
+            QVERIFY(!e.message().startsWith(QLatin1String("Unable to write to")));
+        }
+        QCOMPARE(get("nl.ini"), fileExists ? before : QByteArray("<missing>"));
+        QCOMPARE(ini.readString("New units", "wind"), fileExists ? QStringLiteral("kts") : QString());
     }
 
     void everyReadGoesToTheFile()

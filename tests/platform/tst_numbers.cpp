@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QtTest>
+#include <cmath>
 #include <limits>
 
 class TestNumbers : public QObject
@@ -18,9 +19,21 @@ private slots:
         QTest::newRow("leading blanks") << "  12" << true << 12;
         QTest::newRow("signs") << "-40" << true << -40;
         QTest::newRow("plus") << "+7" << true << 7;
-        QTest::newRow("dollar hex") << "$FF" << true << 255;
-        QTest::newRow("0x hex") << "0x10" << true << 16;
-        QTest::newRow("hex full pattern") << "$FFFFFFFF" << true << -1;
+        QTest::newRow("minus zero") << "-0" << true << 0;
+        QTest::newRow("dollar is no hex prefix") << "$1F" << false << 0;
+        QTest::newRow("0x is no hex prefix") << "0x10" << false << 0;
+        QTest::newRow("hex full pattern") << "$FFFFFFFF" << false << 0;
+        QTest::newRow("two signs") << "+-5" << false << 0;
+        QTest::newRow("blank after the sign") << "- 5" << false << 0;
+        QTest::newRow("tab before") << "\t12" << false << 0;
+        QTest::newRow("exponent") << "1e3" << false << 0;
+        QTest::newRow("long run of leading zeros") << QString(1000, '0') + "42" << true << 42;
+        QTest::newRow("long run of digits") << QString(1000, '9') << false << 0;
+        QTest::newRow("lowest past 32 bits") << "-2147483649" << false << 0;
+        QTest::newRow("past 32 bits by a digit") << "21474836470" << false << 0;
+        // Cut to 8 bits, U+0132 would read as "2".
+        QTest::newRow("non-ASCII after a digit") << QStringLiteral("1\u0132") << false << 0;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("\u0661\u0662") << false << 0;
         QTest::newRow("lowest") << "-2147483648" << true << std::numeric_limits<int>::min();
         QTest::newRow("highest") << "2147483647" << true << std::numeric_limits<int>::max();
         QTest::newRow("past highest") << "2147483648" << false << 0;
@@ -64,6 +77,34 @@ private slots:
         QTest::newRow("nan") << "nan" << 99.0;
         QTest::newRow("inf") << "inf" << 99.0;
         QTest::newRow("overflow") << "1e999" << 99.0;
+        QTest::newRow("underflow to zero") << "1e-999" << 99.0;
+        QTest::newRow("smallest subnormal") << "4.9e-324" << 4.9e-324;
+        QTest::newRow("minus zero keeps its sign") << "-0" << -0.0;
+        QTest::newRow("plus sign") << "+5" << 5.0;
+        QTest::newRow("no integer part") << ".5" << 0.5;
+        QTest::newRow("no fraction") << "5." << 5.0;
+        QTest::newRow("sign and point only") << "-." << 99.0;
+        QTest::newRow("point alone") << "." << 99.0;
+        QTest::newRow("capital exponent with sign") << "1E+3" << 1000.0;
+        QTest::newRow("negative exponent") << "-2.5e-2" << -0.025;
+        QTest::newRow("exponent without digits") << "1e" << 99.0;
+        QTest::newRow("exponent alone") << "e5" << 99.0;
+        QTest::newRow("fraction in the exponent") << "1e5.5" << 99.0;
+        QTest::newRow("two points") << "1.2.3" << 99.0;
+        QTest::newRow("two signs") << "+-5" << 99.0;
+        QTest::newRow("blank after the sign") << "- 5" << 99.0;
+        QTest::newRow("blank inside") << "1 5" << 99.0;
+        QTest::newRow("blanks only") << "   " << 99.0;
+        QTest::newRow("tab before") << "\t3.5" << 99.0;
+        QTest::newRow("0x is not hexadecimal") << "0x10" << 99.0;
+        QTest::newRow("dollar") << "$1F" << 99.0;
+        QTest::newRow("infinity spelt out") << "infinity" << 99.0;
+        QTest::newRow("signed inf") << "-inf" << 99.0;
+        QTest::newRow("signed nan") << "+nan" << 99.0;
+        QTest::newRow("long run of leading zeros") << QString(1000, '0') + "2.5" << 2.5;
+        QTest::newRow("long fraction past the stack buffer") << "0." + QString(60, '0') + "25" << 2.5e-61;
+        QTest::newRow("long run of digits overflows") << "1" + QString(400, '0') << 99.0;
+        QTest::newRow("non-ASCII after a digit") << QStringLiteral("1\u0132") << 99.0;
     }
     void realsLeaveTargetOnFailure()
     {
@@ -74,6 +115,7 @@ private slots:
         double target = 99.0;
         QCOMPARE(tryStrToFloat(text, target), expected != 99.0);
         QCOMPARE(target, expected);
+        QCOMPARE(std::signbit(target), std::signbit(expected));
         QLocale::setDefault(QLocale::c());
     }
 

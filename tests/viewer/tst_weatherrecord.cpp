@@ -84,6 +84,35 @@ private slots:
         QCOMPARE(f.isValid(), valid);
     }
 
+    // The blanks are found 64 characters at a time; a blank on either side
+    // of a boundary, or a text that ends there, must split as anywhere else.
+    void splitsAtBlockBoundaries_data()
+    {
+        QTest::addColumn<int>("length");
+        for (int n : {1, 2, 63, 64, 65, 127, 128, 129, 200})
+            QTest::newRow(qPrintable(QStringLiteral("%1 characters").arg(n))) << n;
+    }
+    void splitsAtBlockBoundaries()
+    {
+        QFETCH(int, length);
+        QList<QString> texts{QString(length, ' ')};
+        for (int p = 0; p < length; ++p) {
+            QString t(length, 'x');
+            t[p] = ' ';
+            t[length - 1 - p] = ' ';
+            texts << t;
+            t[(p + 1) % length] = ' ';
+            texts << t;
+        }
+        for (const QString &t : texts) {
+            const QStringList expected = t.split(' ');
+            const RecordFields f = splitRecord(t);
+            QCOMPARE(f.count(), expected.size());
+            for (int i = 0; i < expected.size(); ++i)
+                QCOMPARE(f.view(i), QStringView(expected[i]));
+        }
+    }
+
     void tableLimits_data()
     {
         QTest::addColumn<QString>("text");
@@ -142,11 +171,34 @@ private slots:
             << QList<double>{4.5, 9.1, 225, 12.5, 99, 99, 99, 99, 99};
         QTest::newRow("humidity at the 16-bit limit")
             << with(5, "-32768") << "" << true << QList<double>{4.5, 9.1, 225, 12.5, -32768, 1013.2, 0.4, 21.5, 45};
+        QTest::newRow("humidity in hexadecimal with $")
+            << with(5, "$1F") << "'$1F' is not a valid integer value" << true
+            << QList<double>{4.5, 9.1, 225, 12.5, 99, 99, 99, 99, 99};
+        QTest::newRow("indoor humidity in hexadecimal with 0x")
+            << with(13, "0x10") << "'0x10' is not a valid integer value" << true
+            << QList<double>{4.5, 9.1, 225, 12.5, 81, 1013.2, 0.4, 21.5, 99};
+        QTest::newRow("humidity with a tab")
+            << with(5, "81\t") << "'81\t' is not a valid integer value" << true
+            << QList<double>{4.5, 9.1, 225, 12.5, 99, 99, 99, 99, 99};
+        QTest::newRow("signed humidities")
+            << record({{5, "+81"}, {13, "-0"}}) << "" << true << QList<double>{99, 99, 99, 99, 81, 99, 99, 99, 0};
+        QTest::newRow("humidity past 16 bits after leading zeros")
+            << with(5, "000000000000032768") << "'000000000000032768' is not a valid integer value" << true
+            << QList<double>{4.5, 9.1, 225, 12.5, 99, 99, 99, 99, 99};
+        QTest::newRow("humidity of many leading zeros")
+            << with(5, QString(200, '0') + "81") << "" << true
+            << QList<double>{4.5, 9.1, 225, 12.5, 81, 1013.2, 0.4, 21.5, 45};
         QTest::newRow("indoor humidity past 16 bits")
             << with(13, "-32769") << "'-32769' is not a valid integer value" << true
             << QList<double>{4.5, 9.1, 225, 12.5, 81, 1013.2, 0.4, 21.5, 99};
         QTest::newRow("reals that do not convert keep their values")
             << record({{1, ""}, {2, "12,5"}, {4, "nan"}, {6, "1e999"}, {12, "---"}}) << "" << true
+            << QList<double>{99, 99, 99, 99, 50, 99, 99, 99, 40};
+        QTest::newRow("reals in every form the conversion takes")
+            << record({{1, ".5"}, {2, "5."}, {4, "-0"}, {6, "1.0132E+3"}, {7, "+2"}, {12, "215e-1"}}) << "" << true
+            << QList<double>{0.5, 5, 99, 0, 50, 1013.2, 2, 21.5, 40};
+        QTest::newRow("reals in hexadecimal or with a tab keep their values")
+            << record({{1, "0x10"}, {2, "$1F"}, {4, "4\t"}, {6, "0x1p4"}, {12, "\t21"}}) << "" << true
             << QList<double>{99, 99, 99, 99, 50, 99, 99, 99, 40};
         QTest::newRow("wrong header changes nothing")
             << record(full, 120, "12344") << "" << false << QList<double>{99, 99, 99, 99, 99, 99, 99, 99, 99};
@@ -266,6 +318,11 @@ private slots:
                                               << 27.5;
         QTest::newRow("month 0 has no name") << at("7", "5", "3", "4", "0") << "07:05:03   4" << "Hill-Top" << ""
                                              << 27.5;
+        QTest::newRow("month in hexadecimal raises after the time")
+            << at("7", "5", "3", "4", "0x6") << "07:05:03" << "Hill-Top" << "'0x6' is not a valid integer value"
+            << 27.5;
+        QTest::newRow("signed month") << at("7", "5", "3", "4", "+06") << "07:05:03   4 Jun" << "Hill-Top" << ""
+                                      << 27.5;
         QTest::newRow("month not an integer raises after the time")
             << at("7", "5", "3", "4", "Jan") << "07:05:03" << "Hill-Top" << "'Jan' is not a valid integer value"
             << 27.5;
@@ -317,6 +374,10 @@ private slots:
         QVERIFY2(std::abs(satVapourSlope(t) - numeric) < 1e-6, qPrintable(QString::number(satVapourSlope(t))));
     }
 
+    // Where the iteration settles, the result is the formula's: the
+    // saturation pressure at the dew point is the given share of the one at
+    // the temperature, above 100 % too. Where it cannot settle (no root), only
+    // a finite answer counts (expected NaN).
     void dewPoint_data()
     {
         QTest::addColumn<double>("t");
@@ -327,11 +388,14 @@ private slots:
         QTest::newRow("saturated frost") << -10.0 << 100.0 << -10.0 << 1e-3;
         QTest::newRow("half") << 20.0 << 50.0 << 9.27 << 0.05;
         QTest::newRow("dry air: the polynomial's root") << 20.0 << 0.0 << -61.8 << 0.05;
-        QTest::newRow("below 0 % as 0 %") << 20.0 << -5.0 << -61.8 << 0.05;
-        QTest::newRow("above 100 % as 100 %") << 20.0 << 150.0 << 20.0 << 1e-3;
-        QTest::newRow("huge humidity") << 20.0 << 1e9 << 20.0 << 1e-3;
+        QTest::newRow("supersaturated: above the temperature") << 20.0 << 150.0 << 26.72 << 0.05;
+        QTest::newRow("just above saturation") << 30.0 << 101.0 << 30.17 << 0.02;
+        QTest::newRow("far above saturation") << 20.0 << 1000.0 << 63.47 << 0.05;
+        QTest::newRow("huge humidity") << 20.0 << 1e9 << notANumber << inf;
+        QTest::newRow("below 0 %: no root") << 20.0 << -5.0 << notANumber << inf;
         QTest::newRow("humidity not a number") << 20.0 << notANumber << 20.0 << 0.0;
-        QTest::newRow("humidity infinite") << 20.0 << -inf << -61.8 << 0.05;
+        QTest::newRow("humidity infinite") << 20.0 << inf << notANumber << inf;
+        QTest::newRow("humidity minus infinite") << 20.0 << -inf << notANumber << inf;
         QTest::newRow("temperature not a number") << notANumber << 50.0 << 0.0 << 0.0;
         QTest::newRow("temperature infinite") << inf << 50.0 << 0.0 << 0.0;
         // Outside the range of the polynomial: only a finite answer counts.
@@ -349,8 +413,15 @@ private slots:
         QFETCH(double, tolerance);
         const double d = ::dewPoint(t, rh);
         QVERIFY(std::isfinite(d));
-        if (!std::isnan(expected))
-            QVERIFY2(std::abs(d - expected) <= tolerance, qPrintable(QString::number(d)));
+        if (std::isnan(expected))
+            return;
+        QVERIFY2(std::abs(d - expected) <= tolerance, qPrintable(QString::number(d)));
+        if (std::isfinite(rh) && tolerance > 0) {
+            const double target = satVapourPressure(t) * rh * 0.01;
+            // The iteration stops once a step is below 0.005 degrees.
+            QVERIFY2(std::abs(satVapourPressure(d) - target) <= satVapourSlope(d) * 0.01,
+                     qPrintable(QString::number(satVapourPressure(d) - target)));
+        }
     }
 
     void windchill_data()
