@@ -135,6 +135,10 @@ Tmainform::Tmainform(QWidget *parent)
 
     buildToolBar();
     applyChrome();
+    // The panel takes the focus at start: a focus frame on "Bookmark #1"
+    // would read as that bookmark being chosen. Tab still reaches the buttons.
+    ui->centralwidget->setFocusPolicy(Qt::ClickFocus);
+    ui->centralwidget->setFocus(Qt::OtherFocusReason);
     connect(ui->Button1, &QPushButton::clicked, this, guard(this, &Tmainform::Button1Click));
     connect(ui->Button7, &QPushButton::clicked, this, guard(this, &Tmainform::resetall));
     connect(ui->AbRockerSwitch1, &QAbstractButton::clicked, this, guard(this, &Tmainform::AbRockerSwitch1Click));

@@ -200,6 +200,20 @@ private slots:
             });
     }
 
+    // No button of the main window wears the focus frame when it opens.
+    void mainWindowOpensWithNoButtonFocused()
+    {
+        ViewerTestEnv env;
+        Tmainform *w = env.start();
+        QApplication::setActiveWindow(w);
+        QTRY_VERIFY(w->isActiveWindow());
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus);
+        QVERIFY2(!qobject_cast<QAbstractButton *>(focus), qPrintable(focus->objectName()));
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QVERIFY(qobject_cast<QAbstractButton *>(QApplication::focusWidget()));
+    }
+
     void enterPressesOk_data()
     {
         QTest::addColumn<QString>("focus");
