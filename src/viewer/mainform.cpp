@@ -1036,12 +1036,14 @@ void Tmainform::showTitle()
     // A caption that holds the title (written while the window was hidden)
     // follows every tick: kept as it was, it would show values older than
     // the gauges once the window is back.
-    if (!mainWindowShown || windowTitle() != startCaption) {
+    if (!mainWindowShown || windowTitle() != startCaption)
         setWindowTitle(startCaption + QLatin1Char(' ') + applicationTitle);
-    } else if (QWindow *w = windowHandle()) {
-        // The caption is unchanged; the native title is built anew with the new name.
-        w->setTitle(windowTitle());
-    }
+    // The desktop joins the name to a window's title only when the title is
+    // set, so every open window of ours (the settings window, a dialog) has
+    // its native title built anew; otherwise it would keep an old summary.
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+        if (w->isVisible())
+            w->setTitle(w->title());
 }
 
 void Tmainform::refreshHints()
