@@ -61,13 +61,24 @@ QString extensionOf(const QString &fileName)
 
 QImage decodeWithQt(QIODevice &device, const char *format, const QString &name, int maxSide)
 {
-    // Qt refuses images above 256 MB by default; our own bound is the side
-    // length, which allows up to 1 GB of 32-bit pixels.
-    const int neededMb = int(qint64(PictureLoader::maxSide) * PictureLoader::maxSide * 4 / (1024 * 1024)) + 1;
-    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < neededMb)
-        QImageReader::setAllocationLimit(neededMb);
+    // Qt's readers take a bound on the bytes of the picture, not its sides:
+    // give them the bytes of the largest allowed picture, which also bounds
+    // what they allocate for pictures nested in a file (an icon's PNG entry),
+    // and restore the application's bound afterwards.
+    struct AllocationBound
+    {
+        int previous = QImageReader::allocationLimit();
+        explicit AllocationBound(int maxSide)
+        {
+            QImageReader::setAllocationLimit(int(qint64(maxSide) * maxSide * 4 / (1024 * 1024)) + 1);
+        }
+        ~AllocationBound() { QImageReader::setAllocationLimit(previous); }
+    } bound(maxSide);
 
     QImageReader reader(&device, format);
+    // Otherwise a reader that cannot read the file hands it to whichever Qt
+    // plugin recognises the content, past our own decoders and bounds.
+    reader.setAutoDetectImageFormat(false);
     reader.setDecideFormatFromContent(false);
     const QSize header = reader.size();
     if (header.isValid())
@@ -319,9 +330,22 @@ QImage decodeGif(const QByteArray &bytes, const QString &name, int maxSide)
 
 QByteArray readCompressed(QIODevice &device, const QString &name)
 {
-    const QByteArray bytes = device.read(maxCompressedBytes + 1);
-    if (bytes.size() > maxCompressedBytes)
+    // read(max) would reserve the whole bound up front, for every picture.
+    const auto tooLarge = [&] {
         fail(name, QStringLiteral("the file is larger than %1 MB").arg(maxCompressedBytes / (1024 * 1024)));
+    };
+    if (!device.isSequential() && device.size() - device.pos() > maxCompressedBytes)
+        tooLarge();
+    QByteArray bytes;
+    char chunk[65536];
+    for (;;) {
+        const qint64 n = device.read(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        bytes.append(chunk, n);
+        if (bytes.size() > maxCompressedBytes)
+            tooLarge();
+    }
     return bytes;
 }
 } // namespace

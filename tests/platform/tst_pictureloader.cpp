@@ -295,6 +295,8 @@ private slots:
         QTest::newRow("gif cut in half") << "cut.gif" << plainGif().left(plainGif().size() / 2) << "Cannot read"
                                          << false;
         QTest::newRow("gif without its picture") << "bare.gif" << gif(4, 4, {}) << "holds no picture" << false;
+        QTest::newRow("gif named .bmp") << "wrong.bmp" << plainGif() << "Cannot read" << false;
+        QTest::newRow("jpeg named .ico") << "wrong.ico" << jpeg() << "Cannot read" << false;
         QTest::newRow("bitmap named .gif") << "wrong.gif" << bmp() << "Cannot read" << false;
         QTest::newRow("bmp cut short") << "cut.bmp" << bmp().left(40) << "Cannot read" << false;
         QTest::newRow("ico of garbage") << "bad.ico" << QByteArray("\0\0\1\0\1\0garbage", 13) << "Cannot read"
