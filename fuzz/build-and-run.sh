@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the record and settings fuzz targets with clang (libFuzzer, address
+# Builds the record, settings and picture fuzz targets with clang (libFuzzer, address
 # and undefined-behaviour sanitizers) and runs each for a bounded time.
 #   fuzz/build-and-run.sh [seconds per target, default 25]
 # Binaries, the growing corpus and any crash inputs go to $FUZZ_BUILD_DIR
@@ -12,25 +12,29 @@ cd "$(dirname "$0")/.."
 seconds=${1:-25}
 out=${FUZZ_BUILD_DIR:-/tmp/skyglass-fuzz}
 
-scripts/ensure-packages.sh clang-14 libclang-rt-14-dev pkg-config qt6-base-dev
+scripts/ensure-packages.sh clang-14 libclang-rt-14-dev pkg-config qt6-base-dev libjpeg-dev libgif-dev
 
 mkdir -p "$out"
 # Qt is built with g++; its headers and libraries work with clang as they are.
 # Qt's headers insist on position-independent code.
-read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Widgets)"
+read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Gui Qt6Widgets)"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Isrc -Isrc/viewer)
 common=(src/platform/apperror.cpp src/platform/numbers.cpp src/platform/textcodec.cpp)
 
-echo "Building fuzz_record and fuzz_settings in $out"
+echo "Building fuzz_record, fuzz_settings and fuzz_picture in $out"
 clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/viewer/weatherrecord.cpp src/viewer/displaytexts.cpp \
   "${common[@]}" "${qt[@]}" &
 record_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_settings" fuzz/fuzz_settings.cpp src/platform/inifile.cpp src/platform/atomicfile.cpp \
   "${common[@]}" "${qt[@]}" &
 settings_build=$!
+clang++-14 "${flags[@]}" -o "$out/fuzz_picture" fuzz/fuzz_picture.cpp src/platform/pictureloader.cpp \
+  src/platform/apperror.cpp "${qt[@]}" -ljpeg -lgif &
+picture_build=$!
 wait "$record_build"
 wait "$settings_build"
+wait "$picture_build"
 
 status=0
 run() {
@@ -47,4 +51,5 @@ run() {
 # Records longer than the 32,767 characters the parser splits are in reach.
 run record 40000
 run settings 8192
+run picture 65536
 exit $status

@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build qt6-base-dev libgl1-mesa-dri fonts-dejavu-core fonts-dejavu-extra)
+packages=(g++ cmake ninja-build qt6-base-dev libjpeg-dev libgif-dev libgl1-mesa-dri fonts-dejavu-core fonts-dejavu-extra)
 targets=(--target skyglass)
 if [ "${1:-}" = "--all" ]; then
   # iproute2 sets up the tests' private network; the benchmarks need their library.

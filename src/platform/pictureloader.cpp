@@ -1,0 +1,421 @@
+#include "pictureloader.h"
+
+#include "apperror.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <gif_lib.h>
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+// Compressed pictures are read whole into memory; a JPEG or GIF of the
+// largest allowed size is far below this.
+constexpr qint64 maxCompressedBytes = 256 * 1024 * 1024;
+
+[[noreturn]] void fail(const QString &name, const QString &why)
+{
+    throw AppError(QStringLiteral("Cannot read picture file %1: %2").arg(name, why));
+}
+
+void checkSize(const QString &name, qint64 width, qint64 height, int maxSide)
+{
+    if (width > maxSide || height > maxSide)
+        fail(name, QStringLiteral("it is %1 x %2 pixels, and pictures of more than %3 pixels a side are not shown")
+                       .arg(width)
+                       .arg(height)
+                       .arg(maxSide));
+    if (width <= 0 || height <= 0)
+        fail(name, QStringLiteral("it holds an empty picture"));
+}
+
+QImage newImage(const QString &name, int width, int height, QImage::Format format)
+{
+    QImage image(width, height, format);
+    if (image.isNull())
+        fail(name, QStringLiteral("not enough memory for %1 x %2 pixels").arg(width).arg(height));
+    return image;
+}
+
+// What follows the last dot of the file's own name: "" when there is none.
+// Settings written on Windows use backslashes, so both separators count.
+QString extensionOf(const QString &fileName)
+{
+    const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash)
+        return QString();
+    return fileName.mid(dot + 1);
+}
+
+// ---- Qt's own readers: bitmaps and icons ----
+
+QImage decodeWithQt(QIODevice &device, const char *format, const QString &name, int maxSide)
+{
+    // Qt's readers take a bound on the bytes of the picture, not its sides:
+    // give them the bytes of the largest allowed picture, which also bounds
+    // what they allocate for pictures nested in a file (an icon's PNG entry),
+    // and restore the application's bound afterwards.
+    struct AllocationBound
+    {
+        int previous = QImageReader::allocationLimit();
+        explicit AllocationBound(int maxSide)
+        {
+            QImageReader::setAllocationLimit(int(qint64(maxSide) * maxSide * 4 / (1024 * 1024)) + 1);
+        }
+        ~AllocationBound() { QImageReader::setAllocationLimit(previous); }
+    } bound(maxSide);
+
+    QImageReader reader(&device, format);
+    // Otherwise a reader that cannot read the file hands it to whichever Qt
+    // plugin recognises the content, past our own decoders and bounds.
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
+    const QSize header = reader.size();
+    if (header.isValid())
+        checkSize(name, header.width(), header.height(), maxSide);
+    QImage image;
+    if (!reader.read(&image))
+        fail(name, reader.errorString());
+    checkSize(name, image.width(), image.height(), maxSide);
+    return image;
+}
+
+// ---- JPEG through libjpeg ----
+
+struct JpegErrors
+{
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegFatal(j_common_ptr cinfo)
+{
+    auto *err = reinterpret_cast<JpegErrors *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// libjpeg fills a file that ends early with grey and only warns; a picture
+// cut short is damaged and is reported as such. Other warnings (stray bytes
+// before a marker, common in camera files) leave a usable picture.
+void jpegMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+        jpegFatal(cinfo);
+}
+
+void jpegNoOutput(j_common_ptr) { }
+
+// The libjpeg calls sit in functions of their own that hold nothing with a
+// destructor, so a long jump out of libjpeg skips no clean-up.
+struct JpegJob
+{
+    jpeg_decompress_struct cinfo;
+    JpegErrors err;
+    bool created = false;
+};
+
+bool jpegReadHeader(JpegJob &job, const unsigned char *data, unsigned long size)
+{
+    if (setjmp(job.err.jump))
+        return false;
+    jpeg_create_decompress(&job.cinfo);
+    job.created = true;
+    jpeg_mem_src(&job.cinfo, data, size);
+    jpeg_read_header(&job.cinfo, TRUE);
+    return true;
+}
+
+bool jpegStart(JpegJob &job, J_COLOR_SPACE out)
+{
+    if (setjmp(job.err.jump))
+        return false;
+    job.cinfo.out_color_space = out;
+    jpeg_start_decompress(&job.cinfo);
+    return true;
+}
+
+bool jpegReadRows(JpegJob &job, unsigned char *bits, qsizetype bytesPerLine)
+{
+    if (setjmp(job.err.jump))
+        return false;
+    while (job.cinfo.output_scanline < job.cinfo.output_height) {
+        JSAMPROW row = bits + qsizetype(job.cinfo.output_scanline) * bytesPerLine;
+        if (jpeg_read_scanlines(&job.cinfo, &row, 1) != 1)
+            return false;
+    }
+    return true;
+}
+
+QImage decodeJpeg(const QByteArray &bytes, const QString &name, int maxSide)
+{
+    auto job = std::make_unique<JpegJob>();
+    job->cinfo.err = jpeg_std_error(&job->err.pub);
+    job->err.pub.error_exit = jpegFatal;
+    job->err.pub.emit_message = jpegMessage;
+    job->err.pub.output_message = jpegNoOutput;
+    job->err.message[0] = '\0';
+    struct Destroy
+    {
+        JpegJob &job;
+        ~Destroy()
+        {
+            if (job.created)
+                jpeg_destroy_decompress(&job.cinfo);
+        }
+    } destroy{*job};
+
+    const auto why = [&] {
+        return job->err.message[0] ? QString::fromLocal8Bit(job->err.message)
+                                   : QStringLiteral("the JPEG data ends early");
+    };
+    if (!jpegReadHeader(*job, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size()))
+        fail(name, why());
+    checkSize(name, job->cinfo.image_width, job->cinfo.image_height, maxSide);
+
+    const bool cmyk = job->cinfo.jpeg_color_space == JCS_CMYK || job->cinfo.jpeg_color_space == JCS_YCCK;
+    if (!jpegStart(*job, cmyk ? JCS_CMYK : JCS_RGB))
+        fail(name, why());
+    checkSize(name, job->cinfo.output_width, job->cinfo.output_height, maxSide);
+
+    // Four bytes a pixel take CMYK as it comes and are turned into RGB below.
+    QImage image = newImage(name, int(job->cinfo.output_width), int(job->cinfo.output_height),
+                            cmyk ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    if (!jpegReadRows(*job, image.bits(), image.bytesPerLine()))
+        fail(name, why());
+    if (cmyk) {
+        // Adobe writes CMYK inverted, which is what the marker tells.
+        const bool inverted = job->cinfo.saw_Adobe_marker;
+        for (int y = 0; y < image.height(); ++y) {
+            uchar *p = image.scanLine(y);
+            auto *out = reinterpret_cast<QRgb *>(p);
+            for (int x = 0; x < image.width(); ++x) {
+                int c = p[4 * x], m = p[4 * x + 1], ye = p[4 * x + 2], k = p[4 * x + 3];
+                if (!inverted) {
+                    c = 255 - c;
+                    m = 255 - m;
+                    ye = 255 - ye;
+                    k = 255 - k;
+                }
+                out[x] = qRgb(c * k / 255, m * k / 255, ye * k / 255);
+            }
+        }
+    }
+    return image;
+}
+
+// ---- GIF through giflib: the first frame, with its transparency ----
+
+struct GifSource
+{
+    const QByteArray &bytes;
+    qsizetype pos = 0;
+};
+
+int gifRead(GifFileType *gif, GifByteType *buffer, int length)
+{
+    auto *src = static_cast<GifSource *>(gif->UserData);
+    const qsizetype n = std::min<qsizetype>(length, src->bytes.size() - src->pos);
+    if (n <= 0)
+        return 0;
+    std::copy_n(src->bytes.constData() + src->pos, n, reinterpret_cast<char *>(buffer));
+    src->pos += n;
+    return int(n);
+}
+
+QString gifError(int code)
+{
+    const char *text = GifErrorString(code);
+    return text ? QString::fromLatin1(text) : QStringLiteral("GIF error %1").arg(code);
+}
+
+QImage decodeGif(const QByteArray &bytes, const QString &name, int maxSide)
+{
+    GifSource source{bytes};
+    int error = 0;
+    GifFileType *opened = DGifOpen(&source, gifRead, &error);
+    if (!opened)
+        fail(name, gifError(error));
+    const auto close = [](GifFileType *g) {
+        int ignored = 0;
+        DGifCloseFile(g, &ignored);
+    };
+    std::unique_ptr<GifFileType, decltype(close)> gif(opened, close);
+    const auto gifFail = [&] { fail(name, gifError(gif->Error)); };
+
+    checkSize(name, std::max(gif->SWidth, 1), std::max(gif->SHeight, 1), maxSide);
+
+    int transparent = -1;
+    for (;;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
+            gifFail();
+        if (type == TERMINATE_RECORD_TYPE)
+            fail(name, QStringLiteral("the GIF file holds no picture"));
+        if (type == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType *block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
+                gifFail();
+            // The last graphic control block before the frame applies to it.
+            if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4) {
+                GraphicsControlBlock gcb;
+                if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK)
+                    transparent = gcb.TransparentColor;
+            }
+            while (block) {
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+                    gifFail();
+            }
+            continue;
+        }
+        if (type != IMAGE_DESC_RECORD_TYPE)
+            continue;
+
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
+            gifFail();
+        const GifImageDesc &frame = gif->Image;
+        checkSize(name, frame.Width, frame.Height, maxSide);
+        // The picture is the logical screen, widened where a frame sticks out
+        // of it (as browsers do with such files).
+        const qint64 width = std::max<qint64>(gif->SWidth, qint64(frame.Left) + frame.Width);
+        const qint64 height = std::max<qint64>(gif->SHeight, qint64(frame.Top) + frame.Height);
+        checkSize(name, width, height, maxSide);
+        const ColorMapObject *map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+        if (!map)
+            fail(name, QStringLiteral("the GIF file has no colour table"));
+
+        QRgb palette[256];
+        for (int i = 0; i < 256; ++i) {
+            if (i == transparent)
+                palette[i] = 0;
+            else if (i < map->ColorCount)
+                palette[i] = qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue);
+            else
+                palette[i] = qRgb(0, 0, 0);
+        }
+
+        QImage image = newImage(name, int(width), int(height), QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        std::vector<GifByteType> line(size_t(frame.Width));
+        // Interlaced frames come in four passes of rows.
+        static constexpr int passStart[] = {0, 4, 2, 1};
+        static constexpr int passStep[] = {8, 8, 4, 2};
+        const int passes = frame.Interlace ? 4 : 1;
+        for (int pass = 0; pass < passes; ++pass) {
+            const int start = frame.Interlace ? passStart[pass] : 0;
+            const int step = frame.Interlace ? passStep[pass] : 1;
+            for (int row = start; row < frame.Height; row += step) {
+                if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR)
+                    gifFail();
+                auto *out = reinterpret_cast<QRgb *>(image.scanLine(frame.Top + row)) + frame.Left;
+                for (int x = 0; x < frame.Width; ++x)
+                    out[x] = palette[line[size_t(x)]];
+            }
+        }
+        return image;
+    }
+}
+
+QByteArray readCompressed(QIODevice &device, const QString &name)
+{
+    // read(max) would reserve the whole bound up front, for every picture.
+    const auto tooLarge = [&] {
+        fail(name, QStringLiteral("the file is larger than %1 MB").arg(maxCompressedBytes / (1024 * 1024)));
+    };
+    if (!device.isSequential() && device.size() - device.pos() > maxCompressedBytes)
+        tooLarge();
+    QByteArray bytes;
+    char chunk[65536];
+    for (;;) {
+        const qint64 n = device.read(chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        bytes.append(chunk, n);
+        if (bytes.size() > maxCompressedBytes)
+            tooLarge();
+    }
+    return bytes;
+}
+} // namespace
+
+std::optional<PictureLoader::Format> PictureLoader::formatOfContent(const QByteArray &head)
+{
+    if (head.startsWith("BM"))
+        return Format::Bmp;
+    if (head.startsWith(QByteArray("\0\0\1\0", 4)))
+        return Format::Ico;
+    if (head.startsWith("\xFF\xD8\xFF"))
+        return Format::Jpeg;
+    if (head.startsWith("GIF87a") || head.startsWith("GIF89a"))
+        return Format::Gif;
+    return std::nullopt;
+}
+
+QImage PictureLoader::decode(QIODevice &device, Format format, const QString &name, int maxSide)
+{
+    switch (format) {
+    case Format::Bmp:
+        return decodeWithQt(device, "bmp", name, maxSide);
+    case Format::Ico:
+        return decodeWithQt(device, "ico", name, maxSide);
+    case Format::Jpeg:
+        return decodeJpeg(readCompressed(device, name), name, maxSide);
+    case Format::Gif:
+        return decodeGif(readCompressed(device, name), name, maxSide);
+    }
+    fail(name, QStringLiteral("unknown format"));
+}
+
+QImage PictureLoader::decode(const QByteArray &bytes, Format format, const QString &name, int maxSide)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return decode(buffer, format, name, maxSide);
+}
+
+QImage PictureLoader::load(const QString &fileName)
+{
+    const QString extension = extensionOf(fileName);
+    const QString lower = extension.toLower();
+    std::optional<Format> format;
+    if (lower == QLatin1String("bmp"))
+        format = Format::Bmp;
+    else if (lower == QLatin1String("ico"))
+        format = Format::Ico;
+    else if (lower == QLatin1String("jpg") || lower == QLatin1String("jpeg"))
+        format = Format::Jpeg;
+    else if (lower == QLatin1String("gif"))
+        format = Format::Gif;
+    else if (lower == QLatin1String("wmf") || lower == QLatin1String("emf"))
+        throw AppError(QStringLiteral("Cannot show %1: Windows metafiles (.%2) cannot be drawn on Linux, "
+                                      "as there is no decoder for them here")
+                           .arg(fileName, extension));
+    else if (!extension.isEmpty())
+        throw AppError(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+
+    if (QFileInfo(fileName).isDir())
+        throw AppError(QStringLiteral("Cannot open picture file %1: it is a folder").arg(fileName));
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Cannot open picture file %1: %2").arg(fileName, file.errorString()));
+    if (!format) {
+        format = formatOfContent(file.peek(8));
+        if (!format)
+            fail(fileName, QStringLiteral("it has no extension, and its content is no bitmap, icon, JPEG or GIF "
+                                          "picture"));
+    }
+    return decode(file, *format, fileName, maxSide);
+}

@@ -1,0 +1,351 @@
+#include "platform/apperror.h"
+#include "platform/pictureloader.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <gif_lib.h>
+
+namespace {
+QByteArray encodeWithQt(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image))
+        qFatal("cannot write %s fixture: %s", format, qPrintable(writer.errorString()));
+    return bytes;
+}
+
+// Left half red, right half blue, so a decoder that swaps channels or
+// mirrors the picture shows it.
+QImage twoColours(int width, int height, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, format);
+    image.fill(Qt::red);
+    for (int y = 0; y < height; ++y)
+        for (int x = width / 2; x < width; ++x)
+            image.setPixelColor(x, y, Qt::blue);
+    return image;
+}
+
+QByteArray bmp() { return encodeWithQt(twoColours(4, 3), "bmp"); }
+QByteArray jpeg(int width = 32, int height = 16) { return encodeWithQt(twoColours(width, height), "jpeg"); }
+// Mostly scan data, so a cut lands inside the pixels rather than the tables.
+QByteArray noisyJpeg()
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    return encodeWithQt(image, "jpeg");
+}
+QByteArray png() { return encodeWithQt(twoColours(4, 3), "png"); }
+
+QByteArray ico()
+{
+    QImage image = twoColours(16, 16, QImage::Format_ARGB32);
+    image.setPixelColor(0, 15, Qt::transparent);
+    return encodeWithQt(image, "ico");
+}
+
+QByteArray greyJpeg()
+{
+    QImage grey(8, 8, QImage::Format_Grayscale8);
+    grey.fill(200);
+    return encodeWithQt(grey, "jpeg");
+}
+
+// GIF fixtures through giflib's encoder. Palette: 0 red, 1 blue, 2 green, 3 white.
+struct GifFrame
+{
+    int left = 0, top = 0, width = 4, height = 4;
+    bool interlace = false;
+    int transparent = -1;
+    // Pixel (x, y) gets the palette index pixel(x, y).
+    std::function<int(int, int)> pixel = [](int x, int) { return x < 2 ? 0 : 1; };
+};
+
+int writeToArray(GifFileType *gif, const GifByteType *data, int length)
+{
+    static_cast<QByteArray *>(gif->UserData)->append(reinterpret_cast<const char *>(data), length);
+    return length;
+}
+
+QByteArray gif(int screenWidth, int screenHeight, const QList<GifFrame> &frames)
+{
+    QByteArray bytes;
+    int error = 0;
+    GifFileType *g = EGifOpen(&bytes, writeToArray, &error);
+    const GifColorType colours[4] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 255}};
+    ColorMapObject *map = GifMakeMapObject(4, colours);
+    EGifSetGifVersion(g, true);
+    EGifPutScreenDesc(g, screenWidth, screenHeight, 2, 0, map);
+    for (const GifFrame &f : frames) {
+        if (f.transparent >= 0) {
+            GraphicsControlBlock gcb{DISPOSAL_UNSPECIFIED, false, 0, f.transparent};
+            GifByteType ext[4];
+            const size_t n = EGifGCBToExtension(&gcb, ext);
+            EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(n), ext);
+        }
+        EGifPutImageDesc(g, f.left, f.top, f.width, f.height, f.interlace, nullptr);
+        QList<int> rows;
+        if (f.interlace) {
+            for (const auto &[start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+                for (int y = start; y < f.height; y += step)
+                    rows.append(y);
+        } else {
+            for (int y = 0; y < f.height; ++y)
+                rows.append(y);
+        }
+        for (int y : rows) {
+            std::vector<GifPixelType> line(size_t(f.width));
+            for (int x = 0; x < f.width; ++x)
+                line[size_t(x)] = GifPixelType(f.pixel(x, y));
+            EGifPutLine(g, line.data(), f.width);
+        }
+    }
+    EGifCloseFile(g, &error);
+    GifFreeMapObject(map);
+    return bytes;
+}
+
+QByteArray plainGif() { return gif(4, 4, {GifFrame{}}); }
+
+// A JPEG whose frame header claims another size.
+QByteArray jpegClaiming(int width, int height)
+{
+    QByteArray bytes = jpeg();
+    const qsizetype sof = bytes.indexOf("\xFF\xC0");
+    if (sof < 0)
+        qFatal("no baseline frame header in the JPEG fixture");
+    bytes[sof + 5] = char(height >> 8);
+    bytes[sof + 6] = char(height);
+    bytes[sof + 7] = char(width >> 8);
+    bytes[sof + 8] = char(width);
+    return bytes;
+}
+
+QByteArray bmpClaiming(int width, int height)
+{
+    QByteArray bytes = bmp();
+    qToLittleEndian<qint32>(width, bytes.data() + 18);
+    qToLittleEndian<qint32>(height, bytes.data() + 22);
+    return bytes;
+}
+
+struct Probe
+{
+    QPoint at;
+    QColor colour;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(Probe)
+
+class TestPictureLoader : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QString write(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void loads_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QList<Probe>>("probes");
+
+        const QColor red(Qt::red), blue(Qt::blue), green(Qt::green), clear(Qt::transparent);
+        const QList<Probe> halves4x3{{{0, 0}, red}, {{3, 2}, blue}};
+        const QList<Probe> halves32{{{2, 2}, red}, {{29, 13}, blue}};
+        const QList<Probe> halves4x4{{{1, 3}, red}, {{2, 0}, blue}};
+
+        QTest::newRow("bmp") << "a.bmp" << bmp() << QSize(4, 3) << halves4x3;
+        QTest::newRow("BMP in capitals") << "A.BMP" << bmp() << QSize(4, 3) << halves4x3;
+        QTest::newRow("ico keeps its transparency")
+            << "a.ico" << ico() << QSize(16, 16) << QList<Probe>{{{1, 1}, red}, {{14, 1}, blue}, {{0, 15}, clear}};
+        QTest::newRow("jpg") << "a.jpg" << jpeg() << QSize(32, 16) << halves32;
+        QTest::newRow("jpeg") << "a.jpeg" << jpeg() << QSize(32, 16) << halves32;
+        QTest::newRow("JPG in capitals") << "PHOTO.JPG" << jpeg() << QSize(32, 16) << halves32;
+        QTest::newRow("JpEg mixed case") << "photo.JpEg" << jpeg() << QSize(32, 16) << halves32;
+        QTest::newRow("grey jpeg comes out grey")
+            << "grey.jpg" << greyJpeg() << QSize(8, 8) << QList<Probe>{{{4, 4}, QColor(200, 200, 200)}};
+        QTest::newRow("jpeg at the size bound") << "wide.jpg" << jpeg(PictureLoader::maxSide, 8)
+                                                << QSize(PictureLoader::maxSide, 8)
+                                                << QList<Probe>{{{PictureLoader::maxSide - 3, 4}, blue}};
+        QTest::newRow("jpeg without extension, by content") << "photo" << jpeg() << QSize(32, 16) << halves32;
+        QTest::newRow("dot in the folder, none in the name")
+            << "pics.jpg.d/photo" << jpeg() << QSize(32, 16) << halves32;
+        QTest::newRow("name ending in a dot, by content") << "photo." << bmp() << QSize(4, 3) << halves4x3;
+        QTest::newRow("bmp without extension") << "bitmap" << bmp() << QSize(4, 3) << halves4x3;
+        QTest::newRow("gif without extension") << "anim" << plainGif() << QSize(4, 4) << halves4x4;
+        QTest::newRow("ico without extension") << "icon" << ico() << QSize(16, 16)
+                                               << QList<Probe>{{{0, 15}, clear}};
+
+        QTest::newRow("gif") << "a.gif" << plainGif() << QSize(4, 4) << halves4x4;
+        QTest::newRow("GIF in capitals") << "A.GIF" << plainGif() << QSize(4, 4) << halves4x4;
+        GifFrame holes;
+        holes.transparent = 3;
+        holes.pixel = [](int x, int y) { return (x + y) % 2 ? 3 : 2; };
+        QTest::newRow("gif transparency")
+            << "holes.gif" << gif(4, 4, {holes}) << QSize(4, 4)
+            << QList<Probe>{{{0, 0}, green}, {{1, 0}, clear}, {{3, 3}, green}, {{2, 3}, clear}};
+        GifFrame rows;
+        rows.width = 3;
+        rows.height = 11;
+        rows.interlace = true;
+        rows.pixel = [](int, int y) { return y % 4; };
+        QTest::newRow("interlaced gif: rows in place")
+            << "rows.gif" << gif(3, 11, {rows}) << QSize(3, 11)
+            << QList<Probe>{{{0, 0}, red}, {{0, 1}, blue}, {{1, 2}, green}, {{2, 3}, Qt::white},
+                            {{0, 4}, red}, {{0, 9}, blue}, {{0, 10}, green}};
+        GifFrame inset;
+        inset.left = 2;
+        inset.top = 1;
+        inset.width = 2;
+        inset.height = 2;
+        inset.pixel = [](int, int) { return 2; };
+        QTest::newRow("gif frame inside a larger screen")
+            << "inset.gif" << gif(6, 5, {inset}) << QSize(6, 5)
+            << QList<Probe>{{{0, 0}, clear}, {{2, 1}, green}, {{3, 2}, green}, {{4, 2}, clear}, {{5, 4}, clear}};
+        GifFrame second;
+        second.pixel = [](int, int) { return 2; };
+        QTest::newRow("animated gif: the first frame")
+            << "anim.gif" << gif(4, 4, {GifFrame{}, second}) << QSize(4, 4) << halves4x4;
+        QTest::newRow("gif frame beyond a zero screen")
+            << "noscreen.gif" << gif(0, 0, {GifFrame{}}) << QSize(4, 4) << halves4x4;
+    }
+    void loads()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        QFETCH(QList<Probe>, probes);
+
+        QImage image;
+        try {
+            image = PictureLoader::load(write(name, bytes));
+        } catch (const AppError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(image.size(), size);
+        for (const Probe &p : probes) {
+            const QColor got = image.pixelColor(p.at);
+            const auto near = [](int a, int b) { return qAbs(a - b) <= 12; };
+            QVERIFY2(near(got.red(), p.colour.red()) && near(got.green(), p.colour.green())
+                         && near(got.blue(), p.colour.blue()) && near(got.alpha(), p.colour.alpha()),
+                     qPrintable(QStringLiteral("pixel %1,%2 is %3, expected %4")
+                                    .arg(p.at.x())
+                                    .arg(p.at.y())
+                                    .arg(got.name(QColor::HexArgb), p.colour.name(QColor::HexArgb))));
+        }
+    }
+
+    // Every failure is one AppError with a text that names the cause; none
+    // crashes or ends the program.
+    void refuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("exact");
+
+        QTest::newRow("png renamed .png") << "a.png" << png() << "Unknown picture file extension (.png)" << true;
+        QTest::newRow("extension as written") << "A.PnG" << png() << "Unknown picture file extension (.PnG)" << true;
+        QTest::newRow("jpeg named .txt") << "a.txt" << jpeg() << "Unknown picture file extension (.txt)" << true;
+        QTest::newRow("last extension counts") << "a.jpg.gz" << jpeg() << "Unknown picture file extension (.gz)"
+                                               << true;
+        QTest::newRow("missing unknown extension is still unknown")
+            << "" << QByteArray() << "Unknown picture file extension (.tiff)" << true;
+        QTest::newRow("wmf") << "chart.wmf" << QByteArray("\xD7\xCD\xC6\x9A", 4) << "Windows metafiles (.wmf)" << false;
+        QTest::newRow("EMF") << "chart.EMF" << QByteArray(64, '\0') << "Windows metafiles (.EMF)" << false;
+
+        QTest::newRow("missing jpg") << "" << QByteArray() << "Cannot open picture file" << false;
+        QTest::newRow("folder named like a picture") << "folder.jpg/inner.bmp" << bmp() << "it is a folder" << false;
+        QTest::newRow("empty jpg") << "empty.jpg" << QByteArray() << "Cannot read picture file" << false;
+        QTest::newRow("empty gif") << "empty.gif" << QByteArray() << "Cannot read picture file" << false;
+        QTest::newRow("empty bmp") << "empty.bmp" << QByteArray() << "Cannot read picture file" << false;
+        QTest::newRow("empty, no extension") << "nothing" << QByteArray() << "has no extension" << false;
+        QTest::newRow("png without extension") << "picture" << png() << "has no extension" << false;
+
+        QTest::newRow("jpeg cut inside its pixels")
+            << "cut.jpg" << noisyJpeg().left(noisyJpeg().size() * 3 / 4) << "Cannot read" << false;
+        QTest::newRow("jpeg cut after the header") << "cut2.jpg" << jpeg().left(200) << "Cannot read" << false;
+        QTest::newRow("jpeg signature only") << "sig.jpg" << QByteArray("\xFF\xD8\xFF\xE0", 4) << "Cannot read"
+                                             << false;
+        QTest::newRow("not a jpeg at all") << "text.jpg" << QByteArray("hello, world") << "Cannot read" << false;
+        QTest::newRow("gif cut in half") << "cut.gif" << plainGif().left(plainGif().size() / 2) << "Cannot read"
+                                         << false;
+        QTest::newRow("gif without its picture") << "bare.gif" << gif(4, 4, {}) << "holds no picture" << false;
+        QTest::newRow("gif named .bmp") << "wrong.bmp" << plainGif() << "Cannot read" << false;
+        QTest::newRow("jpeg named .ico") << "wrong.ico" << jpeg() << "Cannot read" << false;
+        QTest::newRow("bitmap named .gif") << "wrong.gif" << bmp() << "Cannot read" << false;
+        QTest::newRow("bmp cut short") << "cut.bmp" << bmp().left(40) << "Cannot read" << false;
+        QTest::newRow("ico of garbage") << "bad.ico" << QByteArray("\0\0\1\0\1\0garbage", 13) << "Cannot read"
+                                        << false;
+
+        QTest::newRow("jpeg header over the bound")
+            << "huge.jpg" << jpegClaiming(PictureLoader::maxSide + 1, 4) << "more than 16384 pixels a side" << false;
+        QTest::newRow("jpeg header at 65500 high")
+            << "tall.jpg" << jpegClaiming(8, 65500) << "more than 16384 pixels a side" << false;
+        QTest::newRow("bmp wider than the bound") << "wide.bmp" << encodeWithQt(twoColours(PictureLoader::maxSide + 1, 1), "bmp")
+                                                  << "more than 16384 pixels a side" << false;
+        QTest::newRow("bmp header claiming 40000 a side")
+            << "huge.bmp" << bmpClaiming(40000, 40000) << "Cannot read picture file" << false;
+        QTest::newRow("gif screen over the bound")
+            << "huge.gif" << gif(PictureLoader::maxSide + 1, 2, {GifFrame{}}) << "more than 16384 pixels a side"
+            << false;
+        GifFrame far;
+        far.left = PictureLoader::maxSide - 2;
+        QTest::newRow("gif frame reaching past the bound")
+            << "far.gif" << gif(4, 4, {far}) << "more than 16384 pixels a side" << false;
+    }
+    void refuses()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(bool, exact);
+
+        QString path;
+        if (name.isEmpty()) // a file that does not exist
+            path = dir.filePath(message.contains(QLatin1String(".tiff")) ? "gone.tiff" : "gone.jpg");
+        else if (name.startsWith(QLatin1String("folder.jpg/")))
+            path = QFileInfo(write(name, bytes)).path();
+        else
+            path = write(name, bytes);
+
+        try {
+            const QImage image = PictureLoader::load(path);
+            QFAIL(qPrintable(QStringLiteral("loaded a %1 x %2 picture").arg(image.width()).arg(image.height())));
+        } catch (const AppError &e) {
+            if (exact)
+                QCOMPARE(e.message(), message);
+            else
+                QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+            if (!message.startsWith(QLatin1String("Unknown")))
+                QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+        }
+    }
+};
+
+QTEST_MAIN(TestPictureLoader)
+#include "tst_pictureloader.moc"
