@@ -2,6 +2,7 @@
 #include "viewer/mainform.h"
 
 #include <QApplication>
+#include <QThreadPool>
 
 int main(int argc, char *argv[])
 {
@@ -10,6 +11,12 @@ int main(int argc, char *argv[])
     // The main window's own close ends the program; hiding it to the tray
     // while the settings window closes must not.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's raster engine splits tall fills and gradients over the global
+    // thread pool; for instruments a few hundred pixels high, waking those
+    // threads costs more than the fill, and with records arriving many times
+    // a second it doubled the CPU of a repaint. We run no tasks of our own
+    // in the pool, so one thread is all it needs.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     Tmainform window;
     window.show();

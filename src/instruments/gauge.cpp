@@ -1,6 +1,8 @@
 #include "gauge.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -32,6 +34,7 @@ void Gauge::setValueFrom(double v)
     if (same(m_from, v))
         return;
     m_from = v;
+    invalidateFace();
     update();
 }
 
@@ -40,6 +43,7 @@ void Gauge::setValueTo(double v)
     if (same(m_to, v))
         return;
     m_to = v;
+    invalidateFace();
     update();
 }
 
@@ -49,6 +53,7 @@ void Gauge::setRange(double from, double to)
         return;
     m_from = from;
     m_to = to;
+    invalidateFace();
     update();
 }
 
@@ -57,6 +62,7 @@ void Gauge::setValueUnit(const QString &unit)
     if (m_unit == unit)
         return;
     m_unit = unit;
+    invalidateFace();
     update();
 }
 
@@ -65,6 +71,7 @@ void Gauge::setName1(const QString &s)
     if (m_name1 == s)
         return;
     m_name1 = s;
+    invalidateFace();
     update();
 }
 
@@ -73,6 +80,7 @@ void Gauge::setName2(const QString &s)
     if (m_name2 == s)
         return;
     m_name2 = s;
+    invalidateFace();
     update();
 }
 
@@ -122,6 +130,7 @@ void Gauge::setMarkersVisible(bool on)
         if (member == c)                    \
             return;                         \
         member = c;                         \
+        invalidateFace();                   \
         update();                           \
     }
 
@@ -134,6 +143,47 @@ GAUGE_COLOUR_SETTER(setValueFontColor, m_valueFont)
 GAUGE_COLOUR_SETTER(setFontColor, m_font)
 
 #undef GAUGE_COLOUR_SETTER
+
+void Gauge::paintEvent(QPaintEvent *)
+{
+    if (width() <= 0 || height() <= 0)
+        return;
+    QPainter p(this);
+    // The ratio of what is painted on: the window's backing store, or the
+    // image of a grab() or render(), which may differ from the screen's.
+    const qreal ratio = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (m_face.isNull() || m_faceBuiltAt != m_faceGeneration || m_face.size() != pixels
+        || m_face.devicePixelRatio() != ratio) {
+        m_face = QPixmap(pixels);
+        m_face.setDevicePixelRatio(ratio);
+        m_face.fill(Qt::transparent);
+        QPainter fp(&m_face);
+        fp.setRenderHint(QPainter::Antialiasing);
+        fp.setRenderHint(QPainter::TextAntialiasing);
+        paintFace(fp);
+        m_faceBuiltAt = m_faceGeneration;
+    }
+    p.drawPixmap(0, 0, m_face);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    paintValue(p);
+}
+
+void Gauge::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        invalidateFace();
+    QWidget::changeEvent(event);
+}
+
+void Gauge::paintFace(QPainter &) const
+{
+}
+
+void Gauge::paintValue(QPainter &) const
+{
+}
 
 double Gauge::lowEnd() const
 {
@@ -330,7 +380,7 @@ void Gauge::drawMarker(QPainter &p, const QPointF &tip, qreal angleDeg, qreal si
     p.restore();
 }
 
-void Gauge::drawValueBox(QPainter &p, const QRectF &rect, const QString &text, qreal px) const
+void Gauge::drawValueBox(QPainter &p, const QRectF &rect) const
 {
     p.save();
     const QRectF r = rect.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -347,6 +397,13 @@ void Gauge::drawValueBox(QPainter &p, const QRectF &rect, const QString &text, q
     p.drawPath(box);
     p.setPen(QPen(shade, 1));
     p.drawLine(QPointF(r.left() + 2, r.top() + 1), QPointF(r.right() - 2, r.top() + 1));
+    p.restore();
+}
+
+void Gauge::drawValueText(QPainter &p, const QRectF &rect, const QString &text, qreal px) const
+{
+    p.save();
+    const QRectF r = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(m_valueFont);
     drawFittedText(p, r.adjusted(2, 0, -2, 0), Qt::AlignCenter, text, pixelFont(px, true));
     p.restore();
@@ -414,9 +471,19 @@ void Gauge::drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int
     p.restore();
 }
 
-QRectF Gauge::drawCaptionsAndValueBox(QPainter &p, const QRectF &area, qreal px, qreal &top) const
+qreal Gauge::captionsBottom(const QRectF &area, qreal px) const
 {
-    top = area.top();
+    qreal top = area.top();
+    for (const QString &caption : {name1(), name2()}) {
+        if (!caption.isEmpty())
+            top += px + 3;
+    }
+    return top;
+}
+
+void Gauge::drawCaptions(QPainter &p, const QRectF &area, qreal px) const
+{
+    qreal top = area.top();
     p.setPen(fontColor());
     for (const QString &caption : {name1(), name2()}) {
         if (caption.isEmpty())
@@ -424,8 +491,10 @@ QRectF Gauge::drawCaptionsAndValueBox(QPainter &p, const QRectF &area, qreal px,
         drawFittedText(p, QRectF(area.left(), top, area.width(), px + 3), Qt::AlignCenter, caption, pixelFont(px));
         top += px + 3;
     }
+}
+
+QRectF Gauge::valueBoxRect(const QRectF &area, qreal px)
+{
     const qreal boxH = std::round(px * 1.6 + 4);
-    const QRectF box(area.left(), area.bottom() - boxH, area.width(), boxH);
-    drawValueBox(p, box, valueWithUnit(), px * 1.05);
-    return box;
+    return QRectF(area.left(), area.bottom() - boxH, area.width(), boxH);
 }

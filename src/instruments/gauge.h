@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -17,6 +18,11 @@ class QPainter;
 // A gauge keeps the value it was given (value() returns it unchanged) but
 // draws it clamped to its range. An inverted range (from > to), an empty
 // range (from == to) and a non-finite value must all paint without fault.
+//
+// An instrument that paints through paintFace and paintValue (rather than a
+// paintEvent of its own) has its face cached: a record may move the value
+// sixty times a second while bevels, gradients, scale ticks and numbers stay
+// as they were, and painting those again each time cost most of a repaint.
 class Gauge : public QWidget
 {
     Q_OBJECT
@@ -68,6 +74,19 @@ public:
     void setFontColor(const QColor &c);
 
 protected:
+    // Draws the cached face, rebuilding it first when it is stale, then the
+    // value part on top.
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // What does not follow the value or the markers: painted into a pixmap at
+    // the device's pixel ratio, again only when the size, the ratio, the font,
+    // or something the setters below change. Must not depend on the value.
+    virtual void paintFace(QPainter &p) const;
+    // The value text, pointer and markers, painted over the face each time.
+    virtual void paintValue(QPainter &p) const;
+    // For state of a subclass's own that its face shows.
+    void invalidateFace() { ++m_faceGeneration; }
+
     // The range ordered low to high; an empty or non-finite range widens to
     // a unit interval around its value so scales never divide by zero.
     double lowEnd() const;
@@ -125,11 +144,15 @@ protected:
     // (0 = right, 90 = down, screen coordinates).
     static void drawMarker(QPainter &p, const QPointF &tip, qreal angleDeg, qreal size,
                            const QColor &c);
-    // A sunken text box: valueBevelColor inside, valueFontColor text.
-    void drawValueBox(QPainter &p, const QRectF &rect, const QString &text, qreal px) const;
-    // The caption lines (name1, name2) down from the top of area, and the
-    // value box at its bottom. Returns the box; top ends below the captions.
-    QRectF drawCaptionsAndValueBox(QPainter &p, const QRectF &area, qreal px, qreal &top) const;
+    // A sunken text box in valueBevelColor, and its text in valueFontColor:
+    // the box belongs to the face, the text to the value.
+    void drawValueBox(QPainter &p, const QRectF &rect) const;
+    void drawValueText(QPainter &p, const QRectF &rect, const QString &text, qreal px) const;
+    // The caption lines (name1, name2) run down from the top of area, and the
+    // value box sits at its bottom.
+    qreal captionsBottom(const QRectF &area, qreal px) const;
+    void drawCaptions(QPainter &p, const QRectF &area, qreal px) const;
+    static QRectF valueBoxRect(const QRectF &area, qreal px);
 
 private:
     double m_from = 0;
@@ -149,4 +172,7 @@ private:
     QColor m_unitFont = QColor(0, 255, 0);
     QColor m_valueFont = QColor(0, 255, 0);
     QColor m_font = Qt::white;
+    QPixmap m_face;
+    quint64 m_faceGeneration = 0;
+    quint64 m_faceBuiltAt = 0;
 };

@@ -56,22 +56,11 @@ Meter270::Geometry Meter270::geometry() const
     return g;
 }
 
-QString Meter270::faceKey() const
+void Meter270::paintFace(QPainter &p) const
 {
-    return QStringLiteral("%1|%2|%3x%4|%5|%6|%7|%8|%9")
-        .arg(lowEnd(), 0, 'g', 17)
-        .arg(highEnd(), 0, 'g', 17)
-        .arg(width())
-        .arg(height())
-        .arg(devicePixelRatioF())
-        .arg(outerBevelColor().rgba())
-        .arg(scaleColor().rgba())
-        .arg(scaleFontColor().rgba())
-        .arg(font().key());
-}
-
-void Meter270::paintFace(QPainter &p, const Geometry &g) const
-{
+    const Geometry g = geometry();
+    if (g.face <= 2)
+        return;
     const QPointF c = g.centre;
 
     // Bevel ring: lit from the upper left.
@@ -147,32 +136,6 @@ void Meter270::paintFace(QPainter &p, const Geometry &g) const
             p.drawText(labelRect(ticks.at(i), ticks.decimals), Qt::AlignCenter,
                        numberText(ticks.at(i), ticks.decimals));
     }
-}
-
-void Meter270::paintEvent(QPaintEvent *)
-{
-    const Geometry g = geometry();
-    if (g.face <= 2)
-        return;
-
-    const QString key = faceKey();
-    const qreal dpr = devicePixelRatioF();
-    if (key != m_faceKey || m_face.isNull()) {
-        m_face = QPixmap(size() * dpr);
-        m_face.setDevicePixelRatio(dpr);
-        m_face.fill(Qt::transparent);
-        QPainter fp(&m_face);
-        fp.setRenderHint(QPainter::Antialiasing);
-        fp.setRenderHint(QPainter::TextAntialiasing);
-        paintFace(fp, g);
-        m_faceKey = key;
-    }
-
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.drawPixmap(0, 0, m_face);
-    const QPointF c = g.centre;
 
     // Unit text in the open gap at the foot of the dial.
     if (!valueUnit().isEmpty()) {
@@ -183,6 +146,14 @@ void Meter270::paintEvent(QPaintEvent *)
         p.setPen(unitFontColor());
         drawFittedText(p, r, Qt::AlignCenter, valueUnit(), pixelFont(g.fontPx * 1.15, true), 9);
     }
+}
+
+void Meter270::paintValue(QPainter &p) const
+{
+    const Geometry g = geometry();
+    if (g.face <= 2)
+        return;
+    const QPointF c = g.centre;
 
     if (markersDrawn()) {
         const double size = std::max(5.0, g.face * 0.09);

@@ -2,8 +2,6 @@
 
 #include "gauge.h"
 
-#include <QPixmap>
-
 // A round meter whose scale sweeps 270 degrees clockwise from the lower left,
 // with a needle, its unit text in the gap at the bottom of the dial and the
 // minimum and maximum markers just outside the scale arc.
@@ -17,16 +15,10 @@ public:
     QSize minimumSizeHint() const override { return QSize(60, 60); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintFace(QPainter &p) const override;
+    void paintValue(QPainter &p) const override;
 
 private:
     struct Geometry;
     Geometry geometry() const;
-    void paintFace(QPainter &p, const Geometry &g) const;
-    QString faceKey() const;
-
-    // The bevel, face and scale change rarely while the needle may move every
-    // few milliseconds, so they are painted once into a pixmap.
-    QPixmap m_face;
-    QString m_faceKey;
 };

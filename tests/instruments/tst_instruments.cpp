@@ -12,10 +12,12 @@
 #include "instruments/vslider.h"
 
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -129,6 +131,22 @@ void setDrawn(QWidget *w, const QString &what, int variant)
             static_cast<Compass *>(g)->setValueShould(one ? 200 : 90);
         else if (what == "mirrored")
             static_cast<VMeter *>(g)->setMirrored(one);
+        else if (what == "caption 2")
+            g->setName2(one ? QStringLiteral("temp.") : QString());
+        else if (what == "value box colour")
+            g->setValueBevelColor(one ? Qt::white : Qt::black);
+        else if (what == "bevel colour")
+            g->setOuterBevelColor(one ? Qt::darkBlue : QColor(60, 60, 60));
+        else if (what == "scale number colour")
+            g->setScaleFontColor(one ? Qt::cyan : Qt::green);
+        else if (what == "unit colour")
+            g->setUnitFontColor(one ? Qt::cyan : Qt::green);
+        else if (what == "font") {
+            QFont f = g->font();
+            f.setItalic(one);
+            g->setFont(f);
+        } else if (what == "size")
+            g->resize(g->sizeHint() + (one ? QSize(14, 40) : QSize(0, 0)));
     } else if (auto *led = qobject_cast<Led *>(w)) {
         if (what == "checked")
             led->setChecked(one);
@@ -145,6 +163,35 @@ void setDrawn(QWidget *w, const QString &what, int variant)
             trend->setTimeScale(one ? 20 : 10);
     }
 }
+
+// The widget alone, without a window background, at a device pixel ratio.
+QImage pictureOf(QWidget &w, qreal ratio)
+{
+    QImage img((QSizeF(w.size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(ratio);
+    img.fill(Qt::transparent);
+    w.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+// Paints face and value straight onto the image, bypassing the cached face.
+template <class T>
+class StraightPainted : public T
+{
+public:
+    QImage picture(qreal ratio) const
+    {
+        QImage img((QSizeF(this->size()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        this->paintFace(p);
+        this->paintValue(p);
+        return img;
+    }
+};
 
 // A widget that remembers the value it showed at its last paint.
 class ValuePainter : public QWidget
@@ -180,6 +227,10 @@ private slots:
     void noRepaintWhenNothingChanges_data();
     void noRepaintWhenNothingChanges();
     void pacedWindowPaintsOncePerFrame();
+    void cachedFaceFollowsChanges_data();
+    void cachedFaceFollowsChanges();
+    void cachedFaceMatchesStraightPaint_data();
+    void cachedFaceMatchesStraightPaint();
 
     void trendDropsSamplesOlderThanTimeScale();
     void trendCapsSamplesPerChannel();
@@ -449,6 +500,92 @@ void TestInstruments::pacedWindowPaintsOncePerFrame()
     QTest::qWait(2 * frameMs);
     QVERIFY2(child->paints <= 2 + burstMs / frameMs,
              qPrintable(QStringLiteral("%1 paints for 29 changes in %2 ms").arg(child->paints).arg(burstMs)));
+}
+
+void TestInstruments::cachedFaceFollowsChanges_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("what");
+
+    for (const char *type : {"Meter270", "Thermometer", "VBar", "VSlider"})
+        for (const char *what : {"value", "missing value", "range", "range end", "unit", "caption", "caption 2",
+                                 "marker", "markers shown", "colour", "value box colour", "bevel colour",
+                                 "scale number colour", "unit colour", "font", "size"})
+            QTest::addRow("%s %s", type, what) << QString(type) << QString(what);
+}
+
+// Whatever changes after the face was cached must show as it does on an
+// instrument that never saw the old state: a face kept past a change of
+// range, text, colour, font or size shows the old scale under the new value.
+void TestInstruments::cachedFaceFollowsChanges()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, what);
+
+    auto prepared = [&](int variant) {
+        auto g = makeGauge(type);
+        g->resize(g->sizeHint());
+        g->setName1("Dew");
+        g->setValueUnit("km/h");
+        g->setValue(4);
+        g->setValue(9.5);
+        setDrawn(g.get(), what, variant);
+        return g;
+    };
+    for (qreal ratio : {1.0, 2.0}) {
+        auto changed = prepared(0);
+        pictureOf(*changed, ratio);
+        setDrawn(changed.get(), what, 1);
+        QCOMPARE(pictureOf(*changed, ratio), pictureOf(*prepared(1), ratio));
+    }
+}
+
+void TestInstruments::cachedFaceMatchesStraightPaint_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QSize>("size");
+
+    for (const char *type : {"Meter270", "Thermometer", "VBar", "VSlider"}) {
+        for (qreal ratio : {1.0, 1.5, 2.0}) {
+            QTest::addRow("%s at %g", type, ratio) << QString(type) << ratio << QSize();
+            QTest::addRow("%s at %g, small", type, ratio) << QString(type) << ratio << QSize(41, 101);
+        }
+    }
+}
+
+// The face is cached in device pixels: one cached at another ratio, or
+// placed off by a pixel, blurs or shifts the whole instrument.
+void TestInstruments::cachedFaceMatchesStraightPaint()
+{
+    QFETCH(QString, type);
+    QFETCH(qreal, ratio);
+    QFETCH(QSize, size);
+
+    std::unique_ptr<Gauge> g;
+    std::function<QImage(qreal)> straight;
+    auto make = [&](auto *instrument) {
+        straight = [instrument](qreal r) { return instrument->picture(r); };
+        g.reset(instrument);
+    };
+    if (type == "Meter270")
+        make(new StraightPainted<Meter270>);
+    else if (type == "Thermometer")
+        make(new StraightPainted<Thermometer>);
+    else if (type == "VBar")
+        make(new StraightPainted<VBar>);
+    else
+        make(new StraightPainted<VSlider>);
+    g->resize(size.isValid() ? size : g->sizeHint());
+    g->setName1("Wind chill");
+    g->setValueUnit("hPa");
+    g->setRange(-10, 45);
+    g->setValue(3);
+    g->setValue(21.7);
+    // The first picture builds the face, the second reuses it under a new value.
+    QCOMPARE(pictureOf(*g, ratio), straight(ratio));
+    g->setValue(-4.2);
+    QCOMPARE(pictureOf(*g, ratio), straight(ratio));
 }
 
 void TestInstruments::trendDropsSamplesOlderThanTimeScale()
