@@ -1,5 +1,7 @@
 #include "platform/apperror.h"
+#include "sidewindows/formgraphs.h"
 #include "viewer/mainform.h"
+#include "viewer/viewerstate.h"
 
 #include <QApplication>
 
@@ -12,6 +14,11 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     Tmainform window;
+    // The graphs window lives for the whole run, hidden until its tool button.
+    TFormgraphs graphs;
+    Formgraphs = &graphs;
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    Formgraphs = nullptr;
+    return result;
 }
