@@ -119,6 +119,12 @@ int columnTimeIndex(int spanMinutes, int spanOffset, int k)
     return roundInt(43200.0 / chartDesignWidth * k) + 1440 + spanOffset;
 }
 
+double graphFloorRounded(double floor, bool celsius)
+{
+    const bool rounds = celsius ? (floor < 0 && floor > -65) : (floor < 32 && floor > -35);
+    return rounds ? 5 * std::floor(floor / 5) : floor;
+}
+
 GraphScales graphScales(const THistoryRecord &data, const GraphUnits &units, const GraphOptions &options)
 {
     double dewFloor = 0, gustTop = 25, rainTop = 30, tempTop = 40, pressFloor = 995, pressTop = 0;
@@ -189,12 +195,7 @@ GraphScales graphScales(const THistoryRecord &data, const GraphUnits &units, con
         pressTop *= 0.02953;
     }
 
-    if (units.celsius) {
-        if (floor < 0 && floor > -65)
-            floor = 5 * std::floor(floor / 5);
-    } else if (floor < 32 && floor > -35) {
-        floor = 5 * std::floor(floor / 5);
-    }
+    floor = graphFloorRounded(floor, units.celsius);
     if (options.useMinTemp)
         floor = units.fahrenheit ? toFahrenheit(options.minTemp) : options.minTemp;
 
@@ -256,7 +257,7 @@ void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &ex
         if (!within(chill, -100, 100))
             chill = std::isfinite(rawTemp) ? rawTemp : 0;
         out.chillCaption = QStringLiteral("Windchill");
-        if (rawTemp >= 20) {
+        if (std::isfinite(rawTemp) && rawTemp >= 20) {
             out.chillCaption = QStringLiteral("Humidex");
             chill = graphHumidex(rawTemp, dew);
         }

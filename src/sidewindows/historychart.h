@@ -64,6 +64,10 @@ struct GraphScales {
     double pressureTop = 1040;
 };
 
+// The temperature floor rounded down to a multiple of 5 where the rules say
+// so: in Celsius between -65 and 0, otherwise between -35 and 32.
+double graphFloorRounded(double floor, bool celsius);
+
 // Scale limits of a span (the scan and every rule that follows it).
 GraphScales graphScales(const THistoryRecord &data, const GraphUnits &units, const GraphOptions &options);
 
