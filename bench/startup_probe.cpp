@@ -3,11 +3,14 @@
 // memory once the start has settled. Not a test; run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/startup_probe
 #include "mainform.h"
+#include "sidewindows/formgraphs.h"
+#include "viewerstate.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <ctime>
 #include <unistd.h>
 
@@ -61,6 +64,13 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     ShowWatcher watcher;
     Tmainform window;
+    // As main.cpp: the graphs window, hidden, right after the main window
+    // ("--without-graphs" leaves it out, to measure what it costs).
+    std::unique_ptr<TFormgraphs> graphs;
+    if (!app.arguments().contains(QStringLiteral("--without-graphs"))) {
+        graphs = std::make_unique<TFormgraphs>();
+        Formgraphs = graphs.get();
+    }
     window.installEventFilter(&watcher);
     window.show();
     // Settled: after the first paint and the first second of timers.
@@ -69,5 +79,7 @@ int main(int argc, char *argv[])
                     (watcher.shownAt - processStartSeconds()) * 1000.0, residentKiB());
         app.quit();
     });
-    return app.exec();
+    const int result = app.exec();
+    Formgraphs = nullptr;
+    return result;
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the record, settings and picture fuzz targets with clang (libFuzzer, address
+# Builds the record, settings, picture and history fuzz targets with clang (libFuzzer, address
 # and undefined-behaviour sanitizers) and runs each for a bounded time.
 #   fuzz/build-and-run.sh [seconds per target, default 25]
 # Binaries, the growing corpus and any crash inputs go to $FUZZ_BUILD_DIR
@@ -32,7 +32,11 @@ settings_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_picture" fuzz/fuzz_picture.cpp src/platform/pictureloader.cpp \
   src/platform/apperror.cpp "${qt[@]}" -ljpeg -lgif &
 picture_build=$!
+clang++-14 "${flags[@]}" -o "$out/fuzz_history" fuzz/fuzz_history.cpp src/sidewindows/historyfiles.cpp \
+  src/sidewindows/historychart.cpp src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}" &
+history_build=$!
 wait "$record_build"
+wait "$history_build"
 wait "$settings_build"
 wait "$picture_build"
 
@@ -52,4 +56,5 @@ run() {
 run record 40000
 run settings 8192
 run picture 65536
+run history 4096
 exit $status

@@ -1,5 +1,7 @@
 #include "platform/apperror.h"
+#include "sidewindows/formgraphs.h"
 #include "viewer/mainform.h"
+#include "viewer/viewerstate.h"
 
 #include <QApplication>
 #include <QThreadPool>
@@ -19,6 +21,11 @@ int main(int argc, char *argv[])
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     Tmainform window;
+    // The graphs window lives for the whole run, hidden until its tool button.
+    TFormgraphs graphs;
+    Formgraphs = &graphs;
     window.show();
-    return app.exec();
+    const int result = app.exec();
+    Formgraphs = nullptr;
+    return result;
 }

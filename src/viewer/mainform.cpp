@@ -1,4 +1,5 @@
 #include "mainform.h"
+#include "sidewindows/formgraphs.h"
 
 #include "formunits.h"
 #include "instruments/repaintpacer.h"
@@ -250,9 +251,10 @@ void Tmainform::buildToolBar()
     ToolButton13 = add(6, QString());
     ToolButton13->setToolTip(QString());
     connect(ToolButton1, &QAction::triggered, this, guard(this, &Tmainform::ToolButton1Click));
+    connect(ToolButton3, &QAction::triggered, this, guard(this, &Tmainform::ToolButton3Click));
     // The windows behind these buttons come with later work; until then the
     // buttons show where they will be.
-    for (QAction *a : {ToolButton2, ToolButton3, ToolButton5, ToolButton9, ToolButton11, ToolButton13})
+    for (QAction *a : {ToolButton2, ToolButton5, ToolButton9, ToolButton11, ToolButton13})
         a->setEnabled(false);
 }
 
@@ -1359,4 +1361,14 @@ void Tmainform::ToolButton1Click()
     Formunits->show();
     Formunits->raise();
     Formunits->activateWindow();
+}
+
+void Tmainform::ToolButton3Click()
+{
+    // Modeless, and kept between showings: closing it only hides it.
+    if (!Formgraphs)
+        return;
+    Formgraphs->show();
+    Formgraphs->raise();
+    Formgraphs->activateWindow();
 }

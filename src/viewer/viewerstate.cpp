@@ -16,6 +16,8 @@ bool bookmarkChosen = false;
 int lastIoResult = 0;
 Tmainform *mainform = nullptr;
 TFormunits *Formunits = nullptr;
+TFormgraphs *Formgraphs = nullptr;
+QString dataFolder;
 
 QString &bookmarkPath(int n)
 {

@@ -6,6 +6,7 @@
 class IniFile;
 class Tmainform;
 class TFormunits;
+class TFormgraphs;
 
 // State of the viewer that the main window, the settings window and the
 // later windows share for the whole run.
@@ -40,6 +41,12 @@ extern int lastIoResult;
 
 extern Tmainform *mainform;
 extern TFormunits *Formunits;
+// Created hidden at start, after the main window; null until then.
+extern TFormgraphs *Formgraphs;
+
+// The station program's data folder (graphs and lightning windows), a plain
+// prefix of the history file names; empty at start.
+extern QString dataFolder;
 
 // File names of the settings stores and their marker.
 inline constexpr const char *viewerIniName = "crvviewer.ini";

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QMap>
 #include <QHostAddress>
 #include <QPointer>
 #include <QTcpServer>
@@ -8,7 +10,7 @@
 #include <QTimer>
 
 // A tiny HTTP server on 127.0.0.1 for download tests. It answers every GET
-// in the way its mode says, so a test can play the servers that misbehave:
+// in the way its mode says (in Reply mode, per path when replies names it), so a test can play the servers that misbehave:
 //   Reply   the status and body given, with their Content-Length
 //   Stall   nothing at all after the request
 //   Raw     the bytes of raw as they are (a reply of the test's own making)
@@ -31,6 +33,8 @@ public:
                         return;
                     ++requests;
                     lastRequest = m_request;
+                    paths << m_request.mid(m_request.indexOf(' ') + 1,
+                                           m_request.indexOf(' ', m_request.indexOf(' ') + 1) - m_request.indexOf(' ') - 1);
                     m_request.clear();
                     answer(s);
                 });
@@ -53,6 +57,11 @@ public:
     int trickleMs = 100;
     int requests = 0;
     QByteArray lastRequest;
+    // The path of every request, in order.
+    QList<QByteArray> paths;
+    // Per-path replies (Reply mode): a path listed here gets its own status
+    // and body instead of status and body.
+    QMap<QByteArray, std::pair<int, QByteArray>> replies;
     // Body bytes handed to the socket so far (Stream and Trickle).
     qint64 bodyBytesSent = 0;
 
@@ -66,11 +75,13 @@ private:
             s->write(raw);
             s->disconnectFromHost();
             return;
-        case Mode::Reply:
-            s->write("HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Length: "
-                     + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        case Mode::Reply: {
+            const auto [code, bytes] = replies.value(paths.isEmpty() ? QByteArray() : paths.last(), {status, body});
+            s->write("HTTP/1.1 " + QByteArray::number(code) + " X\r\nContent-Length: "
+                     + QByteArray::number(bytes.size()) + "\r\nConnection: close\r\n\r\n" + bytes);
             s->disconnectFromHost();
             return;
+        }
         case Mode::Stream:
             s->write(QByteArray("HTTP/1.1 200 OK\r\nConnection: close\r\n")
                      + (chunked ? QByteArray("Transfer-Encoding: chunked\r\n")

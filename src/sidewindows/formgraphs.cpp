@@ -1,0 +1,494 @@
+#include "formgraphs.h"
+#include "ui_formgraphs.h"
+
+#include "graphreadouts.h"
+#include "historydownload.h"
+#include "historyfiles.h"
+#include "instruments/trendrecorder.h"
+#include "instruments/vmeter.h"
+#include "platform/apperror.h"
+#include "platform/designfont.h"
+#include "platform/dialogs.h"
+#include "platform/folders.h"
+#include "platform/httpclient.h"
+#include "platform/inifile.h"
+#include "platform/numbers.h"
+#include "viewer/formunits.h"
+#include "viewer/viewerstate.h"
+#include "ui_formunits.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QShowEvent>
+#include <QTimer>
+
+qint32 spanMinutes = 1440;
+qint32 spanOffset = 0;
+bool historyDownloaded = false;
+
+namespace {
+
+const QString graphsSection = QStringLiteral("graphs");
+const QString unitsSection = QStringLiteral("New units");
+
+bool yes(const QString &section, const char *key)
+{
+    // Exactly "yes": "Yes" and "YES" read as no.
+    return viewerIni->readString(section, QLatin1String(key)) == QLatin1String("yes");
+}
+
+void writeYesNo(const QString &section, const char *key, bool on)
+{
+    viewerIni->writeString(section, QLatin1String(key), on ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+QString readKey(const QString &section, const char *key)
+{
+    return viewerIni->readString(section, QLatin1String(key));
+}
+
+// TColor values (red in the low byte) as the design gives them.
+QColor tcolor(int v)
+{
+    return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+}
+
+} // namespace
+
+TFormgraphs::TFormgraphs(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::TFormgraphs)
+{
+    ui->setupUi(this);
+    useDesignFont(this, QStringLiteral("MS Sans Serif"));
+    setFixedSize(size());
+    for (QLabel *label : findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
+
+    httpgetfile = new HttpClient(this);
+    httpgetfile->setFirewallPort(80);
+    httpgetfile->setTimeoutMs(20000);
+    httpgetfile->setDeadlineMs(120000);
+    m_download = new HistoryDownload(httpgetfile, this);
+    connect(m_download, &HistoryDownload::fileStarted, this, [this](int step, const QString &name, qint64 maximum) {
+        ui->Label1->setText(name);
+        // The bar is not reset before the first file, only before the second.
+        if (step == 2)
+            ui->ProgressBar1->setValue(0);
+        ui->ProgressBar1->setMaximum(int(maximum));
+    });
+    connect(m_download, &HistoryDownload::transfer, this, guard(this, &TFormgraphs::httpgetfileTransfer));
+    connect(m_download, &HistoryDownload::finished, this, guard(this, &TFormgraphs::downloadFinished));
+
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, guard(this, &TFormgraphs::Timer1Timer));
+
+    const std::pair<QAbstractButton *, std::array<int, 2>> spans[] = {
+        {ui->SpeedButton1, {180, 1}},    {ui->SpeedButton2, {360, 3}},   {ui->SpeedButton3, {720, 8}},
+        {ui->SpeedButton4, {1440, 17}},  {ui->SpeedButton5, {2880, 36}}, {ui->SpeedButton6, {4320, 54}},
+        {ui->SpeedButton7, {10080, 108}}, {ui->SpeedButton8, {43200, 216}}};
+    for (const auto &[button, span] : spans) {
+        const int minutes = span[0];
+        const int offset = span[1];
+        connect(button, &QAbstractButton::clicked, this, [this, minutes, offset] {
+            guarded([&] { spanButtonClick(minutes, offset, minutes != 43200); });
+        });
+    }
+    connect(ui->Button1, &QAbstractButton::clicked, this, guard(this, &TFormgraphs::Button1Click));
+    // toggled, not clicked: a box set from code runs its handler as a click would.
+    connect(ui->CheckBoxsolar, &QAbstractButton::toggled, this, guard(this, &TFormgraphs::CheckBoxsolarClick));
+    connect(ui->CheckBox1, &QAbstractButton::toggled, this, guard(this, &TFormgraphs::CheckBox1Click));
+    connect(ui->CheckBoxmaxtemp, &QAbstractButton::toggled, this, guard(this, &TFormgraphs::CheckBoxmaxtempClick));
+    connect(ui->CheckBoxmintemp, &QAbstractButton::toggled, this, guard(this, &TFormgraphs::CheckBoxmintempClick));
+    connect(ui->SpinEditmaxtemp, &QSpinBox::valueChanged, this, guard(this, &TFormgraphs::SpinEditmaxtempChange));
+    connect(ui->SpinEditmintemp, &QSpinBox::valueChanged, this, guard(this, &TFormgraphs::SpinEditmintempChange));
+    connect(ui->AbTrendnew1, &TrendRecorder::newCursorPos, this, guard(this, &TFormgraphs::AbTrendnew1NewCursorPos));
+    connect(ui->AbTrendnew2, &TrendRecorder::newCursorPos, this, guard(this, &TFormgraphs::AbTrendnew2NewCursorPos));
+    connect(ui->AbTrendnew3, &TrendRecorder::newCursorPos, this, guard(this, &TFormgraphs::AbTrendnew3NewCursorPos));
+
+    setupCharts();
+    guarded([this] { FormCreate(); });
+}
+
+TFormgraphs::~TFormgraphs()
+{
+    if (m_cursorSaved)
+        QApplication::restoreOverrideCursor();
+    delete ui;
+}
+
+void TFormgraphs::setupCharts()
+{
+    Ui::TFormgraphs *u = ui;
+    const QColor fuchsia(255, 0, 255), lime(0, 255, 0), olive(128, 128, 0), navy(0, 0, 128), aqua(0, 255, 255),
+        silver(192, 192, 192), gray(128, 128, 128);
+    struct Channel {
+        TrendRecorder *chart;
+        int no;
+        QColor colour;
+        bool visible;
+        double from, to;
+    };
+    const Channel channels[] = {
+        {u->AbTrendnew1, 1, fuchsia, true, 0, 100},       {u->AbTrendnew1, 2, Qt::yellow, true, 0, 40},
+        {u->AbTrendnew1, 3, Qt::blue, true, 0, 101},      {u->AbTrendnew1, 4, olive, false, 0, 40},
+        {u->AbTrendnew1, 5, gray, false, 0, 40},          {u->AbTrendnew1, 6, tcolor(8388863), true, 0, 40},
+        {u->AbTrendnew1, 7, lime, true, 0, 40},           {u->AbTrendnew1, 8, Qt::red, true, 0, 30},
+        {u->AbTrendnew3, 1, tcolor(14539218), true, 0, 100}, {u->AbTrendnew3, 2, Qt::red, true, 0, 25},
+        {u->AbTrendnew3, 3, navy, true, 0, 25},           {u->AbTrendnew3, 4, olive, true, 0, 25},
+        {u->AbTrendnew3, 5, fuchsia, true, 995, 1040},    {u->AbTrendnew3, 6, aqua, false, 0, 360},
+        {u->AbTrendnew3, 7, silver, false, 0, 100},       {u->AbTrendnew3, 8, Qt::blue, false, 0, 100},
+        {u->AbTrendnew2, 1, tcolor(14540495), true, 0, 100}, {u->AbTrendnew2, 2, Qt::red, true, 0, 360},
+        {u->AbTrendnew2, 3, fuchsia, false, 0, 360},      {u->AbTrendnew2, 4, fuchsia, false, 0, 360},
+        {u->AbTrendnew2, 5, silver, false, 0, 100},       {u->AbTrendnew2, 6, silver, false, 0, 100},
+        {u->AbTrendnew2, 7, silver, false, 0, 100},       {u->AbTrendnew2, 8, silver, false, 0, 100},
+    };
+    for (const Channel &c : channels) {
+        c.chart->setChannelColor(c.no, c.colour);
+        c.chart->setChannelVisible(c.no, c.visible);
+        c.chart->setRange(c.no, c.from, c.to);
+    }
+    u->AbTrendnew2->setPenWidth(2, 2);
+    for (TrendRecorder *chart : {u->AbTrendnew1, u->AbTrendnew2, u->AbTrendnew3}) {
+        chart->setCapacity(TrendRecorder::defaultCapacity);
+        chart->setCaption(QStringLiteral("Graph of weather data"));
+        chart->setOptions(TrendRecorder::Grid | TrendRecorder::CursorLine);
+        chart->setGridPitch(50);
+        chart->setFont(designFont(QStringLiteral("MS Sans Serif"), 9));
+    }
+    u->AbTrendnew2->setGridSteps(4);
+    // The direction chart shows its cursor too, but its line is not asked
+    // for: keep it as dark as its background.
+    u->AbTrendnew3->setCursorColor(Qt::white);
+    u->AbTrendnew1->setCursorColor(Qt::black);
+    u->AbTrendnew1->setBackgroundColor(QColor(64, 64, 64));
+
+    const struct {
+        VMeter *meter;
+        double from, to;
+        QColor colour;
+    } scales[] = {{u->windscale, 0, 50, Qt::green},  {u->baroscale, 995, 1040, fuchsia}, {u->dirscale, 0, 360, Qt::red},
+                  {u->rainscale, 0, 50, Qt::red},    {u->humscale, 0, 100, Qt::blue},     {u->tempscale, -20, 40, lime},
+                  {u->indoorscale, 0, 40, gray},     {u->extrascale, 0, 40, gray}};
+    for (const auto &s : scales) {
+        s.meter->setRange(s.from, s.to);
+        s.meter->setScaleColor(s.colour);
+        s.meter->setScaleFontColor(s.colour);
+    }
+    // The scales at the right face the chart to their left.
+    u->baroscale->setMirrored(true);
+    u->tempscale->setMirrored(true);
+}
+
+void TFormgraphs::FormCreate()
+{
+    spanMinutes = 1440;
+}
+
+void TFormgraphs::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Un-minimising sends a spontaneous show: not a showing of the window.
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void TFormgraphs::closeEvent(QCloseEvent *event)
+{
+    guarded([this] { FormClose(); });
+    event->accept(); // hides; the window lives for the whole run
+}
+
+void TFormgraphs::FormShow()
+{
+    ui->CheckBoxmaxtemp->setChecked(yes(unitsSection, "use max temp"));
+    ui->CheckBoxmintemp->setChecked(yes(unitsSection, "use min temp"));
+    const QString maxValue = readKey(unitsSection, "use max temp value");
+    if (!maxValue.isEmpty())
+        ui->SpinEditmaxtemp->setValue(strToInt(maxValue));
+    const QString minValue = readKey(unitsSection, "use min temp value");
+    if (!minValue.isEmpty())
+        ui->SpinEditmintemp->setValue(strToInt(minValue));
+    historyDownloaded = false;
+    if (yes(graphsSection, "graph over internet option")) {
+        ui->editurl->setText(readKey(graphsSection, "graph over internet"));
+        ui->CheckBox1->setChecked(true);
+    } else {
+        ui->CheckBox1->setChecked(false);
+    }
+    ui->CheckBoxsolar->setChecked(yes(unitsSection, "plot solar"));
+    dataFolder = readKey(graphsSection, "datalocation");
+    if (ui->CheckBox1->isChecked())
+        Timer1->start();
+    else
+        updategraph();
+}
+
+void TFormgraphs::FormClose()
+{
+    viewerIni->writeString(graphsSection, QStringLiteral("graph over internet"), ui->editurl->text());
+}
+
+void TFormgraphs::Timer1Timer()
+{
+    Timer1->stop();
+    updategraph();
+}
+
+void TFormgraphs::spanButtonClick(int minutes, int offset, bool separators)
+{
+    ui->AbTrendnew3->setChannelVisible(1, separators);
+    ui->AbTrendnew2->setChannelVisible(1, separators);
+    spanOffset = offset;
+    spanMinutes = minutes;
+    updategraph();
+}
+
+void TFormgraphs::Button1Click()
+{
+    // The drawing follows whether or not a folder was chosen.
+    const auto redraw = qScopeGuard([this] { updategraph(); });
+    if (const auto chosen = dialogs().openFile(this, QString(), dataFolder, QString())) {
+        dataFolder = folderPart(*chosen);
+        viewerIni->writeString(graphsSection, QStringLiteral("datalocation"), dataFolder);
+    }
+}
+
+void TFormgraphs::CheckBoxsolarClick()
+{
+    writeYesNo(unitsSection, "plot solar", ui->CheckBoxsolar->isChecked());
+}
+
+void TFormgraphs::CheckBox1Click()
+{
+    if (ui->CheckBox1->isChecked()) {
+        writeYesNo(graphsSection, "graph over internet option", true);
+        viewerIni->writeString(graphsSection, QStringLiteral("graph over internet"), ui->editurl->text());
+    } else {
+        writeYesNo(graphsSection, "graph over internet option", false);
+    }
+}
+
+void TFormgraphs::CheckBoxmaxtempClick()
+{
+    writeYesNo(unitsSection, "use max temp", ui->CheckBoxmaxtemp->isChecked());
+    updategraph();
+}
+
+void TFormgraphs::CheckBoxmintempClick()
+{
+    writeYesNo(unitsSection, "use min temp", ui->CheckBoxmintemp->isChecked());
+    updategraph();
+}
+
+void TFormgraphs::SpinEditmaxtempChange()
+{
+    viewerIni->writeString(unitsSection, QStringLiteral("use max temp value"),
+                           QString::number(ui->SpinEditmaxtemp->value()));
+}
+
+void TFormgraphs::SpinEditmintempChange()
+{
+    viewerIni->writeString(unitsSection, QStringLiteral("use min temp value"),
+                           QString::number(ui->SpinEditmintemp->value()));
+}
+
+void TFormgraphs::httpgetfileTransfer(qint64 bytes)
+{
+    // A count past the maximum pins the bar full, as the design's bar did.
+    ui->ProgressBar1->setValue(int(std::min<qint64>(bytes, ui->ProgressBar1->maximum())));
+    ui->Label2->setText(QString::number(bytes) + QStringLiteral(" bytes"));
+}
+
+GraphUnits TFormgraphs::currentUnits()
+{
+    GraphUnits units;
+    if (!Formunits)
+        return units;
+    const Ui::TFormunits *f = Formunits->ui;
+    // The first ticked button in the order the readouts test them.
+    if (f->windinmph->isChecked())
+        units.wind = GraphWindUnit::Mph;
+    else if (f->windinkmh->isChecked())
+        units.wind = GraphWindUnit::Kmh;
+    else if (f->windinms->isChecked())
+        units.wind = GraphWindUnit::Ms;
+    else if (f->windinkts->isChecked())
+        units.wind = GraphWindUnit::Knots;
+    else if (f->windinbft->isChecked())
+        units.wind = GraphWindUnit::Beaufort;
+    units.celsius = f->tempincelsius->isChecked();
+    units.fahrenheit = f->tempinfaren->isChecked();
+    units.rainInches = f->rainininches->isChecked();
+    if (f->baroininches->isChecked())
+        units.baro = GraphBaroUnit::Inches;
+    else if (f->baroinkpa->isChecked())
+        units.baro = GraphBaroUnit::Kpa;
+    else if (f->baroinmb->isChecked())
+        units.baro = GraphBaroUnit::Mb;
+    return units;
+}
+
+void TFormgraphs::updategraph()
+{
+    if (m_drawing) {
+        m_drawAgain = true;
+        return;
+    }
+    m_drawing = true;
+    auto ended = qScopeGuard([this] { endDrawing(); });
+    if (ui->CheckBox1->isChecked() && !historyDownloaded) {
+        historyDownloaded = true;
+        dataFolder = programFolder; // until the next showing; not stored
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_cursorSaved = true;
+        m_download->start(ui->editurl->text(), dataFolder);
+        ended.dismiss(); // the drawing goes on when the download has ended
+        return;
+    }
+    readAndDraw();
+}
+
+void TFormgraphs::downloadFinished(bool ok, const QString &message)
+{
+    auto ended = qScopeGuard([this] { endDrawing(); });
+    if (m_cursorSaved) {
+        m_cursorSaved = false;
+        QApplication::restoreOverrideCursor();
+    }
+    if (!ok)
+        throw AppError(message); // no read: the charts keep what they show
+    readAndDraw();
+}
+
+void TFormgraphs::endDrawing()
+{
+    m_drawing = false;
+    if (m_drawAgain) {
+        m_drawAgain = false;
+        // From the event loop, so a chain of requests never nests.
+        QTimer::singleShot(0, this, guard(this, &TFormgraphs::updategraph));
+    }
+}
+
+void TFormgraphs::readAndDraw()
+{
+    lastIoResult = readHistoryData(dataFolder + QLatin1String(historyDataName), historyData);
+    lastIoResult = readHistoryExtra(dataFolder + QLatin1String(historyExtraName), historyExtra);
+
+    Ui::TFormgraphs *u = ui;
+    TrendRecorder *bottom = u->AbTrendnew1, *top = u->AbTrendnew3, *dir = u->AbTrendnew2;
+    for (TrendRecorder *chart : {bottom, top, dir})
+        chart->setEnabled(false);
+
+    GraphOptions options;
+    options.spanMinutes = spanMinutes;
+    options.spanOffset = spanOffset;
+    options.plotSolar = u->CheckBoxsolar->isChecked();
+    options.useMaxTemp = u->CheckBoxmaxtemp->isChecked();
+    options.maxTemp = u->SpinEditmaxtemp->value();
+    options.useMinTemp = u->CheckBoxmintemp->isChecked();
+    options.minTemp = u->SpinEditmintemp->value();
+    buildGraphRecords(historyData, historyExtra, currentUnits(), options, m_records);
+    const GraphScales &s = m_records.scales;
+
+    for (int c : {4, 6, 7})
+        bottom->setRange(c, s.tempFloor, s.tempTop);
+    bottom->setValueTo(8, s.rainTop);
+    for (int c : {2, 3, 4})
+        top->setValueTo(c, s.gustTop);
+    top->setRange(5, s.pressureFloor, s.pressureTop);
+    u->tempscale->setRange(bottom->valueFrom(6), bottom->valueTo(6));
+    u->rainscale->setRange(bottom->valueFrom(8), bottom->valueTo(8));
+    u->indoorscale->setRange(bottom->valueFrom(5), bottom->valueTo(5));
+    u->windscale->setRange(top->valueFrom(2), top->valueTo(2));
+    u->baroscale->setRange(top->valueFrom(5), top->valueTo(5));
+
+    for (TrendRecorder *chart : {bottom, top, dir})
+        chart->clearRecords();
+    u->Imagedir->hide();
+    dir->show();
+    u->Labeldir->show();
+    bottom->setRange(1, 0, 100);
+
+    if (options.plotSolar) {
+        bottom->setFillChannelNo(2);
+        bottom->setRange(2, 0, 1500);
+        bottom->setChannelVisible(2, true);
+        u->Labelindoorhum->setText(QStringLiteral("Solar"));
+        u->Labelindoorhum->show();
+        u->Labelindoorhum2->show();
+    }
+    u->Labelchill->setText(m_records.chillCaption.isEmpty() ? u->Labelchill->text() : m_records.chillCaption);
+
+    for (const auto &r : m_records.bottom)
+        bottom->addRecord(r);
+    for (const auto &r : m_records.direction)
+        dir->addRecord(r);
+    for (const auto &r : m_records.top)
+        top->addRecord(r);
+    paintTimeStrip(m_records.labels);
+    for (TrendRecorder *chart : {bottom, top, dir})
+        chart->setEnabled(true);
+    ++m_drawingsDone;
+}
+
+void TFormgraphs::paintTimeStrip(const std::vector<GraphLabel> &labels)
+{
+    QPixmap strip(chartDesignWidth - 5, ui->Image1->height());
+    strip.fill(Qt::white);
+    QPainter p(&strip);
+    p.setFont(designFont(QStringLiteral("MS Serif"), 9));
+    p.setPen(Qt::black);
+    for (const GraphLabel &l : labels)
+        p.drawText(QRect(l.x, 0, 40, strip.height()), Qt::AlignLeft | Qt::AlignTop, l.text);
+    p.end();
+    ui->Image1->setPixmap(strip);
+    ui->Image2->setPixmap(strip);
+}
+
+void TFormgraphs::AbTrendnew1NewCursorPos()
+{
+    const TrendRecorder *c = ui->AbTrendnew1;
+    if (c->cursorRecord() < 0)
+        return;
+    const GraphUnits units = currentUnits();
+    ui->Labeltime->setText(graphHourText(historyData, c->cursorValue(1)).value_or(QString()));
+    const double chill = c->cursorValue(4);
+    ui->Labelchill2->setText(graphNumber(chill, 1));
+    ui->Labelchill->setText(graphChillCaption(chill, units.celsius));
+    ui->Labeldew2->setText(graphNumber(c->cursorValue(6), 1));
+    ui->Labelindoor2->setText(graphNumber(c->cursorValue(5), 1)
+                              + (units.celsius ? QStringLiteral(" °C") : QStringLiteral(" °F")));
+    ui->Labelindoorhum2->setText(graphNumber(c->cursorValue(2), 0) + QStringLiteral(" wm2"));
+    ui->Labeltemp2->setText(graphTempText(c->cursorValue(7), units.fahrenheit));
+    ui->Labelrain2->setText(graphRainText(c->cursorValue(8), units.rainInches));
+    ui->Labelhum2->setText(graphNumber(c->cursorValue(3), 0) + QStringLiteral(" %"));
+}
+
+void TFormgraphs::AbTrendnew3NewCursorPos()
+{
+    const TrendRecorder *c = ui->AbTrendnew3;
+    if (c->cursorRecord() < 0)
+        return;
+    const GraphUnits units = currentUnits();
+    ui->Labelbaro2->setText(graphBaroText(c->cursorValue(5), units.baro));
+    ui->Labelwind2->setText(graphWindText(c->cursorValue(2), units.wind));
+    ui->Labelwind3->setText(graphWindText(c->cursorValue(3), units.wind));
+    if (const auto hour = graphHourText(historyData, c->cursorValue(6)))
+        ui->Labeltime->setText(*hour);
+}
+
+void TFormgraphs::AbTrendnew2NewCursorPos()
+{
+    const TrendRecorder *c = ui->AbTrendnew2;
+    if (c->cursorRecord() < 0)
+        return;
+    ui->Labeldir->setText(graphNumber(c->cursorValue(2), 0) + QStringLiteral(" °"));
+    if (const auto hour = graphHourText(historyData, c->cursorValue(4)))
+        ui->Labeltime->setText(*hour);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "historychart.h"
+
+#include <QString>
+
+#include <optional>
+
+// Texts of the graphs window's cursor readouts, from a value read back from
+// a chart.
+
+// Fixed-point, right-aligned in at least two characters; "---" for a value
+// that is not a number.
+QString graphNumber(double v, int decimals);
+QString graphBaroText(double v, GraphBaroUnit unit);
+QString graphWindText(double v, GraphWindUnit unit);
+QString graphTempText(double v, bool fahrenheit);
+QString graphRainText(double v, bool inches);
+// "Heat" from 20 (68 when not in Celsius) on, else "Windchill".
+QString graphChillCaption(double v, bool celsius);
+// The hour of time index t, when 0 < t <= 44640 (t rounded half to even).
+std::optional<QString> graphHourText(const THistoryRecord &data, double t);

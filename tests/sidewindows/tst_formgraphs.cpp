@@ -1,0 +1,239 @@
+#include "../sidewindows/historytestdata.h"
+#include "httpfixture.h"
+#include "../viewer/viewertestenv.h"
+
+#include "instruments/trendrecorder.h"
+#include "sidewindows/formgraphs.h"
+#include "ui_formgraphs.h"
+#include "ui_formunits.h"
+#include "viewer/formunits.h"
+
+#include <QApplication>
+#include <QProgressBar>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct GraphsEnv : ViewerTestEnv {
+    std::unique_ptr<TFormgraphs> graphs;
+    QByteArray dataBytes = historyDataBytes(*realisticHistory());
+    QByteArray extraBytes = historyExtraBytes(*realisticSolar());
+
+    TFormgraphs *create()
+    {
+        start();
+        graphs = std::make_unique<TFormgraphs>();
+        Formgraphs = graphs.get();
+        return graphs.get();
+    }
+    ~GraphsEnv()
+    {
+        graphs.reset();
+        Formgraphs = nullptr;
+    }
+    void serveFrom(HttpFixture &http)
+    {
+        http.replies["/h/last31daysdata.inf"] = {200, dataBytes};
+        http.replies["/h/last31daysdataextra.inf"] = {200, extraBytes};
+        writeSettings("[graphs]\ngraph over internet option=yes\ngraph over internet=" + http.url("/h/").toUtf8() + "\n");
+    }
+};
+
+} // namespace
+
+class TestFormgraphs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { historyData = THistoryRecord{}; }
+    void downloadsBothFilesOncePerShowing();
+    void failedFirstFileStopsTheSequence_data();
+    void failedFirstFileStopsTheSequence();
+    void settingsRoundTrip();
+    void badRangeValueStopsTheShowing();
+    void readoutsInChosenUnits_data();
+    void readoutsInChosenUnits();
+};
+
+void TestFormgraphs::downloadsBothFilesOncePerShowing()
+{
+    REQUIRE_ISOLATED_NETWORK();
+    GraphsEnv env;
+    HttpFixture http;
+    env.serveFrom(http);
+    TFormgraphs *w = env.create();
+    w->show();
+    QVERIFY(w->ui->CheckBox1->isChecked());
+    QCOMPARE(w->drawingsDone(), 0); // the drawing waits a second with the option on
+    QTRY_VERIFY(w->isDrawing());
+    // Asked twice more while the download runs: runs once afterwards.
+    w->updategraph();
+    w->updategraph();
+    QTRY_COMPARE_WITH_TIMEOUT(w->drawingsDone(), 2, 10000);
+    QTest::qWait(50);
+    QCOMPARE(w->drawingsDone(), 2);
+    QCOMPARE(http.paths, (QList<QByteArray>{"/h/last31daysdata.inf", "/h/last31daysdataextra.inf"}));
+    QCOMPARE(fileBytes(programFolder + "last31daysdata.inf"), env.dataBytes);
+    QCOMPARE(fileBytes(programFolder + "last31daysdataextra.inf"), env.extraBytes);
+    QCOMPARE(dataFolder, programFolder);
+    QCOMPARE(w->ui->Label1->text(), QString("last31daysdataextra.inf"));
+    QCOMPARE(w->ui->Label2->text(), QString("1696360 bytes"));
+    QCOMPARE(w->ui->ProgressBar1->maximum(), 1696360);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(w->ui->AbTrendnew1->recordCount(), chartColumns);
+    QCOMPARE(historyData.temperature[100], realisticHistory()->temperature[100]);
+
+    // A span button in the same showing reads the copies, no new download.
+    w->ui->SpeedButton8->click();
+    QCOMPARE(w->drawingsDone(), 3);
+    QCOMPARE(http.paths.size(), 2);
+    // Shown again: downloads again.
+    w->close();
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(w->drawingsDone(), 4, 10000);
+    QCOMPARE(http.paths.size(), 4);
+    QCOMPARE(env.errors.messages, QStringList());
+}
+
+void TestFormgraphs::failedFirstFileStopsTheSequence_data()
+{
+    QTest::addColumn<bool>("oversized");
+    QTest::newRow("not found") << false;
+    QTest::newRow("body over 4 MB") << true;
+}
+
+void TestFormgraphs::failedFirstFileStopsTheSequence()
+{
+    REQUIRE_ISOLATED_NETWORK();
+    QFETCH(bool, oversized);
+    GraphsEnv env;
+    HttpFixture http;
+    env.serveFrom(http);
+    if (oversized) {
+        http.mode = HttpFixture::Mode::Stream;
+        http.streamSize = 5 * 1024 * 1024;
+    } else {
+        http.replies["/h/last31daysdata.inf"] = {404, "gone"};
+    }
+    TFormgraphs *w = env.create();
+    // A copy from before stays as it was.
+    QVERIFY(QFile(programFolder + "last31daysdata.inf").open(QIODevice::WriteOnly));
+    w->show();
+    QTRY_COMPARE_WITH_TIMEOUT(env.errors.messages.size(), 1, 10000);
+    QTest::qWait(100);
+    QCOMPARE(env.errors.messages.size(), 1);
+    QCOMPARE(http.paths.size(), 1);
+    QCOMPARE(w->drawingsDone(), 0);
+    QVERIFY(!w->isDrawing());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QCOMPARE(fileBytes(programFolder + "last31daysdata.inf"), QByteArray());
+    QVERIFY(!QFile::exists(programFolder + "last31daysdataextra.inf"));
+    // Later drawings of this showing read the copies and do not try again.
+    w->ui->SpeedButton1->click();
+    QCOMPARE(w->drawingsDone(), 1);
+    QCOMPARE(http.paths.size(), 1);
+}
+
+void TestFormgraphs::settingsRoundTrip()
+{
+    REQUIRE_ISOLATED_NETWORK();
+    GraphsEnv env;
+    env.writeSettings("[graphs]\ngraph over internet option=YES\ngraph over internet=http://127.0.0.1:1/x/\n"
+                      "datalocation=/nowhere/\n[New units]\nuse max temp=Yes\nuse min temp=yes\n"
+                      "use min temp value=-7\nplot solar=yes\n");
+    TFormgraphs *w = env.create();
+    w->ui->editurl->setText("kept");
+    w->show();
+    QVERIFY(!w->ui->CheckBox1->isChecked());
+    QCOMPARE(w->ui->editurl->text(), QString("kept")); // not "yes": the address is not loaded
+    QVERIFY(!w->ui->CheckBoxmaxtemp->isChecked());
+    QVERIFY(w->ui->CheckBoxmintemp->isChecked());
+    QCOMPARE(w->ui->SpinEditmintemp->value(), -7);
+    QCOMPARE(w->ui->SpinEditmaxtemp->value(), 40);
+    QVERIFY(w->ui->CheckBoxsolar->isChecked());
+    QCOMPARE(dataFolder, QString("/nowhere/"));
+    QVERIFY(w->drawingsDone() >= 1); // drawn at once, the option being off
+    // The spin edits take any whole number.
+    w->ui->SpinEditmaxtemp->setValue(-2000000000);
+    w->ui->editurl->setText("http://example.invalid/data/");
+    w->close();
+    IniFile ini(env.settingsPath());
+    QCOMPARE(ini.readString("graphs", "graph over internet"), QString("http://example.invalid/data/"));
+    QCOMPARE(ini.readString("graphs", "graph over internet option"), QString("YES"));
+    QCOMPARE(ini.readString("New units", "use max temp value"), QString("-2000000000"));
+    // The box was unticked already: no change, no click, the key stays.
+    QCOMPARE(ini.readString("New units", "use max temp"), QString("Yes"));
+    w->ui->CheckBox1->setChecked(true);
+    QCOMPARE(ini.readString("graphs", "graph over internet option"), QString("yes"));
+    QCOMPARE(env.errors.messages, QStringList());
+}
+
+void TestFormgraphs::badRangeValueStopsTheShowing()
+{
+    REQUIRE_ISOLATED_NETWORK();
+    GraphsEnv env;
+    env.writeSettings("[graphs]\ndatalocation=/elsewhere/\n[New units]\nuse max temp value=abc\n");
+    TFormgraphs *w = env.create();
+    dataFolder = "/before/";
+    w->show();
+    QCOMPARE(env.errors.messages, QStringList{"'abc' is not a valid integer value"});
+    QCOMPARE(dataFolder, QString("/before/"));
+    QCOMPARE(w->drawingsDone(), 0);
+}
+
+void TestFormgraphs::readoutsInChosenUnits_data()
+{
+    QTest::addColumn<QString>("baroButton");
+    QTest::addColumn<QString>("windButton");
+    QTest::addColumn<double>("baroFactor");
+    QTest::addColumn<QString>("baroUnit");
+    QTest::addColumn<QString>("windUnit");
+    QTest::newRow("hPa, kts") << "baroinhpa" << "windinkts" << 1.0 << " hPa" << " kts";
+    QTest::newRow("kPa, Bft") << "baroinkpa" << "windinbft" << 0.1 << " kPa" << " Bft";
+    QTest::newRow("inches, mph") << "baroininches" << "windinmph" << 0.02953 << " in." << " mph";
+}
+
+void TestFormgraphs::readoutsInChosenUnits()
+{
+    REQUIRE_ISOLATED_NETWORK();
+    QFETCH(QString, baroButton);
+    QFETCH(QString, windButton);
+    QFETCH(double, baroFactor);
+    QFETCH(QString, baroUnit);
+    QFETCH(QString, windUnit);
+    GraphsEnv env;
+    QFile a(env.program.filePath("last31daysdata.inf"));
+    QVERIFY(a.open(QIODevice::WriteOnly));
+    a.write(env.dataBytes);
+    a.close();
+    env.writeSettings(("[graphs]\ndatalocation=" + env.program.path() + "/\n").toUtf8());
+    TFormgraphs *w = env.create();
+    // Read at the use: the settings window's buttons as they are now.
+    Formunits->findChild<QRadioButton *>(baroButton)->setChecked(true);
+    Formunits->findChild<QRadioButton *>(windButton)->setChecked(true);
+    w->show();
+    w->ui->SpeedButton4->click();
+    TrendRecorder *top = w->ui->AbTrendnew3;
+    top->setCursorRecord(100);
+    const int minute = columnMinute(1440, 17, 101);
+    const double baro = historyData.barometer[size_t(minute)] * (baroButton == "baroininches" ? 0.02953 : 1);
+    const QString expected = QString::number(baro * (baroButton == "baroinkpa" ? 0.1 : 1), 'f',
+                                              baroButton == "baroininches" ? 3 : 1) + baroUnit;
+    QCOMPARE(w->ui->Labelbaro2->text(), expected);
+    QVERIFY(w->ui->Labelwind2->text().endsWith(windUnit));
+    Q_UNUSED(baroFactor);
+    // Time index of the column: the hour of the minute after the one drawn.
+    QCOMPARE(w->ui->Labeltime->text(), QString::number(historyData.hour[size_t(minute + 1)]));
+    // The bottom chart's temperature comes back true, not shifted by the floor.
+    w->ui->AbTrendnew1->setCursorRecord(100);
+    QCOMPARE(w->ui->Labeltemp2->text(),
+             QString("%1 °C").arg(historyData.temperature[size_t(minute)], 2, 'f', 1));
+}
+
+QTEST_MAIN(TestFormgraphs)
+#include "tst_formgraphs.moc"

@@ -1,0 +1,143 @@
+#include "historytestdata.h"
+#include "sidewindows/historyfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+// Distinct values at both ends of every array, so a field read from a
+// neighbour's offset, or an array shifted by one, shows.
+std::unique_ptr<THistoryRecord> sentinels(int seed)
+{
+    auto d = std::make_unique<THistoryRecord>();
+    for (size_t e : {size_t(0), size_t(newestMinute)}) {
+        const int s = seed + int(e % 7);
+        d->speed[e] = std::uint8_t(11 + s);
+        d->gust[e] = std::uint8_t(22 + s);
+        d->speed3[e] = std::uint8_t(33 + s);
+        d->hour[e] = std::uint8_t(4 + s);
+        d->day[e] = std::uint8_t(25 + s);
+        d->temperature[e] = -12.5 - s;
+        d->barometer[e] = 1001.75 + s;
+        d->rain[e] = 3.25 + s;
+        d->humidity[e] = -(77 + s);
+        d->direction[e] = 359 - s;
+    }
+    return d;
+}
+
+bool sameRecord(const THistoryRecord &a, const THistoryRecord &b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+class TestHistoryFiles : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fieldsAtTheirOffsets();
+    void badFilesKeepTheBuffers_data();
+    void badFilesKeepTheBuffers();
+    void longerFileReadsItsFirstRecord();
+    void readOnlyFileIsRead();
+};
+
+void TestHistoryFiles::fieldsAtTheirOffsets()
+{
+    QTemporaryDir dir;
+    const auto want = sentinels(0);
+    auto solar = std::make_unique<THistoryExtraRecord>();
+    solar->solar[0] = 123.5;
+    solar->solar[newestMinute] = 1499.25;
+    writeFile(dir.filePath(historyDataName), historyDataBytes(*want));
+    writeFile(dir.filePath(historyExtraName), historyExtraBytes(*solar));
+    auto got = std::make_unique<THistoryRecord>();
+    auto gotExtra = std::make_unique<THistoryExtraRecord>();
+    QCOMPARE(readHistoryData(dir.filePath(historyDataName), *got), int(historyReadOk));
+    QCOMPARE(readHistoryExtra(dir.filePath(historyExtraName), *gotExtra), int(historyReadOk));
+    QVERIFY(sameRecord(*got, *want));
+    QCOMPARE(gotExtra->solar[0], 123.5);
+    QCOMPARE(gotExtra->solar[newestMinute], 1499.25);
+}
+
+// A file the station program is rewriting (short), a missing one, or a
+// folder in its place: nothing of the buffer changes, and the result says why.
+void TestHistoryFiles::badFilesKeepTheBuffers_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("result");
+    QTest::newRow("short by one byte") << 0 << int(historyFileTooShort);
+    QTest::newRow("half a file") << 1 << int(historyFileTooShort);
+    QTest::newRow("empty") << 2 << int(historyFileTooShort);
+    QTest::newRow("missing") << 3 << int(historyFileNotFound);
+    QTest::newRow("a folder") << 4 << int(historyAccessDenied);
+}
+
+void TestHistoryFiles::badFilesKeepTheBuffers()
+{
+    QFETCH(int, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(historyDataName);
+    const auto old = sentinels(1);
+    auto buffer = std::make_unique<THistoryRecord>(*old);
+    const QByteArray next = historyDataBytes(*sentinels(2));
+    switch (kind) {
+    case 0: writeFile(path, next.left(next.size() - 1)); break;
+    case 1: writeFile(path, next.left(next.size() / 2)); break;
+    case 2: writeFile(path, QByteArray()); break;
+    case 3: break;
+    case 4: QVERIFY(QDir().mkpath(path)); break;
+    }
+    QTEST(readHistoryData(path, *buffer), "result");
+    QVERIFY(sameRecord(*buffer, *old));
+
+    auto extra = std::make_unique<THistoryExtraRecord>();
+    extra->solar[newestMinute] = 77;
+    if (kind == 0)
+        writeFile(dir.filePath(historyExtraName), QByteArray(int(THistoryExtraRecord::fileSize) - 1, '\x40'));
+    if (kind == 0 || kind == 3) {
+        QTEST(readHistoryExtra(dir.filePath(historyExtraName), *extra), "result");
+        QCOMPARE(extra->solar[newestMinute], 77.0);
+    }
+}
+
+void TestHistoryFiles::longerFileReadsItsFirstRecord()
+{
+    QTemporaryDir dir;
+    const auto want = sentinels(3);
+    writeFile(dir.filePath(historyDataName), historyDataBytes(*want) + historyDataBytes(*sentinels(4)));
+    auto got = std::make_unique<THistoryRecord>();
+    QCOMPARE(readHistoryData(dir.filePath(historyDataName), *got), int(historyReadOk));
+    QVERIFY(sameRecord(*got, *want));
+}
+
+// Opened for reading only: a file that may not be written is still read.
+// (Tests run as root, whom permissions do not stop; the mode still shows
+// the open asks for no write access.)
+void TestHistoryFiles::readOnlyFileIsRead()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(historyDataName);
+    const auto want = sentinels(5);
+    writeFile(path, historyDataBytes(*want));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    auto got = std::make_unique<THistoryRecord>();
+    QCOMPARE(readHistoryData(path, *got), int(historyReadOk));
+    QVERIFY(sameRecord(*got, *want));
+    QCOMPARE(QFileInfo(path).size(), THistoryRecord::fileSize);
+}
+
+QTEST_MAIN(TestHistoryFiles)
+#include "tst_historyfiles.moc"

@@ -1,0 +1,63 @@
+// Pictures of the graphs window drawn from a generated month of history (a
+// diurnal temperature cycle, a front passing with a shower), for looking at.
+// Not a test; run it under Xvfb inside a private network namespace (the main
+// window, which the settings window needs, starts the multicast listener).
+//
+//   graphshots OUT-PREFIX
+//
+// writes OUT-PREFIX-{metric,imperial}-{24h,31d}.png.
+#include "../sidewindows/historytestdata.h"
+#include "formunits.h"
+#include "mainform.h"
+#include "instruments/trendrecorder.h"
+#include "platform/folders.h"
+#include "platform/inifile.h"
+#include "sidewindows/formgraphs.h"
+#include "ui_formgraphs.h"
+#include "ui_formunits.h"
+#include "viewerstate.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString prefix = app.arguments().value(1, QStringLiteral("/tmp/graphs"));
+    QTemporaryDir config, program;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    setExecutableFolderOverride(program.path());
+    for (const auto &[name, bytes] : {std::pair{historyDataName, historyDataBytes(*realisticHistory())},
+                                      std::pair{historyExtraName, historyExtraBytes(*realisticSolar())}}) {
+        QFile f(program.filePath(QString::fromLatin1(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+    Tmainform window;
+    window.show();
+    QTest::qWait(200);
+    viewerIni->writeString(QStringLiteral("graphs"), QStringLiteral("datalocation"), program.path() + QStringLiteral("/"));
+    viewerIni->writeString(QStringLiteral("New units"), QStringLiteral("plot solar"), QStringLiteral("yes"));
+    TFormgraphs graphs;
+    Formgraphs = &graphs;
+    for (bool imperial : {false, true}) {
+        Ui::TFormunits *u = Formunits->ui;
+        (imperial ? u->tempinfaren : u->tempincelsius)->setChecked(true);
+        (imperial ? u->windinmph : u->windinkmh)->setChecked(true);
+        (imperial ? u->rainininches : u->raininmm)->setChecked(true);
+        (imperial ? u->baroininches : u->baroinhpa)->setChecked(true);
+        graphs.show();
+        for (auto [button, tag] : {std::pair{graphs.ui->SpeedButton4, "24h"}, std::pair{graphs.ui->SpeedButton8, "31d"}}) {
+            button->click();
+            for (TrendRecorder *c : {graphs.ui->AbTrendnew1, graphs.ui->AbTrendnew2, graphs.ui->AbTrendnew3})
+                c->setCursorRecord(300);
+            QTest::qWait(300);
+            graphs.grab().save(QStringLiteral("%1-%2-%3.png").arg(prefix, imperial ? "imperial" : "metric", tag));
+        }
+        graphs.hide();
+    }
+    Formgraphs = nullptr;
+    return 0;
+}
