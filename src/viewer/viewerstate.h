@@ -18,6 +18,9 @@ extern IniFile *screenIni;
 extern QString programFolder;
 // Where the custom screen's request and answer files live, ending in a separator.
 extern QString customFolder;
+// The station program's data-file folder, ending in a separator: empty until
+// the graphs or lightning window loads it in this run, then set by them.
+extern QString dataFolder;
 
 // Record file and the five bookmarks' record files, full names.
 extern QString clientrawPath;
