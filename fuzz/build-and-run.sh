@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the record, settings, picture and history fuzz targets with clang (libFuzzer, address
+# Builds the record, settings, picture, history, font-text and answer fuzz targets with clang (libFuzzer, address
 # and undefined-behaviour sanitizers) and runs each for a bounded time.
 #   fuzz/build-and-run.sh [seconds per target, default 25]
 # Binaries, the growing corpus and any crash inputs go to $FUZZ_BUILD_DIR
@@ -22,7 +22,7 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
        -Isrc -Isrc/viewer)
 common=(src/platform/apperror.cpp src/platform/numbers.cpp src/platform/textcodec.cpp)
 
-echo "Building fuzz_record, fuzz_settings and fuzz_picture in $out"
+echo "Building fuzz_record, fuzz_settings, fuzz_picture, fuzz_fonttext and fuzz_answer in $out"
 clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/viewer/weatherrecord.cpp src/viewer/displaytexts.cpp \
   "${common[@]}" "${qt[@]}" &
 record_build=$!
@@ -35,10 +35,18 @@ picture_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_history" fuzz/fuzz_history.cpp src/sidewindows/historyfiles.cpp \
   src/sidewindows/historychart.cpp src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}" &
 history_build=$!
+clang++-14 "${flags[@]}" -o "$out/fuzz_fonttext" fuzz/fuzz_fonttext.cpp src/customscreen/fonttext.cpp \
+  src/customscreen/fontdescription.cpp "${common[@]}" "${qt[@]}" &
+fonttext_build=$!
+clang++-14 "${flags[@]}" -o "$out/fuzz_answer" fuzz/fuzz_answer.cpp src/customscreen/tagexchange.cpp \
+  src/platform/checkedwrite.cpp src/platform/atomicfile.cpp src/platform/textfiles.cpp "${common[@]}" "${qt[@]}" &
+answer_build=$!
 wait "$record_build"
 wait "$history_build"
 wait "$settings_build"
 wait "$picture_build"
+wait "$fonttext_build"
+wait "$answer_build"
 
 status=0
 run() {
@@ -57,4 +65,7 @@ run record 40000
 run settings 8192
 run picture 65536
 run history 4096
+run fonttext 512
+# Past the 64 KiB the answer is read to.
+run answer 80000
 exit $status

@@ -7,8 +7,9 @@
 #include <limits>
 
 namespace {
-// The window-text system colour: top bit set, index 8 in the low byte.
-constexpr int windowTextColour = int(0x80000008u);
+// The window-text system colour as settings files written on Windows carry
+// it: top byte 0xFF, index 8 in the low byte.
+constexpr int windowTextColour = -16777208;
 
 // Pixel sizes past this are refused by some font engines and useless on a
 // screen; a stored height beyond it is drawn at this size.

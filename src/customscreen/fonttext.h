@@ -13,12 +13,15 @@ QString FontToStr(const FontDescription &font);
 
 // Decodes a font text into scratch. Only the attributes the text reaches are
 // overwritten, so scratch must be kept from one decoding to the next. An
-// empty text changes nothing. A face name is read as up to four words: the
-// joining ends at the first word that is a single digit, which is taken as
-// the pitch. A name of five or more words, or a text that ends before the
-// pitch, leaves pitch, pixels per inch, size and style as they were.
-// A malformed number raises "'%s' is not a valid integer value", after the
-// attributes before it have been set.
+// empty text changes nothing. A text of seven or more fields is read from
+// the right when its fourth field from the end is an integer: the last four
+// are pitch, pixels per inch, size and styles, and the name is everything
+// between the height and the pitch. Any other text is read from the left, its name as up to four words ending at the first
+// one-digit word (the pitch); one that ends before the pitch, or whose
+// pitch is no integer, leaves pitch, pixels per inch, size and style as
+// they were. A malformed number raises "'%s' is not a valid integer value",
+// pixels per inch of 0 or less "'%s' is not a valid pixels-per-inch value",
+// after the attributes before it have been set.
 void StrToFont(const QString &text, FontDescription &scratch);
 
 // The part of text before the first separator, removed from text together

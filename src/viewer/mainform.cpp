@@ -22,6 +22,7 @@
 #include "settingsrules.h"
 #include "toolbaricons.h"
 #include "traypicture.h"
+#include "customscreen/formcustom2.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "viewerstate.h"
@@ -252,9 +253,10 @@ void Tmainform::buildToolBar()
     ToolButton13->setToolTip(QString());
     connect(ToolButton1, &QAction::triggered, this, guard(this, &Tmainform::ToolButton1Click));
     connect(ToolButton3, &QAction::triggered, this, guard(this, &Tmainform::ToolButton3Click));
+    connect(ToolButton13, &QAction::triggered, this, guard(this, &Tmainform::ToolButton13Click));
     // The windows behind these buttons come with later work; until then the
     // buttons show where they will be.
-    for (QAction *a : {ToolButton2, ToolButton5, ToolButton9, ToolButton11, ToolButton13})
+    for (QAction *a : {ToolButton2, ToolButton5, ToolButton9, ToolButton11})
         a->setEnabled(false);
 }
 
@@ -1354,6 +1356,13 @@ void Tmainform::resetall()
 void Tmainform::Button1Click()
 {
     ToolButton1Click();
+}
+
+// The custom screen is built from the settings at every opening and freed when closed.
+void Tmainform::ToolButton13Click()
+{
+    TFormcustom2 screen(this);
+    screen.exec();
 }
 
 void Tmainform::ToolButton1Click()

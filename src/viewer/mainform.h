@@ -121,6 +121,7 @@ public:
     void Button6Click();
     void ToolButton1Click();
     void ToolButton3Click();
+    void ToolButton13Click();
     void clientDataIn(const QByteArray &text);
     void httpgetfileError(int code, const QString &description);
 

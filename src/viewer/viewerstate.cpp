@@ -4,6 +4,7 @@ IniFile *viewerIni = nullptr;
 IniFile *screenIni = nullptr;
 QString programFolder;
 QString customFolder;
+QString dataFolder;
 QString clientrawPath;
 QString bookmarkPath1;
 QString bookmarkPath2;
@@ -17,7 +18,6 @@ int lastIoResult = 0;
 Tmainform *mainform = nullptr;
 TFormunits *Formunits = nullptr;
 TFormgraphs *Formgraphs = nullptr;
-QString dataFolder;
 
 QString &bookmarkPath(int n)
 {

@@ -19,6 +19,9 @@ extern IniFile *screenIni;
 extern QString programFolder;
 // Where the custom screen's request and answer files live, ending in a separator.
 extern QString customFolder;
+// The station program's data-file folder, ending in a separator: empty until
+// the graphs or lightning window loads it in this run, then set by them.
+extern QString dataFolder;
 
 // Record file and the five bookmarks' record files, full names.
 extern QString clientrawPath;
@@ -43,10 +46,6 @@ extern Tmainform *mainform;
 extern TFormunits *Formunits;
 // Created hidden at start, after the main window; null until then.
 extern TFormgraphs *Formgraphs;
-
-// The station program's data folder (graphs and lightning windows), a plain
-// prefix of the history file names; empty at start.
-extern QString dataFolder;
 
 // File names of the settings stores and their marker.
 inline constexpr const char *viewerIniName = "crvviewer.ini";

@@ -2,11 +2,10 @@
 #include "platform/apperror.h"
 
 #include <QFontMetrics>
+#include <limits>
 #include <QtTest>
 
 namespace {
-// The window-text system colour as a colour integer.
-constexpr int windowText = int(0x80000008u);
 
 FontDescription font(int colour, int height, const QString &name, int pitch, int ppi, const QString &styles)
 {
@@ -59,7 +58,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("red bold Arial") << font(255, -11, "Arial", 0, 96, "ynnn") << "255 -11 Arial 0 96 8 ynnn";
         QTest::newRow("window font, system colour stays negative")
-            << FontDescription::windowFont() << "-2147483640 -11 MS Sans Serif 0 96 8 nnnn";
+            << FontDescription::windowFont() << "-16777208 -11 MS Sans Serif 0 96 8 nnnn";
         QTest::newRow("all styles, fixed pitch") << font(65535, -16, "Courier New", 2, 96, "yyyy")
                                                  << "65535 -16 Courier New 2 96 12 yyyy";
         QTest::newRow("italic and strike-out") << font(0, -13, "Tahoma", 1, 120, "nyny") << "0 -13 Tahoma 1 120 8 nyny";
@@ -105,7 +104,7 @@ private slots:
             << none << "0 -11 Arial 0 96 8 nnnnyyyy" << font(0, -11, "Arial", 0, 96, "nnnn") << "";
         QTest::newRow("only y counts, not Y") << none << "0 -11 Arial 0 96 8 YyYy" << font(0, -11, "Arial", 0, 96, "nyny")
                                               << "";
-        QTest::newRow("three-word name") << old << "-2147483640 -11 MS Sans Serif 0 96 8 nnnn" << window << "";
+        QTest::newRow("three-word name") << old << "-16777208 -11 MS Sans Serif 0 96 8 nnnn" << window << "";
         QTest::newRow("four-word name")
             << none << "0 -16 Bitstream Vera Sans Mono 2 96 12 nnnn"
             << font(0, -16, "Bitstream Vera Sans Mono", 2, 96, "nnnn") << "";
@@ -118,15 +117,38 @@ private slots:
         QTest::newRow("negative size gives a cell height")
             << none << "0 -11 Arial 0 96 -9 nnnn" << font(0, 12, "Arial", 0, 96, "nnnn") << "";
 
-        // A one-digit word ends the name: everything after it is read one place early.
-        QTest::newRow("digit as second word")
-            << old << "0 -13 Wide 1 0 96 10 ynnn" << font(0, 0, "Wide", 1, 0, "nnny") << "";
-        QTest::newRow("digit as fourth word")
-            << old << "0 -13 Wide Latin Extra 7 2 96 10 nnnn" << font(0, -3, "Wide Latin Extra", 7, 2, "nnnn") << "";
-        QTest::newRow("five words: the first four, the rest kept")
-            << old << "255 -20 A B C D E 0 96 15 nnnn" << font(255, -20, "A B C D", 1, 120, "yyyy") << "";
-        QTest::newRow("five words in the first decoding: the window's values")
-            << none << "255 -20 A B C D E 0 120 15 yyyy" << font(255, -20, "A B C D", 0, 96, "nnnn") << "";
+        // Full texts are read from the right: the name is whatever lies
+        // between the height and the last four fields.
+        QTest::newRow("digit word in the name")
+            << old << "255 -16 Acme Sans 6 Mono 2 96 12 ynnn" << font(255, -16, "Acme Sans 6 Mono", 2, 96, "ynnn")
+            << "";
+        QTest::newRow("digit as last word of the name")
+            << old << "0 -13 Wide Latin Extra 7 2 96 10 nnnn" << font(0, -13, "Wide Latin Extra 7", 2, 96, "nnnn") << "";
+        QTest::newRow("five words")
+            << old << "255 -20 One Two Three Four Five 0 96 15 nnnn"
+            << font(255, -20, "One Two Three Four Five", 0, 96, "nnnn") << "";
+        QTest::newRow("system colour stays negative")
+            << none << "-16777201 -11 Arial 0 96 8 nnnn" << font(-16777201, -11, "Arial", 0, 96, "nnnn") << "";
+        // A short text is read from the left: a digit word ends the name and
+        // every later field is read one place early.
+        QTest::newRow("short text: digit word taken as the pitch")
+            << old << "0 -13 Wide 1 96 10" << font(0, -13, "Wide", 1, 96, "nnnn") << "";
+        // Seven fields, but no pitch where it belongs: the text ends inside a
+        // five-word name, which is read word by word and stops at four.
+        FontDescription fourWords = oldFont;
+        fourWords.colour = 255;
+        fourWords.height = -20;
+        fourWords.name = QStringLiteral("One Two Three Four");
+        QTest::newRow("ends inside a five-word name") << old << "255 -20 One Two Three Four Five" << fourWords << "";
+        fourWords.name = QStringLiteral("A B C D");
+        QTest::newRow("ends inside a five-word name, first decoding")
+            << none << "255 -20 A B C D E" << [&] {
+                   FontDescription f = window;
+                   f.colour = 255;
+                   f.height = -20;
+                   f.name = QStringLiteral("A B C D");
+                   return f;
+               }() << "";
         QTest::newRow("two-digit word is part of the name")
             << none << "0 -11 Font 12 0 96 8 nnnn" << font(0, -11, "Font 12", 0, 96, "nnnn") << "";
 
@@ -167,10 +189,22 @@ private slots:
                                              << "'9.6' is not a valid integer value";
         QTest::newRow("pixels per inch missing") << old << "255 -11 Arial 0" << upToPitch
                                                  << "'' is not a valid integer value";
+        QTest::newRow("no pixels per inch") << old << "255 -11 Arial 0 0 8 ynnn" << upToPitch
+                                            << "'0' is not a valid pixels-per-inch value";
+        QTest::newRow("negative pixels per inch") << old << "255 -11 Arial 0 -96 8 ynnn" << upToPitch
+                                                  << "'-96' is not a valid pixels-per-inch value";
+        QTest::newRow("short text, no pixels per inch") << old << "255 -11 Arial 0 0 8" << upToPitch
+                                                        << "'0' is not a valid pixels-per-inch value";
         FontDescription upToPpi = upToPitch;
         upToPpi.pixelsPerInch = 96;
         QTest::newRow("bad size") << old << "255 -11 Arial 0 96 8pt ynnn" << upToPpi
                                   << "'8pt' is not a valid integer value";
+        FontDescription largest = upToPpi;
+        largest.height = std::numeric_limits<int>::min();
+        largest.bold = true;
+        largest.italic = largest.underline = largest.strikeOut = false;
+        QTest::newRow("largest size: the height saturates") << old << "255 -11 Arial 0 96 2147483647 ynnn" << largest
+                                                            << "";
         QTest::newRow("size too large for 32 bits") << old << "255 -11 Arial 0 96 99999999999 ynnn" << upToPpi
                                                     << "'99999999999' is not a valid integer value";
     }
@@ -198,6 +232,8 @@ private slots:
         QTest::newRow("window font") << FontDescription::windowFont();
         QTest::newRow("system colour, all styles") << font(int(0x8000000Fu), -13, "Arial", 0, 96, "yyyy");
         QTest::newRow("four words, fixed pitch") << font(16777215, -16, "DejaVu Sans Mono Bold", 2, 96, "nyyn");
+        QTest::newRow("digit word") << font(255, -16, "Acme Sans 6 Mono", 1, 96, "ynnn");
+        QTest::newRow("five words") << font(0, -13, "One Two Three Four Five", 0, 120, "nnnn");
         QTest::newRow("120 ppi") << font(0, -15, "Verdana", 1, 120, "nnny");
         QTest::newRow("cell height") << font(0, 12, "Times New Roman", 0, 96, "ynnn");
         QTest::newRow("large") << font(65280, -96, "Arial Black", 0, 96, "nnnn");

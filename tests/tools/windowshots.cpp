@@ -7,8 +7,11 @@
 //   windowshots [--font-pt N] [--dark] OUT-PREFIX
 //
 // writes OUT-PREFIX-main.png, -settings-1.png ... -settings-7.png,
-// -file.png, -colour.png and -message.png.
+// -file.png, -colour.png, -message.png and -custom.png (the custom screen
+// with a few tags answered, a picture and the clock).
+#include "customscreen/formcustom2.h"
 #include "formunits.h"
+#include "platform/inifile.h"
 #include "mainform.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -16,6 +19,8 @@
 #include "viewerstate.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -63,6 +68,67 @@ void grabNextDialog(const QString &path)
             d->close();
         }
     });
+}
+
+// The custom screen as a user has laid it out, with the station's answers in place.
+void shootCustomScreen(const QString &folder, const QString &path)
+{
+    customFolder = folder + QStringLiteral("/custom/");
+    QDir().mkpath(customFolder);
+    const QString section = QStringLiteral("custom viewclient");
+    auto set = [&](const QString &key, const QString &value) { viewerIni->writeString(section, key, value); };
+    const struct
+    {
+        const char *tag, *before, *after, *answer, *font;
+    } slots_[] = {
+        {"%time%", "Time", "", "14:32", "0 -16 Arial 0 96 12 ynnn"},
+        {"%temp%", "Temperature", "", "17.4\xb0" "C", "255 -16 Arial 0 96 12 nnnn"},
+        {"%hum%", "Humidity", "%", "63", "32768 -16 Arial 0 96 12 nnnn"},
+        {"%sunrise%", "Sunrise", "", "06:48", "-16777208 -13 Times New Roman 0 96 10 nynn"},
+        {"%weatherreport%", "", "", "", "0 -13 Arial 0 96 10 nnnn"},
+    };
+    for (int n = 1; n <= 5; ++n) {
+        const auto &s = slots_[n - 1];
+        set(QStringLiteral("cust tag%1 string").arg(n), QString::fromLatin1(s.tag));
+        set(QStringLiteral("cust tag%1 string before").arg(n), QString::fromLatin1(s.before));
+        set(QStringLiteral("cust tag%1 string after").arg(n), QString::fromLatin1(s.after));
+        set(QStringLiteral("cust tag%1 font value").arg(n), QString::fromLatin1(s.font));
+        set(QStringLiteral("custtag%1 vis").arg(n), QStringLiteral("yes"));
+        if (*s.answer) {
+            QFile f(customFolder + QStringLiteral("viewercustomtempout%1.txt").arg(n));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(QByteArray(s.answer) + "\r\n");
+        }
+    }
+    set(QStringLiteral("cust tag24 string"), QStringLiteral("%stationname%"));
+    set(QStringLiteral("cust tag24 font value"), QStringLiteral("65535 -24 Arial 0 96 18 ynnn"));
+    set(QStringLiteral("custtag24 vis"), QStringLiteral("yes"));
+    {
+        QFile f(customFolder + QStringLiteral("viewercustomtempout24.txt"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("Harbour Hill weather\r\n");
+    }
+    QImage picture(240, 120, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, QColor(40 + x / 2, 90 + y, 200 - x / 3));
+    picture.save(folder + QStringLiteral("/sky.bmp"), "BMP");
+    set(QStringLiteral("last image2 name"), folder + QStringLiteral("/sky.bmp"));
+    set(QStringLiteral("image2 vis"), QStringLiteral("yes"));
+    set(QStringLiteral("last image2 left"), QStringLiteral("560"));
+    set(QStringLiteral("last image2 top"), QStringLiteral("260"));
+    set(QStringLiteral("clock vis"), QStringLiteral("yes"));
+    set(QStringLiteral("last clock left"), QStringLiteral("780"));
+    set(QStringLiteral("last custtag24 width"), QStringLiteral("330"));
+    set(QStringLiteral("last custtag24 height"), QStringLiteral("34"));
+    set(QStringLiteral("back colour"), QStringLiteral("14739440"));
+    set(QStringLiteral("last window width"), QStringLiteral("900"));
+    set(QStringLiteral("last window height"), QStringLiteral("700"));
+    TFormcustom2 screen;
+    screen.show();
+    QApplication::processEvents();
+    save(&screen, path);
+    screen.close();
 }
 
 } // namespace
@@ -124,6 +190,7 @@ int main(int argc, char *argv[])
         dialogs().colour(Formunits, QColor(255, 80, 60));
         grabNextDialog(out + QStringLiteral("-message.png"));
         dialogs().message(&window, QStringLiteral("Unable to write to /tmp/example/crvviewer.ini"));
+        shootCustomScreen(program.path(), out + QStringLiteral("-custom.png"));
         QApplication::quit();
     });
     return app.exec();

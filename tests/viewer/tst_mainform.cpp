@@ -158,6 +158,9 @@ private slots:
         w->ui->Button2->click();
         QCOMPARE(w->client->localPort(), 45000);
         if (settingsOpen) {
+            // The one-shot hide of the settings window after start must not
+            // fire in the middle on a slow machine.
+            w->Timer2->stop();
             Formunits->show();
             Formunits->ui->Editurl2->setText("http://127.0.0.1/typed.txt");
             Formunits->ui->portedit->setText("45111");

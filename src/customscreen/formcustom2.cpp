@@ -1,0 +1,622 @@
+#include "formcustom2.h"
+
+#include "customscreen/customstate.h"
+#include "customscreen/fonttext.h"
+#include "instruments/shadowlabel.h"
+#include "platform/apperror.h"
+#include "platform/colours.h"
+#include "platform/designfont.h"
+#include "platform/dialogs.h"
+#include "platform/inifile.h"
+#include "platform/numbers.h"
+#include "platform/picturebox.h"
+#include "platform/pictureloader.h"
+#include "ui_formcustom2.h"
+#include "viewerstate.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+// Labels are drawn at the design's resolution (DESIGN decision 12), so a
+// font text's size in points maps to the same pixels as on the design screen.
+constexpr int screenPixelsPerInch = 96;
+
+QString key(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// Only the exact lower-case texts count.
+bool isYes(const QString &v)
+{
+    return v == QLatin1String("yes");
+}
+bool showsWhen(const QString &v)
+{
+    return !v.isEmpty() && v != QLatin1String("no");
+}
+} // namespace
+
+TFormcustom2::TFormcustom2(QWidget *parent)
+    : QDialog(parent)
+    , ui(new Ui::TFormcustom2)
+{
+    ui->setupUi(this);
+    useDesignFont(this, QStringLiteral("MS Sans Serif"));
+    setModal(true);
+    // Files and the network fill these labels: never markup.
+    for (QLabel *l : ui->canvas->findChildren<QLabel *>())
+        l->setTextFormat(Qt::PlainText);
+
+    Timer2 = new QTimer(this);
+    Timer2->setInterval(1000);
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(5000);
+    connect(Timer2, &QTimer::timeout, this, guard(this, &TFormcustom2::Timer2Timer));
+    connect(Timer3, &QTimer::timeout, this, guard(this, &TFormcustom2::Timer3Timer));
+    connect(ui->Button1, &QPushButton::clicked, this, guard(this, &TFormcustom2::Button1Click));
+
+    buildMenus();
+    ui->canvas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->canvas, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenuweb->popup(ui->canvas->mapToGlobal(p)); });
+    for (int n = 1; n <= 4; ++n) {
+        PictureBox *box = picture(n);
+        box->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(box, &QWidget::customContextMenuRequested, this,
+                [this, box, n](const QPoint &p) { PopupMenuimage[n - 1]->popup(box->mapToGlobal(p)); });
+    }
+    ui->Button1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->Button1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenuweb2->popup(ui->Button1->mapToGlobal(p)); });
+
+    Timer3->start();
+    guarded([this] { FormCreate(); });
+}
+
+TFormcustom2::~TFormcustom2()
+{
+    delete ui;
+}
+
+void TFormcustom2::buildMenus()
+{
+    auto radio = [this](QMenu *menu, const QString &yesName, const QString &noName, QAction *&yes, QAction *&no) {
+        auto *group = new QActionGroup(menu);
+        yes = menu->addAction(QStringLiteral("Yes"));
+        no = menu->addAction(QStringLiteral("No"));
+        yes->setObjectName(yesName);
+        no->setObjectName(noName);
+        for (QAction *a : {yes, no}) {
+            a->setCheckable(true);
+            group->addAction(a);
+        }
+        no->setChecked(true);
+    };
+    auto item = [](QMenu *menu, const QString &caption, const QString &name) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(name);
+        return a;
+    };
+
+    PopupMenuweb = new QMenu(this);
+    PopupMenuweb->setObjectName(QStringLiteral("PopupMenuweb"));
+    item(PopupMenuweb, QStringLiteral("Tip: Hold down the CTRL key to resize objects"), QStringLiteral("Tip1"));
+    QMenu *scroll = PopupMenuweb->addMenu(QStringLiteral("Show scroll bars"));
+    radio(scroll, QStringLiteral("Yes1"), QStringLiteral("No1"), Yes1, No1);
+    // Items whose actions come with the pictures' and the web panel's work
+    // are laid out now and stay disabled until then.
+    for (auto [caption, name] : {std::pair{"Set/load background image of this screen", "Setloadbackgroundimageofthisscreen1"},
+                                 std::pair{"Set background colour", "Setbackgroundcolour1"}})
+        item(PopupMenuweb, QString::fromLatin1(caption), QString::fromLatin1(name))->setEnabled(false);
+    PopupMenuweb->addSeparator();
+    const char *imageItems[] = {"Showcustomimage11", "Showcustomimage21", "Showimage31", "Showcustomimage41"};
+    for (int n = 1; n <= 4; ++n) {
+        QAction *a = item(PopupMenuweb, QStringLiteral("Show custom image %1").arg(n), QString::fromLatin1(imageItems[n - 1]));
+        connect(a, &QAction::triggered, this, [this, n] { picture(n)->setVisible(!picture(n)->isVisible()); });
+    }
+    item(PopupMenuweb, QStringLiteral("Show web window"), QStringLiteral("Showwebwindow1"))->setEnabled(false);
+    QAction *back = item(PopupMenuweb, QStringLiteral("Show back ground image"), QStringLiteral("Showbackgroundimage1"));
+    connect(back, &QAction::triggered, this, [this] { ui->Imageback->setVisible(!ui->Imageback->isVisible()); });
+    PopupMenuweb->addSeparator();
+    for (int n = 1; n <= 24; ++n) {
+        QAction *a = n < 24 ? item(PopupMenuweb, QStringLiteral("Show custom tag %1").arg(n),
+                                   QStringLiteral("Showcustomtag%11").arg(n))
+                            : item(PopupMenuweb, QStringLiteral("Show custom tag 24 (shadow text)"),
+                                   QStringLiteral("Showcustomtag24shadowtext1"));
+        connect(a, &QAction::triggered, this, [this, n] {
+            guarded([&] {
+                QLabel *l = tagLabel(n);
+                l->setVisible(!l->isVisible());
+                writeOption(QStringLiteral("custtag%1 vis").arg(n), l->isVisible());
+            });
+        });
+    }
+    Savesettingsnow1 = item(PopupMenuweb, QStringLiteral("Save settings now"), QStringLiteral("Savesettingsnow1"));
+    connect(Savesettingsnow1, &QAction::triggered, this, guard(this, &TFormcustom2::Savesettingsnow1Click));
+
+    PopupMenuweb2 = new QMenu(this);
+    PopupMenuweb2->setObjectName(QStringLiteral("PopupMenuweb2"));
+    for (auto [caption, name] :
+         {std::pair{"Load web page (on your hard drive)", "Loadwebpageonyourharddrive1"},
+          std::pair{"Load image from internet (you need to be already connected)",
+                    "Loadimagefrominternetyouneedtobealreadyconnected1"},
+          std::pair{"Remember last viewed image", "Rememberlastviewedimage1"},
+          std::pair{"Refresh/load image", "Refreshloadimage1"}})
+        item(PopupMenuweb2, QString::fromLatin1(caption), QString::fromLatin1(name))->setEnabled(false);
+    QMenu *autoLoad = PopupMenuweb2->addMenu(QStringLiteral("Auto load/refresh"));
+    radio(autoLoad, QStringLiteral("Yes2"), QStringLiteral("No2"), Yes2, No2);
+
+    QAction **yes[] = {&Yes7, &Yes8, &Yes9, &Yes11};
+    QAction **no[] = {&No5, &No6, &no9, &No7};
+    const char *yesNames[] = {"Yes7", "Yes8", "Yes9", "Yes11"};
+    const char *noNames[] = {"No5", "No6", "no9", "No7"};
+    const char *loadNames[] = {"Loadimage1", "Loadimage2", "MenuItem99", "MenuItem102"};
+    for (int n = 1; n <= 4; ++n) {
+        QMenu *m = new QMenu(this);
+        m->setObjectName(QStringLiteral("PopupMenuimage%1").arg(n));
+        PopupMenuimage[n - 1] = m;
+        item(m, QStringLiteral("Load image"), QString::fromLatin1(loadNames[n - 1]))->setEnabled(false);
+        QMenu *reload = m->addMenu(QStringLiteral("Re load image each screen update"));
+        radio(reload, QString::fromLatin1(yesNames[n - 1]), QString::fromLatin1(noNames[n - 1]), *yes[n - 1], *no[n - 1]);
+    }
+
+    // triggered, not toggled: the creation sets these items from the
+    // settings, and that must write nothing back.
+    const QString imageKey = QStringLiteral("update image %1 each");
+    for (int n = 1; n <= 4; ++n) {
+        connect(*yes[n - 1], &QAction::triggered, this, [this, n, imageKey] { guarded([&] { writeOption(imageKey.arg(n), true); }); });
+        connect(*no[n - 1], &QAction::triggered, this, [this, n, imageKey] { guarded([&] { writeOption(imageKey.arg(n), false); }); });
+    }
+    connect(Yes1, &QAction::triggered, this, [this] {
+        guarded([&] {
+            writeOption(QStringLiteral("show screen scroll bars"), true);
+            setBorderSizeable(true);
+        });
+    });
+    connect(No1, &QAction::triggered, this, [this] {
+        guarded([&] {
+            writeOption(QStringLiteral("show screen scroll bars"), false);
+            setBorderSizeable(false);
+        });
+    });
+    connect(Yes2, &QAction::triggered, this, [this] { guarded([&] { writeOption(QStringLiteral("web image auto"), true); }); });
+    connect(No2, &QAction::triggered, this, [this] { guarded([&] { writeOption(QStringLiteral("web image auto"), false); }); });
+}
+
+void TFormcustom2::writeOption(const QString &k, bool yes)
+{
+    viewerIni->writeString(customViewSection(), k, yes ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+QLabel *TFormcustom2::tagLabel(int n) const
+{
+    return ui->canvas->findChild<QLabel *>(n <= 24 ? QStringLiteral("customtag%1").arg(n)
+                                                   : QStringLiteral("Customtag%1").arg(n),
+                                           Qt::FindDirectChildrenOnly);
+}
+
+PictureBox *TFormcustom2::picture(int n) const
+{
+    switch (n) {
+    case 1:
+        return ui->Image1;
+    case 2:
+        return ui->Image2;
+    case 3:
+        return ui->Image3;
+    default:
+        return ui->Image4;
+    }
+}
+
+QAction *TFormcustom2::reloadYes(int n) const
+{
+    QAction *const items[] = {Yes7, Yes8, Yes9, Yes11};
+    return items[n - 1];
+}
+
+OpenDialog &TFormcustom2::pictureDialog(int n)
+{
+    OpenDialog *const dialogs[] = {&OpenDialog2, &OpenDialog3, &OpenDialog5, &OpenDialog6};
+    return *dialogs[n - 1];
+}
+
+qint64 TFormcustom2::fileSizeOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return -1;
+    return info.isDir() ? 0 : info.size();
+}
+
+int TFormcustom2::readIntegerInto(const QString &k, int current) const
+{
+    return viewerIni->readInteger(customViewSection(), k, current);
+}
+
+void TFormcustom2::setCaption(int n, const QString &caption)
+{
+    QLabel *l = tagLabel(n);
+    l->setText(caption);
+    // Label 24 keeps the size it was given; the others fit their text.
+    if (n != 24)
+        l->adjustSize();
+}
+
+void TFormcustom2::applyFont(int n, const FontDescription &font)
+{
+    QLabel *l = n == 0 ? ui->clock : tagLabel(n);
+    (n == 0 ? clockFont : labelFonts[n - 1]) = font;
+    l->setFont(font.toQFont(screenPixelsPerInch));
+    setTextColour(l, colorFromInt(font.colour));
+    if (n != 24)
+        l->adjustSize();
+}
+
+void TFormcustom2::loadPictureQuietly(PictureBox *box, const QString &path)
+{
+    if (fileSizeOf(path) <= 0)
+        return;
+    try {
+        box->setPicture(PictureLoader::load(path));
+    } catch (const AppError &e) {
+        ui->Memoerror->appendPlainText(e.message());
+    }
+}
+
+void TFormcustom2::setBorderSizeable(bool on)
+{
+    m_sizeable = on;
+    if (on) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    } else {
+        setFixedSize(size());
+        ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+}
+
+void TFormcustom2::setWindowBounds(int left, int top, int w, int h)
+{
+    w = qMax(1, w);
+    h = qMax(1, h);
+    if (!m_sizeable)
+        setFixedSize(w, h);
+    else
+        resize(w, h);
+    move(left, top);
+}
+
+// A rectangle stored on a screen that is gone would open the window where
+// no one sees it.
+void TFormcustom2::placeOnScreen()
+{
+    const QRect wanted(pos(), size());
+    for (QScreen *s : QGuiApplication::screens())
+        if (s->availableGeometry().intersects(wanted))
+            return;
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        move(primary->availableGeometry().topLeft());
+}
+
+void TFormcustom2::applyWebVisibility()
+{
+    const QString v = viewerIni->readString(customViewSection(), key("web vis"));
+    if (v.isEmpty() || v == QLatin1String("no")) {
+        ui->Button1->hide();
+        ui->Web->resize(0, 0);
+        QCoreApplication::processEvents();
+    }
+}
+
+void TFormcustom2::FormCreate()
+{
+    // 1. The station program looks for this marker.
+    ensureMarker(customFolder, QString::fromLatin1(creationMarkerName));
+    // 2.
+    screenId = QStringLiteral("client");
+    imageReloadCount = 0;
+    auto read = [](const QString &k) { return viewerIni->readString(customViewSection(), k); };
+
+    // 3. Reload options.
+    for (int n = 1; n <= 4; ++n) {
+        QAction *yes = reloadYes(n);
+        QAction *no = yes->actionGroup()->actions().at(1);
+        (isYes(read(QStringLiteral("update image %1 each").arg(n))) ? yes : no)->setChecked(true);
+    }
+    // 4. Border.
+    {
+        const QString v = read(key("show screen scroll bars"));
+        const bool on = v.isEmpty() || isYes(v);
+        setBorderSizeable(on);
+        (on ? Yes1 : No1)->setChecked(true);
+    }
+    // 5.
+    setWindowTitle(QStringLiteral("Custom screen #") + screenId);
+    // 6. Background picture.
+    {
+        const QString name = viewerIni->readString(customScreenSection(), key("custom background"));
+        if (isExistingFile(name))
+            loadPictureQuietly(ui->Imageback, name);
+    }
+    // 7. Background size.
+    {
+        const QString w = read(key("last background width"));
+        if (!w.isEmpty()) {
+            ui->Imageback->setAutoSize(false);
+            ui->Imageback->setWidth(strToInt(w));
+        }
+        const QString h = read(key("last background height"));
+        if (!h.isEmpty())
+            ui->Imageback->setHeight(strToInt(h));
+    }
+    // 8. Hints are always on for Qt widgets.
+    // 9.
+    webAddress = read(key("last view web"));
+    // 10.
+    createDefaultGraphFiles(dataFolder);
+    // 11. Label positions.
+    for (int n = 1; n <= tagSlotCount; ++n) {
+        QLabel *l = tagLabel(n);
+        l->move(readIntegerInto(QStringLiteral("last custtag%1 left").arg(n), l->x()), l->y());
+        l->move(l->x(), readIntegerInto(QStringLiteral("last custtag%1 top").arg(n), l->y()));
+        if (n == 24) {
+            l->resize(qMax(0, readIntegerInto(key("last custtag24 width"), l->width())), l->height());
+            l->resize(l->width(), qMax(0, readIntegerInto(key("last custtag24 height"), l->height())));
+        }
+    }
+    // 12. Clock font.
+    {
+        const QString t = read(key("clock font value"));
+        if (!t.isEmpty()) {
+            StrToFont(t, tempFont);
+            applyFont(0, tempFont);
+        }
+    }
+    // 13. Slots.
+    for (int n = 1; n <= tagSlotCount; ++n) {
+        const QString t = read(QStringLiteral("cust tag%1 font value").arg(n));
+        if (!t.isEmpty()) {
+            StrToFont(t, tempFont);
+            applyFont(n, tempFont);
+        }
+        TagSlot &slot = tagSlots[n - 1];
+        slot.tagText = read(QStringLiteral("cust tag%1 string").arg(n));
+        slot.textBefore = read(QStringLiteral("cust tag%1 string before").arg(n));
+        slot.textAfter = read(QStringLiteral("cust tag%1 string after").arg(n));
+    }
+    // 14.
+    for (int n = 1; n <= tagSlotCount; ++n)
+        FontDialogcusttag[n - 1].Font = labelFonts[n - 1];
+    // 15, 16. Visibility.
+    for (int n = 1; n <= tagSlotCount; ++n)
+        tagLabel(n)->setVisible(showsWhen(read(QStringLiteral("custtag%1 vis").arg(n))));
+    ui->clock->setVisible(showsWhen(read(key("clock vis"))));
+    for (int n = 1; n <= 4; ++n)
+        picture(n)->setVisible(showsWhen(read(QStringLiteral("image%1 vis").arg(n))));
+    // 17. Web panel size.
+    ui->Web->resize(qMax(0, readIntegerInto(key("last web width"), ui->Web->width())), ui->Web->height());
+    ui->Web->resize(ui->Web->width(), qMax(0, readIntegerInto(key("last web height"), ui->Web->height())));
+    // 18.
+    applyWebVisibility();
+    // 19.
+    {
+        const QString v = read(key("imageback vis"));
+        if (v.isEmpty() || v == QLatin1String("no"))
+            ui->Imageback->hide();
+    }
+    // 20. Colour.
+    {
+        const QString v = read(key("back colour"));
+        if (!v.isEmpty()) {
+            ColorDialogback = colorFromInt(strToInt(v));
+            QPalette pal = ui->canvas->palette();
+            pal.setColor(QPalette::Window, ColorDialogback);
+            ui->canvas->setPalette(pal);
+        }
+    }
+    // 21. Pictures, in the order 3, 4, 2, 1.
+    for (int n : {3, 4, 2, 1}) {
+        const QString name = read(QStringLiteral("last image%1 name").arg(n));
+        if (isExistingFile(name)) {
+            pictureDialog(n).FileName = name;
+            loadPictureQuietly(picture(n), name);
+        }
+    }
+    // 22. Window.
+    {
+        const int w = readIntegerInto(key("last window width"), width());
+        const int h = readIntegerInto(key("last window height"), height());
+        const int l = readIntegerInto(key("last window left"), x());
+        const int t = readIntegerInto(key("last window top"), y());
+        setWindowBounds(l, t, w, h);
+        placeOnScreen();
+    }
+    // 23. Positions.
+    for (int n = 1; n <= 4; ++n) {
+        PictureBox *p = picture(n);
+        p->setLeft(readIntegerInto(QStringLiteral("last image%1 left").arg(n), p->x()));
+        p->setTop(readIntegerInto(QStringLiteral("last image%1 top").arg(n), p->y()));
+    }
+    ui->Web->move(readIntegerInto(key("last web left"), ui->Web->x()), ui->Web->y());
+    ui->Web->move(ui->Web->x(), readIntegerInto(key("last web top"), ui->Web->y()));
+    ui->Button1->move(ui->Web->pos());
+    // 24. Clock.
+    {
+        QRect r = ui->clock->geometry();
+        r.moveLeft(readIntegerInto(key("last clock left"), r.x()));
+        r.moveTop(readIntegerInto(key("last clock top"), r.y()));
+        r.setWidth(qMax(0, readIntegerInto(key("last clock width"), r.width())));
+        r.setHeight(qMax(0, readIntegerInto(key("last clock height"), r.height())));
+        ui->clock->setGeometry(r);
+    }
+    // 25. Picture sizes.
+    for (int n = 1; n <= 4; ++n)
+        if (!read(QStringLiteral("last image%1 width").arg(n)).isEmpty())
+            picture(n)->setAutoSize(false);
+    for (int n = 1; n <= 4; ++n) {
+        PictureBox *p = picture(n);
+        p->setWidth(readIntegerInto(QStringLiteral("last image%1 width").arg(n), p->width()));
+        p->setHeight(readIntegerInto(QStringLiteral("last image%1 height").arg(n), p->height()));
+    }
+    // 26. Web auto-load.
+    bool autoLoad = false;
+    {
+        const QString v = read(key("web image auto"));
+        autoLoad = v.isEmpty() || isYes(v);
+        (autoLoad ? Yes2 : No2)->setChecked(true);
+    }
+    // 27, 28.
+    Button1Click();
+    Timer2Timer();
+    // 29. The web panel comes with its own work; the address waits for it.
+    Q_UNUSED(autoLoad);
+    // 30.
+    Timer2->stop();
+    Timer3->start();
+    m_creationComplete = true;
+}
+
+void TFormcustom2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        guarded([this] { FormShow(); });
+}
+
+void TFormcustom2::FormShow()
+{
+    Timer2->start();
+    applyWebVisibility();
+}
+
+// Escape and the window manager's close both end here (QDialog's close
+// event rejects), so the close handler runs whichever way the window goes.
+void TFormcustom2::reject()
+{
+    runClose();
+    QDialog::reject();
+}
+
+void TFormcustom2::closeEvent(QCloseEvent *event)
+{
+    runClose();
+    // A save that failed has shown its message; the window closes anyway.
+    event->accept();
+    QDialog::closeEvent(event);
+}
+
+void TFormcustom2::runClose()
+{
+    if (m_closeHandled)
+        return;
+    m_closeHandled = true;
+    guarded([this] { FormClose(); });
+}
+
+void TFormcustom2::FormClose()
+{
+    Timer2->stop();
+    Timer3->stop();
+    // A creation that stopped early left design values in place of the
+    // stored ones: saving them would overwrite the user's layout.
+    if (m_creationComplete)
+        BitBtn1Click();
+}
+
+void TFormcustom2::Savesettingsnow1Click()
+{
+    if (!m_creationComplete) {
+        dialogs().message(this, QStringLiteral("The layout was not fully loaded, so it was not saved."));
+        return;
+    }
+    BitBtn1Click();
+}
+
+void TFormcustom2::BitBtn1Click()
+{
+    const QString section = customViewSection();
+    auto put = [&](const QString &k, int v) { viewerIni->writeInteger(section, k, v); };
+    // Positions and sizes as move() and resize() take them.
+    put(key("last window width"), width());
+    put(key("last window height"), height());
+    put(key("last window left"), x());
+    put(key("last window top"), y());
+    for (int n = 1; n <= tagSlotCount; ++n) {
+        QLabel *l = tagLabel(n);
+        put(QStringLiteral("last custtag%1 left").arg(n), l->x());
+        put(QStringLiteral("last custtag%1 top").arg(n), l->y());
+        if (n == 24) {
+            put(key("last custtag24 width"), l->width());
+            put(key("last custtag24 height"), l->height());
+        }
+    }
+    put(key("last clock left"), ui->clock->x());
+    put(key("last clock top"), ui->clock->y());
+    put(key("last clock width"), ui->clock->width());
+    put(key("last clock height"), ui->clock->height());
+    for (int n = 1; n <= 4; ++n) {
+        put(QStringLiteral("last image%1 left").arg(n), picture(n)->x());
+        put(QStringLiteral("last image%1 top").arg(n), picture(n)->y());
+    }
+    put(key("last web left"), ui->Web->x());
+    put(key("last web top"), ui->Web->y());
+    for (int n = 1; n <= 4; ++n) {
+        put(QStringLiteral("last image%1 width").arg(n), picture(n)->width());
+        put(QStringLiteral("last image%1 height").arg(n), picture(n)->height());
+    }
+    put(key("last web width"), ui->Web->width());
+    put(key("last web height"), ui->Web->height());
+}
+
+void TFormcustom2::Button1Click()
+{
+    customnow();
+}
+
+void TFormcustom2::Timer2Timer()
+{
+    // The desktop's long time format, without the zone the system format adds.
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    ui->clock->setText(QTime::currentTime().toString(format.trimmed()));
+    ui->clock->adjustSize();
+}
+
+void TFormcustom2::Timer3Timer()
+{
+    Timer2Timer();
+    customnow();
+}
+
+void TFormcustom2::customnow()
+{
+    bool anyOn = false;
+    for (int n = 1; n <= 4; ++n)
+        anyOn = anyOn || reloadYes(n)->isChecked();
+    if (countReload(anyOn, imageReloadCount)) {
+        for (int n = 1; n <= 4; ++n) {
+            if (!reloadYes(n)->isChecked())
+                continue;
+            const QString name = pictureDialog(n).FileName;
+            if (isExistingFile(name))
+                loadPictureQuietly(picture(n), name);
+        }
+    }
+    exchangeTags(customFolder, tagSlots, [this](int n, const QString &caption) { setCaption(n, caption); },
+                 &lastIoResult);
+}

@@ -1,0 +1,99 @@
+#include "tagexchange.h"
+
+#include "platform/checkedwrite.h"
+#include "platform/textcodec.h"
+#include "platform/textfiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString requestFileName(int slot)
+{
+    return QStringLiteral("viewercustomtemp%1.txt").arg(slot);
+}
+
+QString answerFileName(int slot)
+{
+    return QStringLiteral("viewercustomtempout%1.txt").arg(slot);
+}
+
+QByteArray markerContent()
+{
+    return QByteArrayLiteral("temp file, do not delete\r\n");
+}
+
+QByteArray answerFirstLine(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\r' || bytes[i] == '\x1a')
+            return bytes.left(i);
+    return bytes;
+}
+
+QString readAnswer(const QString &path)
+{
+    QFile file;
+    if (!openRegularFile(file, path))
+        return {};
+    const QByteArray head = file.read(maxAnswerBytes);
+    return fromWindows1252(answerFirstLine(head));
+}
+
+QString tagCaption(const TagSlot &slot, const QString &answer)
+{
+    const QString value = answer.isEmpty() ? QStringLiteral("---") : answer;
+    return slot.textBefore + QLatin1Char(' ') + value + QLatin1Char(' ') + slot.textAfter;
+}
+
+bool isExistingFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+void ensureMarker(const QString &folder, const QString &name)
+{
+    if (!isExistingFile(folder + name))
+        writeFileChecked(folder, name, markerContent());
+}
+
+void exchangeTags(const QString &folder, const TagSlots &table,
+                  const std::function<void(int, const QString &)> &setCaption, int *lastIo)
+{
+    ensureMarker(folder, QString::fromLatin1(refreshMarkerName));
+    for (int n = 1; n <= tagSlotCount; ++n) {
+        const TagSlot &slot = table[n - 1];
+        if (slot.tagText.isEmpty())
+            continue;
+        const QByteArray request = toWindows1252(slot.tagText) + "\r\n";
+        if (n == 1) {
+            const int code = writeFileUnchecked(folder, requestFileName(n), request);
+            if (lastIo)
+                *lastIo = code;
+        } else {
+            writeFileChecked(folder, requestFileName(n), request);
+        }
+        setCaption(n, tagCaption(slot, readAnswer(folder + answerFileName(n))));
+    }
+}
+
+bool countReload(bool anyReloadOn, qint32 &count)
+{
+    if (!anyReloadOn)
+        return false;
+    // Saturates: a screen left open for years keeps reloading.
+    if (count < std::numeric_limits<qint32>::max())
+        ++count;
+    return count > 60;
+}
+
+void createDefaultGraphFiles(const QString &dataFolder)
+{
+    if (dataFolder.isEmpty())
+        return;
+    const QByteArray record(graphRecordBytes, '\0');
+    for (int i = 1; i <= 10; ++i) {
+        const QString name = QStringLiteral("plot%1.inf").arg(i);
+        if (!isExistingFile(dataFolder + name))
+            writeFileChecked(dataFolder, name, record);
+    }
+}

@@ -1,0 +1,85 @@
+#include "checkedwrite.h"
+
+#include "apperror.h"
+#include "atomicfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+
+namespace {
+// The codes Windows reports for the same failures, since their texts are the ones shown.
+constexpr int pathNotFound = 3;
+constexpr int tooManyOpenFiles = 4;
+constexpr int accessDenied = 5;
+constexpr int diskFull = 101;
+
+int codeOfErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+        return pathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY:
+        return accessDenied;
+    case EMFILE:
+    case ENFILE:
+        return tooManyOpenFiles;
+    case ENOSPC:
+    case EDQUOT:
+        return diskFull;
+    default:
+        // Failures with no errno (a short write found at the end) still
+        // must not read as success.
+        return err ? 1000 + err : diskFull;
+    }
+}
+} // namespace
+
+QString ioErrorMessage(int code)
+{
+    switch (code) {
+    case 2:
+        return QStringLiteral("File not found");
+    case 3:
+        return QStringLiteral("Invalid filename");
+    case 4:
+        return QStringLiteral("Too many open files");
+    case 5:
+        return QStringLiteral("File access denied");
+    case 100:
+        return QStringLiteral("Read beyond end of file");
+    case 101:
+        return QStringLiteral("Disk full");
+    case 106:
+        return QStringLiteral("Invalid numeric input");
+    default:
+        return QStringLiteral("I/O error %1").arg(code);
+    }
+}
+
+int writeFileUnchecked(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    const QFileInfo dir(folder);
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !dir.isDir())
+        return pathNotFound;
+    const QString target = folder + name;
+    if (QFileInfo(target).isDir())
+        return accessDenied;
+    AtomicFile file(target);
+    if (file.open() && file.write(bytes) && file.commit())
+        return 0;
+    return codeOfErrno(file.systemError());
+}
+
+void writeFileChecked(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    if (const int code = writeFileUnchecked(folder, name, bytes))
+        throw AppError(ioErrorMessage(code));
+}
