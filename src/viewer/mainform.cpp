@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "formunits.h"
+#include "sidewindows/formnexstorm.h"
 #include "instruments/repaintpacer.h"
 #include "platform/apperror.h"
 #include "platform/atomicfile.h"
@@ -250,9 +251,10 @@ void Tmainform::buildToolBar()
     ToolButton13 = add(6, QString());
     ToolButton13->setToolTip(QString());
     connect(ToolButton1, &QAction::triggered, this, guard(this, &Tmainform::ToolButton1Click));
+    connect(ToolButton5, &QAction::triggered, this, guard(this, &Tmainform::ToolButton5Click));
     // The windows behind these buttons come with later work; until then the
     // buttons show where they will be.
-    for (QAction *a : {ToolButton2, ToolButton3, ToolButton5, ToolButton9, ToolButton11, ToolButton13})
+    for (QAction *a : {ToolButton2, ToolButton3, ToolButton9, ToolButton11, ToolButton13})
         a->setEnabled(false);
 }
 
@@ -1352,6 +1354,16 @@ void Tmainform::resetall()
 void Tmainform::Button1Click()
 {
     ToolButton1Click();
+}
+
+// The lightning window lives only while it is shown: every opening
+// rebuilds it from the settings, and it is freed also when showing fails.
+void Tmainform::ToolButton5Click()
+{
+    std::unique_ptr<TFormnexstorm> form(new TFormnexstorm(this));
+    Formnexstorm = form.get();
+    struct Forget { ~Forget() { Formnexstorm = nullptr; } } forget;
+    form->exec();
 }
 
 void Tmainform::ToolButton1Click()

@@ -120,6 +120,7 @@ public:
     void Button5Click();
     void Button6Click();
     void ToolButton1Click();
+    void ToolButton5Click();
     void clientDataIn(const QByteArray &text);
     void httpgetfileError(int code, const QString &description);
 
