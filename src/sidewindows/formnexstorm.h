@@ -58,10 +58,11 @@ public:
     // The time of day the window takes as now; tests fix it.
     std::function<QTime()> clock = [] { return QTime::currentTime(); };
 
-protected:
-    void showEvent(QShowEvent *event) override;
     // Escape and the window manager's close both come here.
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void resetPlot();
