@@ -245,7 +245,12 @@ private slots:
         env.write("nextstormhour12.txt", strike("11:00:00", 0, 10));
         env.write(file, strike("10:00:00", 0, 10));
         env.set("filename", env.path("chosen.txt"));
+        // At that step the strike folder is not yet known, so a read there
+        // would look in the working folder: make it the files' folder.
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(env.dir.path());
         env.open();
+        QDir::setCurrent(cwd);
         QCOMPARE(env.ui()->SpinEdit2->value(), 12);
         QCOMPARE(env.ui()->Label1->text(), QString("---"));
 
