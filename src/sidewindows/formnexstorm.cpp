@@ -74,6 +74,9 @@ TFormnexstorm::TFormnexstorm(QWidget *parent)
     // Texts from the strike files are shown as they are, never as markup.
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
+    // The boxes are solid, so a map moved under them does not show through.
+    for (QWidget *box : {ui->GroupBox1, ui->GroupBox2, ui->GroupBox3, ui->GroupBox4})
+        box->setAutoFillBackground(true);
 
     ColourSwatch *swatches[] = {ui->AbGradient1, ui->AbGradient2, ui->AbGradient3, ui->AbGradient4, ui->AbGradient5};
     for (int i = 0; i < StrikePlot::classCount; ++i) {
