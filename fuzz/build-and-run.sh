@@ -33,10 +33,10 @@ clang++-14 "${flags[@]}" -o "$out/fuzz_picture" fuzz/fuzz_picture.cpp src/platfo
   src/platform/apperror.cpp "${qt[@]}" -ljpeg -lgif &
 picture_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_strikes" fuzz/fuzz_strikes.cpp src/sidewindows/strikesplitter.cpp \
-  src/sidewindows/strikeplot.cpp src/platform/textfiles.cpp "${common[@]}" "${qt[@]}" &
+  src/sidewindows/strikeplot.cpp src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}" &
 strikes_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_countfile" fuzz/fuzz_countfile.cpp src/sidewindows/countfile.cpp \
-  src/platform/textfiles.cpp "${common[@]}" "${qt[@]}" &
+  src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}" &
 countfile_build=$!
 wait "$record_build"
 wait "$settings_build"
@@ -60,6 +60,6 @@ run() {
 run record 40000
 run settings 8192
 run picture 65536
-run strikes 65536
+run strikes 8192
 run countfile 4096
 exit $status

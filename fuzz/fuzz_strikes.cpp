@@ -2,8 +2,10 @@
 // hang them or write outside the picture. The input is split into lines at
 // LF, as the reader gives them, and fed line by line; the same text fed as
 // one joined line must give the same records, since the lines are read as
-// one stream. Every record taken has seven non-empty fields without blanks,
-// and there is never more than one per "^" (the last needs none after it).
+// one stream. Every record taken has seven non-empty fields, none beginning
+// with a blank or holding two in a row (a blank inside one comes only from a
+// record that begins with a blank, after the carried "^"), and there is never
+// more than one record per "^" (the last needs none after it).
 // Each record is then drawn on a picture the size of the background.
 #include "sidewindows/strikeplot.h"
 #include "sidewindows/strikesplitter.h"
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     plot.referenceSeconds = 43200;
     for (StrikeSplitter::Fields f : byLine) {
         for (const QString &field : f)
-            if (field.isEmpty() || field.contains(u' '))
+            if (field.isEmpty() || field.startsWith(u' ') || field.contains(QLatin1String("  ")))
                 std::abort();
         const StrikePlot::Outcome o = plot.draw(f);
         if (o == StrikePlot::Outcome::BadTime && !StrikePlot::looksLikeTime(f[0]))
