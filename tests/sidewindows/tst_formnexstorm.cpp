@@ -3,6 +3,7 @@
 #include "instruments/colourswatch.h"
 #include "instruments/trendrecorder.h"
 #include "platform/apperror.h"
+#include "platform/compctrl.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "sidewindows/stretchimage.h"
@@ -296,6 +297,28 @@ private slots:
         QCOMPARE(chart->recordCount(), 500);
         env.ui()->Button2->click();
         QCOMPARE(chart->recordCount(), 7);
+    }
+
+    // The map overlay lies on top of the plot: Shift over the plot moves
+    // it, and its new place is stored on closing.
+    void shiftMovesTheMap()
+    {
+        LightningEnv env;
+        env.open();
+        env.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(env.form.get()));
+        QWindow *w = env.form->windowHandle();
+        const QPoint start = env.ui()->Image2->pos();
+        QTest::mouseMove(w, QPoint(300, 300));
+        QCOMPARE(env.form->CompCtrl1->currentControl(), env.ui()->Image2);
+        QTest::keyPress(w, Qt::Key_Shift);
+        QTest::mouseMove(w, QPoint(340, 290));
+        QTest::keyRelease(w, Qt::Key_Shift);
+        QCOMPARE(env.ui()->Image2->pos(), start + QPoint(40, -10));
+        QCOMPARE(env.ui()->Image1->pos(), QPoint(1, 7));
+        env.form->reject();
+        QCOMPARE(env.get("map left"), QString::number(start.x() + 40));
+        QCOMPARE(env.get("map top"), QString::number(start.y() - 10));
     }
 
     // The tool button opens the window modally and frees it when it closes.
