@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the record, settings, picture, history, font-text and answer fuzz targets with clang (libFuzzer, address
+# Builds the record, settings, picture, history, font-text, answer, strike-file and count-file fuzz targets
+# with clang (libFuzzer, address
 # and undefined-behaviour sanitizers) and runs each for a bounded time.
 #   fuzz/build-and-run.sh [seconds per target, default 25]
 # Binaries, the growing corpus and any crash inputs go to $FUZZ_BUILD_DIR
@@ -41,12 +42,20 @@ fonttext_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_answer" fuzz/fuzz_answer.cpp src/customscreen/tagexchange.cpp \
   src/platform/checkedwrite.cpp src/platform/atomicfile.cpp src/platform/textfiles.cpp "${common[@]}" "${qt[@]}" &
 answer_build=$!
+clang++-14 "${flags[@]}" -o "$out/fuzz_strikes" fuzz/fuzz_strikes.cpp src/sidewindows/strikesplitter.cpp \
+  src/sidewindows/strikeplot.cpp src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}" &
+strikes_build=$!
+clang++-14 "${flags[@]}" -o "$out/fuzz_countfile" fuzz/fuzz_countfile.cpp src/sidewindows/countfile.cpp \
+  src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}" &
+countfile_build=$!
 wait "$record_build"
 wait "$history_build"
 wait "$settings_build"
 wait "$picture_build"
 wait "$fonttext_build"
 wait "$answer_build"
+wait "$strikes_build"
+wait "$countfile_build"
 
 status=0
 run() {
@@ -68,4 +77,6 @@ run history 4096
 run fonttext 512
 # Past the 64 KiB the answer is read to.
 run answer 80000
+run strikes 8192
+run countfile 4096
 exit $status

@@ -2,6 +2,7 @@
 #include "sidewindows/formgraphs.h"
 
 #include "formunits.h"
+#include "sidewindows/formnexstorm.h"
 #include "instruments/repaintpacer.h"
 #include "platform/apperror.h"
 #include "platform/atomicfile.h"
@@ -253,10 +254,11 @@ void Tmainform::buildToolBar()
     ToolButton13->setToolTip(QString());
     connect(ToolButton1, &QAction::triggered, this, guard(this, &Tmainform::ToolButton1Click));
     connect(ToolButton3, &QAction::triggered, this, guard(this, &Tmainform::ToolButton3Click));
+    connect(ToolButton5, &QAction::triggered, this, guard(this, &Tmainform::ToolButton5Click));
     connect(ToolButton13, &QAction::triggered, this, guard(this, &Tmainform::ToolButton13Click));
     // The windows behind these buttons come with later work; until then the
     // buttons show where they will be.
-    for (QAction *a : {ToolButton2, ToolButton5, ToolButton9, ToolButton11})
+    for (QAction *a : {ToolButton2, ToolButton9, ToolButton11})
         a->setEnabled(false);
 }
 
@@ -1363,6 +1365,16 @@ void Tmainform::ToolButton13Click()
 {
     TFormcustom2 screen(this);
     screen.exec();
+}
+
+// The lightning window lives only while it is shown: every opening
+// rebuilds it from the settings, and it is freed also when showing fails.
+void Tmainform::ToolButton5Click()
+{
+    std::unique_ptr<TFormnexstorm> form(new TFormnexstorm(this));
+    Formnexstorm = form.get();
+    struct Forget { ~Forget() { Formnexstorm = nullptr; } } forget;
+    form->exec();
 }
 
 void Tmainform::ToolButton1Click()

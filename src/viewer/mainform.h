@@ -122,6 +122,7 @@ public:
     void ToolButton1Click();
     void ToolButton3Click();
     void ToolButton13Click();
+    void ToolButton5Click();
     void clientDataIn(const QByteArray &text);
     void httpgetfileError(int code, const QString &description);
 

@@ -7,11 +7,14 @@
 //   windowshots [--font-pt N] [--dark] OUT-PREFIX
 //
 // writes OUT-PREFIX-main.png, -settings-1.png ... -settings-7.png,
-// -file.png, -colour.png, -message.png and -custom.png (the custom screen
-// with a few tags answered, a picture and the clock).
+// -file.png, -colour.png, -message.png, -custom.png (the custom screen
+// with a few tags answered, a picture and the clock) and -lightning.png.
 #include "customscreen/formcustom2.h"
 #include "formunits.h"
+#include "instruments/trendrecorder.h"
 #include "platform/inifile.h"
+#include "sidewindows/formnexstorm.h"
+#include "ui_formnexstorm.h"
 #include "mainform.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -21,6 +24,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QtEndian>
+#include <cmath>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -131,6 +137,67 @@ void shootCustomScreen(const QString &folder, const QString &path)
     screen.close();
 }
 
+// The lightning window over generated files: a few hundred strikes of every
+// age class, a map with a plain background, and an evening of counts.
+void shootLightning(QWidget *owner, const QString &folder, const QString &path)
+{
+    QByteArray strikes("NexStorm strike log\r\n");
+    const QTime now = QTime::currentTime();
+    for (int i = 0; i < 400; ++i) {
+        const int age = (i * 37) % 4200; // seconds: up to 175 units of 24 s
+        const QTime t = now.addSecs(-age);
+        strikes += "^" + t.toString("HH:mm:ss").toLatin1() + " 12/12/2026 0 "
+            + QByteArray::number(200 + (i * 7) % 120) + "." + QByteArray::number(i % 10) + " "
+            + QByteArray::number(8 + (i * 13) % 40) + ".5 0 0 \r\n";
+    }
+    QFile f(folder + "nexstorm.txt");
+    if (f.open(QIODevice::WriteOnly))
+        f.write(strikes);
+    f.close();
+
+    QImage map(300, 300, QImage::Format_RGB32);
+    map.fill(QColor(192, 192, 192));
+    {
+        QPainter p(&map);
+        p.setPen(QPen(QColor(0, 160, 255), 2));
+        p.drawPolyline(QPolygon({QPoint(20, 280), QPoint(80, 200), QPoint(90, 120), QPoint(160, 60),
+                                 QPoint(280, 30)}));
+        p.setPen(Qt::white);
+        p.drawText(QPoint(150, 150), QStringLiteral("Hilltop"));
+        p.drawEllipse(QPoint(146, 146), 3, 3);
+    }
+    map.save(folder + "map.bmp");
+
+    QByteArray counts;
+    const double start = QDate(1899, 12, 30).daysTo(QDate::currentDate()) + 18 / 24.0;
+    for (int i = 0; i < 800; ++i) {
+        char rec[24] = {};
+        qToLittleEndian<double>(start + i / 1440.0, rec);
+        const double wave = std::max(0.0, std::sin(i / 90.0)) * 700 + (i * 31) % 90;
+        qToLittleEndian<quint16>(quint16(wave), rec + 8);
+        counts.append(rec, 24);
+    }
+    QFile c(folder + "graphdata5.inf");
+    if (c.open(QIODevice::WriteOnly))
+        c.write(counts);
+    c.close();
+
+    viewerIni->writeString("nexstorm", "filename", folder + "nexstorm.txt");
+    viewerIni->writeString("nexstorm", "filename map", folder + "map.bmp");
+    viewerIni->writeString("nexstorm", "map left", "120");
+    viewerIni->writeString("nexstorm", "map top", "130");
+    viewerIni->writeString("nexstorm", "y axis", "100");
+    viewerIni->writeString("graphs", "datalocation", folder);
+    auto *form = new TFormnexstorm(owner);
+    form->show();
+    form->ui->AbTrend2->setCursorRecord(700);
+    form->AbTrend2NewCursorPos(700);
+    QApplication::processEvents();
+    save(form, path);
+    form->reject();
+    delete form;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -191,6 +258,7 @@ int main(int argc, char *argv[])
         grabNextDialog(out + QStringLiteral("-message.png"));
         dialogs().message(&window, QStringLiteral("Unable to write to /tmp/example/crvviewer.ini"));
         shootCustomScreen(program.path(), out + QStringLiteral("-custom.png"));
+        shootLightning(&window, program.path() + QStringLiteral("/"), out + QStringLiteral("-lightning.png"));
         QApplication::quit();
     });
     return app.exec();
