@@ -50,6 +50,7 @@ AtomicFile::~AtomicFile()
 void AtomicFile::fail(const QString &what, int err)
 {
     m_failed = true;
+    m_systemError = err;
     m_error = err ? what + QStringLiteral(": ") + systemText(err) : what;
 }
 
@@ -58,6 +59,7 @@ bool AtomicFile::open()
     discard();
     m_failed = false;
     m_error.clear();
+    m_systemError = 0;
     m_written = 0;
     // A settings file kept as a link elsewhere stays a link: its destination is replaced.
     const QFileInfo info(m_target);

@@ -35,6 +35,8 @@ public:
     void discard();
     // Why the last step failed, in the system's words.
     QString errorString() const { return m_error; }
+    // The system's error number of that failure (errno), 0 when it had none.
+    int systemError() const { return m_systemError; }
 
     // One whole replacement; on failure *error (when given) says why.
     static bool writeWhole(const QString &target, const QByteArray &bytes, QString *error = nullptr);
@@ -56,4 +58,5 @@ private:
     qint64 m_written = 0;
     bool m_failed = false;
     QString m_error;
+    int m_systemError = 0;
 };

@@ -16,6 +16,9 @@
 #include "platform/textfiles.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
+#include "sidewindows/formimageview.h"
+#include "sidewindows/formweb.h"
+#include "sidewindows/formwebcam.h"
 #include "displaytexts.h"
 #include "settingsload.h"
 #include "settingsrules.h"
@@ -250,9 +253,12 @@ void Tmainform::buildToolBar()
     ToolButton13 = add(6, QString());
     ToolButton13->setToolTip(QString());
     connect(ToolButton1, &QAction::triggered, this, guard(this, &Tmainform::ToolButton1Click));
+    connect(ToolButton2, &QAction::triggered, this, guard(this, &Tmainform::ToolButton2Click));
+    connect(ToolButton9, &QAction::triggered, this, guard(this, &Tmainform::ToolButton9Click));
+    connect(ToolButton11, &QAction::triggered, this, guard(this, &Tmainform::ToolButton11Click));
     // The windows behind these buttons come with later work; until then the
     // buttons show where they will be.
-    for (QAction *a : {ToolButton2, ToolButton3, ToolButton5, ToolButton9, ToolButton11, ToolButton13})
+    for (QAction *a : {ToolButton3, ToolButton5, ToolButton13})
         a->setEnabled(false);
 }
 
@@ -1359,4 +1365,25 @@ void Tmainform::ToolButton1Click()
     Formunits->show();
     Formunits->raise();
     Formunits->activateWindow();
+}
+
+// The side windows are built anew from the settings at each opening and
+// freed when they close; the web engine and the media framework start with
+// the first window that needs them, never with this one.
+void Tmainform::ToolButton2Click()
+{
+    TFormwebcam Formwebcam(this);
+    Formwebcam.exec();
+}
+
+void Tmainform::ToolButton9Click()
+{
+    TFormimageview Formimageview(this);
+    Formimageview.exec();
+}
+
+void Tmainform::ToolButton11Click()
+{
+    TFormweb Formweb(this);
+    Formweb.exec();
 }

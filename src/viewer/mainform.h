@@ -120,6 +120,9 @@ public:
     void Button5Click();
     void Button6Click();
     void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton9Click();
+    void ToolButton11Click();
     void clientDataIn(const QByteArray &text);
     void httpgetfileError(int code, const QString &description);
 
