@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the record, settings and picture fuzz targets with clang (libFuzzer, address
+# Builds the record, settings, picture, strike-file and count-file fuzz targets with clang (libFuzzer, address
 # and undefined-behaviour sanitizers) and runs each for a bounded time.
 #   fuzz/build-and-run.sh [seconds per target, default 25]
 # Binaries, the growing corpus and any crash inputs go to $FUZZ_BUILD_DIR
@@ -32,9 +32,17 @@ settings_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_picture" fuzz/fuzz_picture.cpp src/platform/pictureloader.cpp \
   src/platform/apperror.cpp "${qt[@]}" -ljpeg -lgif &
 picture_build=$!
+clang++-14 "${flags[@]}" -o "$out/fuzz_strikes" fuzz/fuzz_strikes.cpp src/sidewindows/strikesplitter.cpp \
+  src/sidewindows/strikeplot.cpp src/platform/textfiles.cpp "${common[@]}" "${qt[@]}" &
+strikes_build=$!
+clang++-14 "${flags[@]}" -o "$out/fuzz_countfile" fuzz/fuzz_countfile.cpp src/sidewindows/countfile.cpp \
+  src/platform/textfiles.cpp "${common[@]}" "${qt[@]}" &
+countfile_build=$!
 wait "$record_build"
 wait "$settings_build"
 wait "$picture_build"
+wait "$strikes_build"
+wait "$countfile_build"
 
 status=0
 run() {
@@ -52,4 +60,6 @@ run() {
 run record 40000
 run settings 8192
 run picture 65536
+run strikes 65536
+run countfile 4096
 exit $status

@@ -1,4 +1,5 @@
 #include "minitrend.h"
+#include "trendplot.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>
@@ -17,17 +18,7 @@ bool same(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-// The channel's range ordered low to high; an empty or non-finite one
-// widens to a unit interval so positions never divide by zero.
-std::pair<double, double> orderedRange(double from, double to)
-{
-    const bool fromOk = std::isfinite(from);
-    const bool toOk = std::isfinite(to);
-    if (fromOk && toOk && from != to)
-        return {std::min(from, to), std::max(from, to)};
-    const double centre = fromOk ? from : (toOk ? to : 0.0);
-    return {centre - 0.5, centre + 0.5};
-}
+using trendplot::orderedRange;
 
 QString valueText(double v, double span)
 {
@@ -218,17 +209,8 @@ void MiniTrend::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
 
     QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    if (m_options & BevelInner) {
-        // Sunken: shadow on the top and left edges, light on the bottom and right.
-        p.setPen(QPen(QColor(20, 20, 20), 2));
-        p.drawLine(area.bottomLeft(), area.topLeft());
-        p.drawLine(area.topLeft(), area.topRight());
-        p.setPen(QPen(QColor(130, 130, 130), 2));
-        p.drawLine(area.topRight(), area.bottomRight());
-        p.drawLine(area.bottomRight(), area.bottomLeft());
-        area.adjust(2, 2, -2, -2);
-        p.fillRect(area, QColor(10, 12, 14));
-    }
+    if (m_options & BevelInner)
+        area = trendplot::drawSunkenPanel(p, QRectF(rect()), QColor(10, 12, 14));
 
     const int px = std::clamp(int(height() * 0.095), 9, 12);
     QFont f = font();
@@ -296,10 +278,7 @@ void MiniTrend::paintEvent(QPaintEvent *)
     for (const Channel &ch : m_channels) {
         const auto [lo, hi] = orderedRange(ch.from, ch.to);
         auto yOf = [&](double v) {
-            double f = std::isinf(v) ? (v > 0 ? 1.0 : 0.0) : (v / 2 - lo / 2) / (hi / 2 - lo / 2);
-            if (!std::isfinite(f))
-                f = 0;
-            return plot.bottom() - std::clamp(f, 0.0, 1.0) * plot.height();
+            return plot.bottom() - std::clamp(trendplot::rangeFraction(v, lo, hi), 0.0, 1.0) * plot.height();
         };
         QPainterPath line;
         bool open = false;

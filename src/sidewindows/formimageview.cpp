@@ -1,6 +1,7 @@
 #include "formimageview.h"
 
 #include "platform/apperror.h"
+#include "platform/compctrl.h"
 #include "platform/designfont.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
@@ -39,6 +40,12 @@ TFormimageview::TFormimageview(QWidget *parent)
     // Without a picture a control shows nothing and keeps its design size.
     for (QLabel *image : {ui->Image1, ui->Image2})
         image->setFixedSize(image->size());
+    // Shift moves a picture, F12 brings it to the front; Ctrl changes no
+    // size, since each picture keeps its own.
+    CompCtrl1 = new TCompCtrl(this);
+    CompCtrl1->setEnableMove(true);
+    CompCtrl1->setEnableSize(true);
+    CompCtrl1->setEnableFront(true);
     connect(ui->Button1, &QPushButton::clicked, this, guard(this, &TFormimageview::Button1Click));
     connect(ui->Button2, &QPushButton::clicked, this, guard(this, &TFormimageview::Button2Click));
 }

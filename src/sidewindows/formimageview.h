@@ -7,6 +7,7 @@ class TFormimageview;
 }
 
 class QLabel;
+class TCompCtrl;
 
 // Two pictures side by side, each chosen from a file, at the places the
 // user moved them to; files and places are kept in section "image view".
@@ -18,6 +19,7 @@ public:
     ~TFormimageview() override;
 
     Ui::TFormimageview *ui;
+    TCompCtrl *CompCtrl1;
 
     void FormShow();
     void Button1Click();

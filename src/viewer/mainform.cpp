@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "formunits.h"
+#include "sidewindows/formnexstorm.h"
 #include "instruments/repaintpacer.h"
 #include "platform/apperror.h"
 #include "platform/atomicfile.h"
@@ -254,11 +255,12 @@ void Tmainform::buildToolBar()
     ToolButton13->setToolTip(QString());
     connect(ToolButton1, &QAction::triggered, this, guard(this, &Tmainform::ToolButton1Click));
     connect(ToolButton2, &QAction::triggered, this, guard(this, &Tmainform::ToolButton2Click));
+    connect(ToolButton5, &QAction::triggered, this, guard(this, &Tmainform::ToolButton5Click));
     connect(ToolButton9, &QAction::triggered, this, guard(this, &Tmainform::ToolButton9Click));
     connect(ToolButton11, &QAction::triggered, this, guard(this, &Tmainform::ToolButton11Click));
     // The windows behind these buttons come with later work; until then the
     // buttons show where they will be.
-    for (QAction *a : {ToolButton3, ToolButton5, ToolButton13})
+    for (QAction *a : {ToolButton3, ToolButton13})
         a->setEnabled(false);
 }
 
@@ -1358,6 +1360,16 @@ void Tmainform::resetall()
 void Tmainform::Button1Click()
 {
     ToolButton1Click();
+}
+
+// The lightning window lives only while it is shown: every opening
+// rebuilds it from the settings, and it is freed also when showing fails.
+void Tmainform::ToolButton5Click()
+{
+    std::unique_ptr<TFormnexstorm> form(new TFormnexstorm(this));
+    Formnexstorm = form.get();
+    struct Forget { ~Forget() { Formnexstorm = nullptr; } } forget;
+    form->exec();
 }
 
 void Tmainform::ToolButton1Click()

@@ -123,6 +123,7 @@ public:
     void ToolButton2Click();
     void ToolButton9Click();
     void ToolButton11Click();
+    void ToolButton5Click();
     void clientDataIn(const QByteArray &text);
     void httpgetfileError(int code, const QString &description);
 

@@ -4,6 +4,7 @@ IniFile *viewerIni = nullptr;
 IniFile *screenIni = nullptr;
 QString programFolder;
 QString customFolder;
+QString dataFolder;
 QString clientrawPath;
 QString bookmarkPath1;
 QString bookmarkPath2;

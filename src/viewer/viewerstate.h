@@ -18,6 +18,9 @@ extern IniFile *screenIni;
 extern QString programFolder;
 // Where the custom screen's request and answer files live, ending in a separator.
 extern QString customFolder;
+// The station program's data-file folder ([graphs] "datalocation"), loaded
+// when the graphs or lightning window shows; ends in a separator or is empty.
+extern QString dataFolder;
 
 // Record file and the five bookmarks' record files, full names.
 extern QString clientrawPath;

@@ -150,6 +150,45 @@ private slots:
         QCOMPARE(env.settingsBytes(), QByteArray("[image view]\r\nlast x1=30\r\nlast y1=44\r\nlast x2=560\r\nlast y2=8\r\n"));
     }
 
+    // Shift over a picture moves it, and its place is stored at closing;
+    // Ctrl leaves its size as the picture's.
+    void rearrangedByTheComponent_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QPoint>("moved");
+        QTest::newRow("Shift moves") << int(Qt::Key_Shift) << QPoint(25, 14);
+        QTest::newRow("Ctrl keeps the size") << int(Qt::Key_Control) << QPoint(0, 0);
+    }
+    void rearrangedByTheComponent()
+    {
+        QFETCH(int, key);
+        QFETCH(QPoint, moved);
+        MediaEnv env;
+        const QString one = env.file("one.bmp", picture("BMP"));
+        env.writeSettings("[image view]\r\nlocation=" + one.toUtf8() + "\r\n");
+        TFormimageview w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWindow *handle = w.windowHandle();
+        QLabel *image = w.ui->Image1;
+        // Qt drops a move to where the pointer already is: start from a corner of no control.
+        QTest::mouseMove(handle, QPoint(w.width() - 2, w.height() - 2));
+        QPoint p = image->mapTo(&w, QPoint(5, 5));
+        QTest::mouseMove(handle, p);
+        QTest::keyPress(handle, Qt::Key(key));
+        for (QPoint step : {QPoint(10, 4), QPoint(15, 10)}) {
+            p += step;
+            QTest::mouseMove(handle, p);
+        }
+        QTest::keyRelease(handle, Qt::Key(key));
+        QCOMPARE(image->pos(), QPoint(8, 8) + moved);
+        QCOMPARE(image->size(), QSize(40, 30));
+        w.close();
+        QCOMPARE(env.value("image view", "last x1"), QString::number(8 + moved.x()));
+        QCOMPARE(env.value("image view", "last y1"), QString::number(8 + moved.y()));
+    }
+
     // A save that fails at closing is shown, and the window closes anyway.
     void failedSaveStillCloses()
     {

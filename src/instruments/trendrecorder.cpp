@@ -1,0 +1,483 @@
+#include "trendrecorder.h"
+#include "trendplot.h"
+
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool same(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+QString scaleText(double v, double span)
+{
+    const int decimals = span >= 50 ? 0 : span >= 5 ? 1 : 2;
+    QString s = QString::number(v, 'f', decimals);
+    if (s.startsWith(u'-') && s.toDouble() == 0)
+        s.remove(0, 1);
+    return s;
+}
+
+} // namespace
+
+TrendRecorder::TrendRecorder(QWidget *parent)
+    : QWidget(parent)
+{
+    setMouseTracking(true);
+}
+
+TrendRecorder::Channel *TrendRecorder::channelAt(int channel)
+{
+    return (channel >= 1 && channel <= channelCount) ? &m_channels[channel - 1] : nullptr;
+}
+
+const TrendRecorder::Channel *TrendRecorder::channelAt(int channel) const
+{
+    return (channel >= 1 && channel <= channelCount) ? &m_channels[channel - 1] : nullptr;
+}
+
+double TrendRecorder::valueFrom(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->from : std::nan("");
+}
+
+void TrendRecorder::setValueFrom(int channel, double v)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || same(ch->from, v))
+        return;
+    ch->from = v;
+    update();
+}
+
+double TrendRecorder::valueTo(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->to : std::nan("");
+}
+
+void TrendRecorder::setValueTo(int channel, double v)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || same(ch->to, v))
+        return;
+    ch->to = v;
+    update();
+}
+
+void TrendRecorder::setRange(int channel, double from, double to)
+{
+    setValueFrom(channel, from);
+    setValueTo(channel, to);
+}
+
+QColor TrendRecorder::channelColor(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->colour : QColor();
+}
+
+void TrendRecorder::setChannelColor(int channel, const QColor &c)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || ch->colour == c)
+        return;
+    ch->colour = c;
+    update();
+}
+
+bool TrendRecorder::channelVisible(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch && ch->visible;
+}
+
+void TrendRecorder::setChannelVisible(int channel, bool visible)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || ch->visible == visible)
+        return;
+    ch->visible = visible;
+    update();
+}
+
+int TrendRecorder::penWidth(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->penWidth : 0;
+}
+
+void TrendRecorder::setPenWidth(int channel, int width)
+{
+    Channel *ch = channelAt(channel);
+    width = std::clamp(width, 1, 20);
+    if (!ch || ch->penWidth == width)
+        return;
+    ch->penWidth = width;
+    update();
+}
+
+QString TrendRecorder::valueUnit(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch ? ch->unit : QString();
+}
+
+void TrendRecorder::setValueUnit(int channel, const QString &unit)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || ch->unit == unit)
+        return;
+    ch->unit = unit;
+    update();
+}
+
+void TrendRecorder::setFillChannelNo(int channel)
+{
+    if (!channelAt(channel))
+        channel = 0;
+    if (m_fillChannel == channel)
+        return;
+    m_fillChannel = channel;
+    update();
+}
+
+void TrendRecorder::setCapacity(int records)
+{
+    m_capacity = std::max(1, records);
+    dropOverflow();
+    update();
+}
+
+void TrendRecorder::dropOverflow()
+{
+    if (m_records.size() <= size_t(m_capacity))
+        return;
+    const int dropped = int(m_records.size()) - m_capacity;
+    m_records.erase(m_records.begin(), m_records.begin() + dropped);
+    m_first = std::max(0, m_first - dropped);
+    if (m_cursor >= 0) {
+        m_cursor -= dropped;
+        if (m_cursor < 0) {
+            m_cursor = -1;
+            emit newCursorPos(-1);
+        }
+    }
+}
+
+void TrendRecorder::addRecord(const Values &values, qint64 msecs)
+{
+    Record r;
+    r.msecs = msecs;
+    for (int c = 0; c < channelCount; ++c) {
+        const double from = m_channels[c].from;
+        r.values[size_t(c)] = float(double(values[size_t(c)]) + (std::isfinite(from) ? std::fabs(from) : 0.0));
+    }
+    m_records.push_back(r);
+    dropOverflow();
+    update();
+}
+
+void TrendRecorder::setRecords(std::vector<Record> records)
+{
+    const size_t keep = std::min(records.size(), size_t(m_capacity));
+    m_records.assign(std::make_move_iterator(records.end() - std::ptrdiff_t(keep)),
+                     std::make_move_iterator(records.end()));
+    m_first = 0;
+    if (m_cursor >= recordCount())
+        setCursorRecord(-1);
+    update();
+}
+
+void TrendRecorder::clearRecords()
+{
+    m_records.clear();
+    m_first = 0;
+    setCursorRecord(-1);
+    update();
+}
+
+double TrendRecorder::recordValue(int index, int channel) const
+{
+    if (index < 0 || index >= recordCount() || !channelAt(channel))
+        return std::nan("");
+    return double(m_records[size_t(index)].values[size_t(channel - 1)]);
+}
+
+void TrendRecorder::setFirstVisible(int index)
+{
+    index = std::clamp(index, 0, std::max(0, recordCount() - 1));
+    if (m_first == index)
+        return;
+    m_first = index;
+    update();
+}
+
+void TrendRecorder::setRecordSpacing(int pixels)
+{
+    pixels = std::clamp(pixels, 1, 1000);
+    if (m_spacing == pixels)
+        return;
+    m_spacing = pixels;
+    update();
+}
+
+int TrendRecorder::visibleRecordCount() const
+{
+    const QRectF plot = plotRect();
+    return plot.width() < 1 ? 0 : (int(plot.width()) - 1) / m_spacing + 1;
+}
+
+void TrendRecorder::setCursorRecord(int index)
+{
+    if (index < 0 || index >= recordCount())
+        index = -1;
+    if (m_cursor == index)
+        return;
+    m_cursor = index;
+    update();
+    emit newCursorPos(index);
+}
+
+double TrendRecorder::cursorValue(int channel) const
+{
+    return recordValue(m_cursor, channel);
+}
+
+void TrendRecorder::setCursorColor(const QColor &c)
+{
+    if (m_cursorColor == c)
+        return;
+    m_cursorColor = c;
+    update();
+}
+
+void TrendRecorder::setOptions(Options options)
+{
+    if (m_options == options)
+        return;
+    m_options = options;
+    update();
+}
+
+void TrendRecorder::setGridSteps(int steps)
+{
+    steps = std::clamp(steps, 1, 100);
+    if (m_gridSteps == steps)
+        return;
+    m_gridSteps = steps;
+    update();
+}
+
+void TrendRecorder::setGridPitch(int pixels)
+{
+    pixels = std::clamp(pixels, 2, 10000);
+    if (m_gridPitch == pixels)
+        return;
+    m_gridPitch = pixels;
+    update();
+}
+
+void TrendRecorder::setScaleChannel(int channel)
+{
+    if (!channelAt(channel) || m_scaleChannel == channel)
+        return;
+    m_scaleChannel = channel;
+    update();
+}
+
+void TrendRecorder::setCaption(const QString &caption)
+{
+    if (m_caption == caption)
+        return;
+    m_caption = caption;
+    update();
+}
+
+void TrendRecorder::setBackgroundColor(const QColor &c)
+{
+    if (m_background == c)
+        return;
+    m_background = c;
+    update();
+}
+
+QRectF TrendRecorder::plotRect() const
+{
+    // The panel's bevel takes two pixels a side (trendplot::drawSunkenPanel);
+    // whole-pixel edges so every record column lies wholly inside.
+    QRectF plot = QRectF(rect()).adjusted(2, 2, -2, -2);
+    const QFontMetricsF fm(font());
+    if (m_options & TimeAxis)
+        plot.setBottom(plot.bottom() - std::ceil(fm.height()) - 2);
+    if (m_options & ValueScale)
+        plot.setRight(plot.right() - std::ceil(fm.horizontalAdvance(QStringLiteral("-0000.0"))) - 4);
+    if (plot.width() < 0 || plot.height() < 0)
+        return QRectF(plot.topLeft(), QSizeF(0, 0));
+    return plot;
+}
+
+double TrendRecorder::xOfRecord(int index) const
+{
+    return plotRect().left() + double(index - m_first) * m_spacing;
+}
+
+int TrendRecorder::recordAtX(double x) const
+{
+    const int last = std::min(recordCount(), m_first + visibleRecordCount()) - 1;
+    if (last < m_first)
+        return -1;
+    const double steps = std::round((x - 0.5 - plotRect().left()) / m_spacing);
+    const double index = std::clamp(double(m_first) + steps, double(m_first), double(last));
+    return int(index);
+}
+
+void TrendRecorder::followMouse(double x)
+{
+    if (!(m_options & CursorLine) || !isEnabled())
+        return;
+    setCursorRecord(recordAtX(x));
+}
+
+void TrendRecorder::mouseMoveEvent(QMouseEvent *event)
+{
+    followMouse(event->position().x());
+    QWidget::mouseMoveEvent(event);
+}
+
+void TrendRecorder::mousePressEvent(QMouseEvent *event)
+{
+    followMouse(event->position().x());
+    QWidget::mousePressEvent(event);
+}
+
+void TrendRecorder::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    trendplot::drawSunkenPanel(p, QRectF(rect()), m_background);
+    const QRectF plot = plotRect();
+    if (plot.width() < 2 || plot.height() < 2)
+        return;
+    const QFontMetricsF fm(font());
+    const QColor gridColour(128, 128, 128, 160);
+
+    if (m_options & Grid) {
+        p.setPen(QPen(gridColour, 1, Qt::DotLine));
+        for (int i = 1; i < m_gridSteps; ++i) {
+            const double y = std::round(plot.top() + plot.height() * i / m_gridSteps) + 0.5;
+            p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        }
+        for (double x = plot.left() + m_gridPitch; x < plot.right(); x += m_gridPitch)
+            p.drawLine(QPointF(std::round(x) + 0.5, plot.top()), QPointF(std::round(x) + 0.5, plot.bottom()));
+    }
+
+    if (!m_caption.isEmpty()) {
+        p.setPen(QColor(150, 150, 150));
+        p.drawText(plot.adjusted(3, 1, -3, -1), Qt::AlignTop | Qt::AlignHCenter, m_caption);
+    }
+
+    const int first = m_first;
+    const int last = std::min(recordCount(), m_first + visibleRecordCount()) - 1;
+    // Half-pixel centres so one-pixel lines fall on whole columns.
+    auto xAt = [&](int i) { return xOfRecord(i) + 0.5; };
+
+    p.save();
+    p.setClipRect(plot);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    auto yOf = [&](const Channel &ch, double v) {
+        const auto [lo, hi] = trendplot::orderedRange(ch.from, ch.to);
+        const double f = trendplot::rangeFraction(v, lo, hi);
+        // Ranges given upside down (from above to) draw upside down.
+        const double g = ch.from > ch.to ? 1 - f : f;
+        return plot.bottom() - g * (plot.height() - 1) - 0.5;
+    };
+
+    // Runs of finite values as polylines; a non-finite value breaks the line.
+    auto runs = [&](int c, auto &&emitRun) {
+        const Channel &ch = m_channels[c];
+        QPolygonF run;
+        for (int i = first; i <= last; ++i) {
+            const double v = double(m_records[size_t(i)].values[size_t(c)]);
+            if (!std::isfinite(v)) {
+                if (!run.isEmpty())
+                    emitRun(run);
+                run.clear();
+                continue;
+            }
+            run << QPointF(xAt(i), std::clamp(yOf(ch, v), plot.top() - 1e6, plot.bottom() + 1e6));
+        }
+        if (!run.isEmpty())
+            emitRun(run);
+    };
+
+    if (m_fillChannel && m_channels[m_fillChannel - 1].visible) {
+        const Channel &ch = m_channels[m_fillChannel - 1];
+        p.setPen(Qt::NoPen);
+        p.setBrush(ch.colour);
+        runs(m_fillChannel - 1, [&](const QPolygonF &run) {
+            QPolygonF area = run;
+            area << QPointF(run.last().x() + 0.5, plot.bottom()) << QPointF(run.first().x() - 0.5, plot.bottom());
+            area.first().rx() -= 0.5;
+            p.drawPolygon(area);
+        });
+        p.setBrush(Qt::NoBrush);
+    }
+    for (int c = 0; c < channelCount; ++c) {
+        const Channel &ch = m_channels[c];
+        if (!ch.visible)
+            continue;
+        p.setPen(QPen(ch.colour, ch.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        runs(c, [&](const QPolygonF &run) {
+            if (run.size() == 1)
+                p.drawPoint(run.first());
+            else
+                p.drawPolyline(run);
+        });
+    }
+
+    if ((m_options & CursorLine) && m_cursor >= first && m_cursor <= last) {
+        p.setPen(QPen(m_cursorColor, 1));
+        const double x = xAt(m_cursor);
+        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    }
+    p.restore();
+
+    if (m_options & ValueScale) {
+        const Channel &ch = m_channels[m_scaleChannel - 1];
+        const auto [lo, hi] = trendplot::orderedRange(ch.from, ch.to);
+        p.setPen(ch.colour);
+        const QRectF column(plot.right() + 3, plot.top(), width() - plot.right() - 5, plot.height());
+        for (int i = 0; i <= m_gridSteps; ++i) {
+            const double v = lo + (hi - lo) * i / m_gridSteps;
+            const double y = plot.bottom() - plot.height() * i / m_gridSteps;
+            const QRectF box(column.left(), y - fm.height() / 2, column.width(), fm.height());
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, scaleText(v, hi - lo));
+        }
+        if (!ch.unit.isEmpty())
+            p.drawText(column, Qt::AlignRight | Qt::AlignTop, ch.unit);
+    }
+
+    if ((m_options & TimeAxis) && last >= first) {
+        p.setPen(QColor(200, 200, 200));
+        const double labelW = fm.horizontalAdvance(QStringLiteral("00:00")) + 8;
+        double nextFree = plot.left();
+        for (int i = first; i <= last; ++i) {
+            const qint64 t = m_records[size_t(i)].msecs;
+            const double x = xAt(i);
+            if (t == noTime || x < nextFree || x + labelW / 2 > plot.right() + labelW / 2)
+                continue;
+            const QString text = QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("HH:mm"));
+            p.drawText(QRectF(x - labelW / 2, plot.bottom() + 1, labelW, fm.height()), Qt::AlignCenter, text);
+            nextFree = x + std::max(labelW, double(m_gridPitch));
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#include "countfile.h"
+
+#include "platform/textfiles.h"
+
+#include <QFile>
+#include <QTime>
+#include <QtEndian>
+#include <cmath>
+
+QVector<CountRecord> parseCountRecords(const QByteArray &bytes, int maxRecords)
+{
+    const qsizetype whole = bytes.size() / countRecordSize;
+    const qsizetype first = whole > maxRecords ? whole - maxRecords : 0;
+    QVector<CountRecord> out;
+    out.reserve(whole - first);
+    const uchar *d = reinterpret_cast<const uchar *>(bytes.constData());
+    for (qsizetype i = first; i < whole; ++i) {
+        const uchar *r = d + i * countRecordSize;
+        CountRecord rec;
+        rec.time = qFromLittleEndian<double>(r);
+        for (int c = 0; c < 8; ++c)
+            rec.raw[c] = qFromLittleEndian<quint16>(r + 8 + 2 * c);
+        out.append(rec);
+    }
+    return out;
+}
+
+QVector<CountRecord> readCountFile(const QString &path, int maxRecords)
+{
+    QFile file;
+    if (!openRegularFile(file, path))
+        return {};
+    // Only the tail that is kept is read.
+    const qint64 size = file.size();
+    const qint64 whole = size / countRecordSize;
+    const qint64 keep = std::min<qint64>(whole, maxRecords);
+    if (keep <= 0 || !file.seek((whole - keep) * countRecordSize))
+        return {};
+    return parseCountRecords(file.read(keep * countRecordSize), maxRecords);
+}
+
+QString countTimeText(double stamp)
+{
+    if (!std::isfinite(stamp))
+        return QString();
+    // The time of day of a stamp before 1899 is its fraction's size too.
+    const double fraction = std::fabs(stamp - std::trunc(stamp));
+    int ms = int(std::llround(fraction * 86400000.0));
+    if (ms >= 86400000)
+        ms = 0;
+    return QTime::fromMSecsSinceStartOfDay(ms).toString(QStringLiteral("HH:mm:ss"));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <array>
+
+// One record of the station program's lightning count file
+// ("graphdata5.inf"): 24 bytes, little-endian, no header.
+struct CountRecord
+{
+    double time = 0; // days since 30 December 1899; the fraction is the time of day
+    std::array<quint16, 8> raw{}; // channel 1 is the lightning count
+};
+
+// The file's records in order. A partial record at the end (the station
+// program may be writing it) is left out, and so is everything beyond
+// maxRecords: the newest ones are kept. A missing file gives none.
+inline constexpr int countRecordSize = 24;
+inline constexpr int maxCountRecords = 1 << 20;
+QVector<CountRecord> readCountFile(const QString &path, int maxRecords = maxCountRecords);
+QVector<CountRecord> parseCountRecords(const QByteArray &bytes, int maxRecords = maxCountRecords);
+
+// The time of day of a record's stamp as the cursor readout shows it
+// ("hh:mm:ss"); empty for a stamp that is not a finite number.
+QString countTimeText(double stamp);

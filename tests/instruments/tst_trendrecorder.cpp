@@ -1,0 +1,228 @@
+#include "instruments/trendrecorder.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr float NaNf = std::numeric_limits<float>::quiet_NaN();
+constexpr float inff = std::numeric_limits<float>::infinity();
+const QColor ink(0, 255, 0);
+
+// A recorder drawing one channel (3) in pure green on black, nothing else.
+struct Bench {
+    TrendRecorder w;
+    Bench()
+    {
+        w.resize(200, 120);
+        w.setOptions({});
+        w.setBackgroundColor(Qt::black);
+        for (int c = 1; c <= TrendRecorder::channelCount; ++c)
+            w.setChannelVisible(c, c == 3);
+        w.setChannelColor(3, ink);
+    }
+    void add(float v, int channel = 3)
+    {
+        TrendRecorder::Values r{};
+        r[size_t(channel - 1)] = v;
+        w.addRecord(r);
+    }
+    QImage image()
+    {
+        QImage img(w.size(), QImage::Format_RGB32);
+        img.fill(Qt::black);
+        w.render(&img);
+        return img;
+    }
+    // Rows in column x that carry the ink, top to bottom.
+    static QList<int> inkRows(const QImage &img, int x)
+    {
+        QList<int> rows;
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixelColor(x, y) == ink)
+                rows << y;
+        return rows;
+    }
+    int column(int record) const { return int(std::floor(w.xOfRecord(record))); }
+};
+
+} // namespace
+
+class TestTrendRecorder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void addedValueGetsAbsoluteFloor_data();
+    void addedValueGetsAbsoluteFloor();
+    void nonFiniteValuesAreNeverPainted();
+    void capacityDropsOldestAndMovesCursor();
+    void cursorFollowsMouseOnRecords();
+    void loadedRecordsAreKeptAsGiven();
+    void emptyOrReversedRangeDraws_data();
+    void emptyOrReversedRangeDraws();
+    void fillChannelFillsDownToBottom();
+};
+
+// The caller passes value - |from| and the recorder adds |from| back, so the
+// true value is what is drawn and read: for a negative floor a recorder that
+// added the signed floor would draw and read 2*|from| too low.
+void TestTrendRecorder::addedValueGetsAbsoluteFloor_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("trueValue");
+    QTest::addColumn<double>("fraction");
+    QTest::newRow("temperature, floor below 0") << -10.0 << 30.0 << 20.0 << 0.75;
+    QTest::newRow("temperature in F, floor above 0") << 10.0 << 90.0 << 50.0 << 0.5;
+    QTest::newRow("barometer") << 995.0 << 1040.0 << 1013.0 << 0.4;
+    QTest::newRow("range from 0") << 0.0 << 50.0 << 10.0 << 0.2;
+    QTest::newRow("value under the floor") << -20.0 << 20.0 << -20.0 << 0.0;
+}
+
+void TestTrendRecorder::addedValueGetsAbsoluteFloor()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, trueValue);
+    QFETCH(double, fraction);
+    Bench b;
+    b.w.setRange(3, from, to);
+    for (int i = 0; i < 40; ++i)
+        b.add(float(trueValue - std::fabs(from)));
+    b.w.setCursorRecord(20);
+    QCOMPARE(b.w.cursorValue(3), trueValue);
+
+    const QImage img = b.image();
+    const QRectF plot = b.w.plotRect();
+    const QList<int> rows = Bench::inkRows(img, b.column(20));
+    QCOMPARE(rows.size(), 1);
+    const double top = plot.top();
+    const double bottom = plot.bottom() - 1;
+    const double drawn = (bottom - rows.first()) / (bottom - top);
+    QVERIFY2(std::fabs(drawn - fraction) * (bottom - top) <= 1.0,
+             qPrintable(QStringLiteral("drawn at %1 of the height").arg(drawn)));
+}
+
+void TestTrendRecorder::nonFiniteValuesAreNeverPainted()
+{
+    Bench b;
+    b.w.setRange(3, 0, 100);
+    const float values[] = {50, 50, NaNf, 50, 50, inff, 50, 50, -inff, 50, 50};
+    for (float v : values)
+        b.add(v);
+    const QImage img = b.image();
+    for (int i = 0; i < int(std::size(values)); ++i) {
+        const bool finite = std::isfinite(values[i]);
+        QVERIFY2(Bench::inkRows(img, b.column(i)).isEmpty() == !finite, qPrintable(QString::number(i)));
+    }
+    QVERIFY(std::isnan(b.w.recordValue(2, 3)));
+}
+
+void TestTrendRecorder::capacityDropsOldestAndMovesCursor()
+{
+    Bench b;
+    QCOMPARE(b.w.capacity(), 600);
+    for (int i = 0; i < 600; ++i)
+        b.add(float(i));
+    b.w.setCursorRecord(3);
+    QSignalSpy moved(&b.w, &TrendRecorder::newCursorPos);
+    for (int i = 600; i < 605; ++i)
+        b.add(float(i));
+    QCOMPARE(b.w.recordCount(), 600);
+    QCOMPARE(b.w.recordValue(0, 3), 5.0);
+    QCOMPARE(b.w.recordValue(599, 3), 604.0);
+    // The cursor's record was dropped: it has no record now, and says so.
+    QCOMPARE(b.w.cursorRecord(), -1);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.first().first().toInt(), -1);
+}
+
+void TestTrendRecorder::cursorFollowsMouseOnRecords()
+{
+    Bench b;
+    b.w.setOptions(TrendRecorder::CursorLine);
+    b.w.setRecordSpacing(4);
+    for (int i = 0; i < 10; ++i)
+        b.add(float(i * 10));
+    b.w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&b.w));
+    QSignalSpy moved(&b.w, &TrendRecorder::newCursorPos);
+    const int y = b.w.height() / 2;
+    // Nearest record to the pointer; past the last record stays on the last.
+    QTest::mouseMove(&b.w, QPoint(int(b.w.xOfRecord(6)) + 1, y));
+    QCOMPARE(b.w.cursorRecord(), 6);
+    QCOMPARE(b.w.cursorValue(3), 60.0);
+    QTest::mouseMove(&b.w, QPoint(int(b.w.xOfRecord(6)) + 2, y - 5));
+    QTest::mouseMove(&b.w, QPoint(b.w.width() - 4, y));
+    QCOMPARE(b.w.cursorRecord(), 9);
+    QCOMPARE(moved.count(), 2);
+    b.w.clearRecords();
+    QCOMPARE(b.w.cursorRecord(), -1);
+    QVERIFY(std::isnan(b.w.cursorValue(3)));
+}
+
+// Records from a file already hold what is to be drawn: no floor is added.
+void TestTrendRecorder::loadedRecordsAreKeptAsGiven()
+{
+    Bench b;
+    b.w.setCapacity(3);
+    b.w.setRange(3, -10, 30);
+    std::vector<TrendRecorder::Record> loaded(5);
+    for (int i = 0; i < 5; ++i) {
+        loaded[size_t(i)].values[2] = float(i);
+        loaded[size_t(i)].msecs = 1000 * i;
+    }
+    b.w.setRecords(loaded);
+    QCOMPARE(b.w.recordCount(), 3);
+    QCOMPARE(b.w.recordValue(0, 3), 2.0);
+    QCOMPARE(b.w.record(2).msecs, qint64(4000));
+}
+
+void TestTrendRecorder::emptyOrReversedRangeDraws_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("empty range") << 5.0 << 5.0 << true;
+    QTest::newRow("reversed range") << 100.0 << 0.0 << true;
+    QTest::newRow("NaN range") << double(NaNf) << double(NaNf) << true;
+}
+
+void TestTrendRecorder::emptyOrReversedRangeDraws()
+{
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(bool, drawn);
+    Bench b;
+    b.w.setRange(3, from, to);
+    for (int i = 0; i < 5; ++i)
+        b.add(0.0f);
+    QCOMPARE(!Bench::inkRows(b.image(), b.column(2)).isEmpty(), drawn);
+}
+
+void TestTrendRecorder::fillChannelFillsDownToBottom()
+{
+    Bench b;
+    b.w.setRange(3, 0, 100);
+    for (int i = 0; i < 20; ++i)
+        b.add(50);
+    const int lineOnly = int(Bench::inkRows(b.image(), b.column(10)).size());
+    b.w.setFillChannelNo(3);
+    const QList<int> filled = Bench::inkRows(b.image(), b.column(10));
+    Bench floorLine;
+    floorLine.w.setRange(3, 0, 100);
+    for (int i = 0; i < 20; ++i)
+        floorLine.add(0);
+    const QList<int> zero = Bench::inkRows(floorLine.image(), floorLine.column(10));
+    QCOMPARE(lineOnly, 1);
+    // From the line down to where a value at the floor is drawn, and no further.
+    QCOMPARE(zero.size(), 1);
+    QCOMPARE(filled.last(), zero.first());
+    QVERIFY(std::abs(filled.size() - int(b.w.plotRect().height() / 2)) <= 2);
+}
+
+QTEST_MAIN(TestTrendRecorder)
+#include "tst_trendrecorder.moc"

@@ -1,0 +1,322 @@
+#include "sidewindows/formnexstorm.h"
+
+#include "instruments/colourswatch.h"
+#include "instruments/trendrecorder.h"
+#include "platform/apperror.h"
+#include "platform/dialogs.h"
+#include "platform/inifile.h"
+#include "sidewindows/stretchimage.h"
+#include "ui_formnexstorm.h"
+#include "viewertestenv.h"
+#include "viewerstate.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtEndian>
+#include <QtTest>
+#include <memory>
+
+// The lightning window over a temporary program folder and settings file,
+// with scripted dialogs and recorded errors. It needs no main window.
+struct LightningEnv
+{
+    QTemporaryDir dir;
+    std::unique_ptr<IniFile> ini;
+    RecordingErrorHandler errors;
+    ScriptedDialogs scripted;
+    std::unique_ptr<TFormnexstorm> form;
+    QTime now = QTime(12, 0, 0);
+
+    LightningEnv()
+    {
+        programFolder = dir.path() + "/program/";
+        QDir().mkpath(programFolder);
+        ini = std::make_unique<IniFile>(dir.filePath("crvviewer.ini"));
+        viewerIni = ini.get();
+        setErrorHandler(&errors);
+        setDialogs(&scripted);
+    }
+    ~LightningEnv()
+    {
+        form.reset();
+        viewerIni = nullptr;
+        setErrorHandler(nullptr);
+        setDialogs(nullptr);
+    }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    void write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(path(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void set(const QString &key, const QString &value, const QString &section = "nexstorm")
+    {
+        ini->writeString(section, key, value);
+    }
+    QString get(const QString &key, const QString &section = "nexstorm") const
+    {
+        return ini->readString(section, key);
+    }
+
+    TFormnexstorm *open()
+    {
+        form = std::make_unique<TFormnexstorm>();
+        form->clock = [this] { return now; };
+        form->show();
+        QCoreApplication::processEvents();
+        return form.get();
+    }
+    Ui::TFormnexstorm *ui() const { return form->ui; }
+};
+
+// A strike record: time, date, bearing, distance.
+static QByteArray strike(const char *time, int bearing, int distance)
+{
+    return QByteArray("^") + time + " 01/02/2024 0 " + QByteArray::number(bearing) + ".0 "
+        + QByteArray::number(distance) + ".0 0 0 ";
+}
+
+static QByteArray countRecords(int n, quint16 value)
+{
+    QByteArray bytes;
+    for (int i = 0; i < n; ++i) {
+        char rec[24] = {};
+        qToLittleEndian<double>(45000.5 + i / 1440.0, rec);
+        qToLittleEndian<quint16>(value, rec + 8);
+        bytes.append(rec, 24);
+    }
+    return bytes;
+}
+
+class TestFormnexstorm : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Every key of the section is read on showing, and the overlay's place
+    // is written on closing (Escape).
+    void settingsRoundTrip()
+    {
+        LightningEnv env;
+        env.set("map left", "40");
+        env.set("map top", "-12");
+        env.set("color 3", "16711680"); // blue
+        env.set("y axis", "200");
+        env.set("datalocation", env.dir.path() + "/", "graphs");
+        env.open();
+        QCOMPARE(env.ui()->Image2->pos(), QPoint(40, -12));
+        QCOMPARE(env.ui()->AbGradient3->fromColor(), QColor(0, 0, 255));
+        QCOMPARE(env.ui()->AbGradient3->toColor(), QColor(0, 0, 255));
+        QCOMPARE(env.form->ColorDialog[2], QColor(0, 0, 255));
+        QCOMPARE(env.ui()->SpinEdit1->value(), 200);
+        QCOMPARE(env.ui()->AbTrend2->valueTo(1), 200.0);
+        QCOMPARE(dataFolder, env.dir.path() + "/");
+        QVERIFY(env.errors.messages.isEmpty());
+
+        env.ui()->Image2->move(77, 88);
+        env.ui()->SpinEdit1->setValue(7000); // kept within 50..5000
+        QCOMPARE(env.get("y axis"), QString("5000"));
+        QTest::keyClick(env.form.get(), Qt::Key_Escape);
+        QVERIFY(!env.form->isVisible());
+        QCOMPARE(env.get("map left"), QString("77"));
+        QCOMPARE(env.get("map top"), QString("88"));
+
+        // A class colour chosen is stored and redraws with it.
+        env.open();
+        env.scripted.answer(QColor(0, 255, 255));
+        env.ui()->SpeedButton2->click();
+        QCOMPARE(env.get("color 2"), QString::number(0xffff00));
+        QCOMPARE(env.ui()->AbGradient2->toColor(), QColor(0, 255, 255));
+        env.scripted.cancel();
+        env.ui()->SpeedButton2->click();
+        QCOMPARE(env.get("color 2"), QString::number(0xffff00));
+    }
+
+    // A stored value that is not an integer ends the showing steps with its
+    // message; the window still opens.
+    void badStoredNumberEndsShowing()
+    {
+        LightningEnv env;
+        env.set("map left", "4O");
+        env.set("y axis", "300");
+        env.open();
+        QCOMPARE(env.errors.messages, QStringList{"'4O' is not a valid integer value"});
+        QVERIFY(env.form->isVisible());
+        QCOMPARE(env.ui()->SpinEdit1->value(), 50);
+    }
+
+    // The map: a refused picture shows its message and leaves the stored
+    // name alone; a stored map that fails at a showing is reported and the
+    // showing goes on to draw the strikes.
+    void mapPicture()
+    {
+        LightningEnv env;
+        QImage map(20, 20, QImage::Format_RGB32);
+        map.fill(Qt::blue);
+        QVERIFY(map.save(env.path("map.bmp")));
+        env.write("map.png", "\x89PNG");
+        env.write("broken.bmp", "BM not a bitmap");
+        env.write("strikes.txt", strike("11:59:00", 90, 10));
+        env.set("filename", env.path("strikes.txt"));
+        env.open();
+
+        env.scripted.answer(env.path("map.bmp"));
+        env.ui()->Button3->click();
+        QCOMPARE(env.get("filename map"), env.path("map.bmp"));
+        QVERIFY(env.ui()->Image2->hasPicture());
+
+        env.scripted.answer(env.path("map.png"));
+        env.ui()->Button3->click();
+        QCOMPARE(env.errors.messages, QStringList{"Unknown picture file extension (.png)"});
+        QCOMPARE(env.get("filename map"), env.path("map.bmp"));
+
+        env.errors.messages.clear();
+        env.set("filename map", env.path("broken.bmp"));
+        env.open();
+        QCOMPARE(env.errors.messages.size(), 1);
+        QCOMPARE(env.ui()->Label1->text(), QString("11:59:00"));
+    }
+
+    // The background is written at every creation; a folder in its way is
+    // reported, the window opens, and the plot starts from an empty picture
+    // of the control's size.
+    void backgroundBitmap()
+    {
+        LightningEnv env;
+        env.write("strikes.txt", strike("11:59:00", 0, 10));
+        env.set("filename", env.path("strikes.txt"));
+        env.open();
+        QCOMPARE(QFileInfo(programFolder + "tempdirplot.bmp").size(), 313686);
+        QCOMPARE(env.form->plot().picture.size(), QSize(396, 396));
+        QVERIFY(env.errors.messages.isEmpty());
+
+        QVERIFY(QFile::remove(programFolder + "tempdirplot.bmp"));
+        QVERIFY(QDir().mkdir(programFolder + "tempdirplot.bmp"));
+        env.open();
+        QCOMPARE(env.errors.messages, QStringList{"File access denied"});
+        QVERIFY(env.form->isVisible());
+        QCOMPARE(env.form->plot().picture.size(), QSize(551, 552));
+        QCOMPARE(QColor(env.form->plot().picture.pixel(196, 158)), env.form->ColorDialog[0]);
+    }
+
+    // Strikes: the newest is the latest; a bad time in the middle skips only
+    // its record, with one message naming the text.
+    void strikesAndLatest()
+    {
+        LightningEnv env;
+        env.write("strikes.txt", "header " + strike("11:57:00", 0, 10) + strike("25:61:00", 90, 10)
+                                     + strike("25:62:00", 90, 11) + strike("11:59:30", 180, 10));
+        env.open();
+        QCOMPARE(env.ui()->Label1->text(), QString("---"));
+        QCOMPARE(env.ui()->Label2->text(), QString("---"));
+
+        env.scripted.answer(env.path("strikes.txt"));
+        env.ui()->Button1->click();
+        QCOMPARE(env.get("filename"), env.path("strikes.txt"));
+        QCOMPARE(env.errors.messages, QStringList{"'25:61:00' is not a valid time"});
+        QCOMPARE(env.ui()->Label1->text(), QString("11:59:30"));
+        QCOMPARE(env.ui()->Label2->text(), QString("01/02/2024"));
+        const QImage &p = env.form->plot().picture;
+        QCOMPARE(QColor(p.pixel(196, 158)), env.form->ColorDialog[1]); // 3 minutes old
+        QCOMPARE(QColor(p.pixel(196, 238)), env.form->ColorDialog[0]); // 30 seconds old
+        QVERIFY(QColor(p.pixel(236, 198)) != env.form->ColorDialog[0]);  // the bad ones: not drawn
+    }
+
+    // The hour spin edit: showing sets it to the current hour without
+    // reading that hour's file; -24..-1 read hours 0..23, 24 reads 24.
+    void pastHourFiles_data()
+    {
+        QTest::addColumn<int>("spin");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("-24 reads hour 0") << -24 << "nextstormhour0.txt";
+        QTest::newRow("-1 reads hour 23") << -1 << "nextstormhour23.txt";
+        QTest::newRow("24 reads hour 24") << 24 << "nextstormhour24.txt";
+        QTest::newRow("5 reads hour 5") << 5 << "nextstormhour5.txt";
+    }
+    void pastHourFiles()
+    {
+        QFETCH(int, spin);
+        QFETCH(QString, file);
+        LightningEnv env;
+        env.now = QTime(12, 0, 0);
+        env.write("nextstormhour12.txt", strike("11:00:00", 0, 10));
+        env.write(file, strike("10:00:00", 0, 10));
+        env.set("filename", env.path("chosen.txt"));
+        // At that step the strike folder is not yet known, so a read there
+        // would look in the working folder: make it the files' folder.
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(env.dir.path());
+        env.open();
+        QDir::setCurrent(cwd);
+        QCOMPARE(env.ui()->SpinEdit2->value(), 12);
+        QCOMPARE(env.ui()->Label1->text(), QString("---"));
+
+        env.ui()->SpinEdit2->setValue(spin);
+        QVERIFY(env.form->pastHourMode);
+        QCOMPARE(env.ui()->Label1->text(), QString("10:00:00"));
+        QCOMPARE(QColor(env.form->plot().picture.pixel(196, 158)), env.form->ColorDialog[4]);
+
+        // "Update data now" returns to the chosen file.
+        env.ui()->Button2->click();
+        QVERIFY(!env.form->pastHourMode);
+    }
+
+    // The count file: the chart holds each record once, however often it is
+    // read, and the readout shows r * M / 1000 at the record's time.
+    void countsChart()
+    {
+        LightningEnv env;
+        env.write("graphdata5.inf", countRecords(500, 400) + QByteArray(10, '\0'));
+        env.set("datalocation", env.dir.path() + "/", "graphs");
+        env.set("y axis", "100");
+        env.open();
+        TrendRecorder *chart = env.ui()->AbTrend2;
+        QCOMPARE(chart->recordCount(), 500);
+        env.ui()->Button2->click();
+        env.ui()->Button2->click();
+        QCOMPARE(chart->recordCount(), 500);
+        QCOMPARE(chart->firstVisible(), 500 - 61 - 300);
+
+        env.form->AbTrend2NewCursorPos(3);
+        QCOMPARE(env.ui()->timelabel2->text(), QString("12:03:00"));
+        QCOMPARE(env.ui()->Labelcounts2->text(), QString("40"));
+        env.ui()->SpinEdit1->setValue(1000);
+        env.form->AbTrend2NewCursorPos(3);
+        QCOMPARE(env.ui()->Labelcounts2->text(), QString("400"));
+
+        // A new data folder is stored; the chart waits for the next refresh.
+        QDir().mkpath(env.path("other"));
+        env.write("other/graphdata5.inf", countRecords(7, 1));
+        env.scripted.answer(env.path("other/graphdata5.inf"));
+        env.ui()->Button4->click();
+        QCOMPARE(env.get("datalocation", "graphs"), env.path("other/"));
+        QCOMPARE(chart->recordCount(), 500);
+        env.ui()->Button2->click();
+        QCOMPARE(chart->recordCount(), 7);
+    }
+
+    // The tool button opens the window modally and frees it when it closes.
+    void toolButtonOpensAndFrees()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *main = env.start();
+        QVERIFY(main->ToolButton5->isEnabled());
+        bool seen = false;
+        QTimer::singleShot(100, [&] {
+            seen = Formnexstorm && Formnexstorm->isVisible() && Formnexstorm->isModal();
+            if (Formnexstorm)
+                Formnexstorm->reject();
+        });
+        main->ToolButton5->trigger();
+        QVERIFY(seen);
+        QCOMPARE(Formnexstorm, nullptr);
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFormnexstorm)
+#include "tst_formnexstorm.moc"

@@ -1,0 +1,272 @@
+#include "sidewindows/countfile.h"
+#include "sidewindows/polarbackground.h"
+#include "sidewindows/strikeplot.h"
+#include "sidewindows/strikesplitter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+// The strike files, the plot arithmetic, the background bitmap and the
+// count file: no window.
+class TestStrikes : public QObject
+{
+    Q_OBJECT
+
+    static QStringList split(const QStringList &lines)
+    {
+        QStringList out;
+        StrikeSplitter s([&](const StrikeSplitter::Fields &f) {
+            QStringList fields;
+            for (const QString &x : f)
+                fields << x;
+            out << fields.join('|');
+        });
+        for (const QString &l : lines)
+            s.feed(l);
+        s.finish();
+        return out;
+    }
+
+private slots:
+    // Each row: the file's lines and the records taken, fields joined by "|".
+    void splitter_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("records");
+        const QString a = "^12:00:01 01/02/2024 x 90.0 10.5 y z ";
+        const QString b = "^12:00:02 01/02/2024 x 180.0 20.0 y z ";
+        QTest::newRow("text before the first ^ is not used")
+            << QStringList{"header text 1 2 3 4 5 6 7 " + a + b}
+            << QStringList{"^12:00:01|01/02/2024|x|90.0|10.5|y|z", "^12:00:02|01/02/2024|x|180.0|20.0|y|z"};
+        QTest::newRow("records over lines joined without separators")
+            << QStringList{"^12:00:01 01/02/", "2024 x 90.0 10.5 y z ", b}
+            << QStringList{"^12:00:01|01/02/2024|x|90.0|10.5|y|z", "^12:00:02|01/02/2024|x|180.0|20.0|y|z"};
+        QTest::newRow("six fields are not drawn")
+            << QStringList{"^12:00:01 d x 90.0 10.5 y ", "^12:00:03 d x 1 1 y z ", "^"}
+            << QStringList{"^12:00:03|d|x|1|1|y|z"};
+        QTest::newRow("eight fields: the eighth is not kept")
+            << QStringList{"^12:00:01 d x 90.0 10.5 y z extra ^"} << QStringList{"^12:00:01|d|x|90.0|10.5|y|z"};
+        QTest::newRow("double blanks give no empty fields")
+            << QStringList{"^12:00:01  d x  90.0 10.5   y z ^"} << QStringList{"^12:00:01|d|x|90.0|10.5|y|z"};
+        // The newest strike is the last record, with no "^" after it.
+        QTest::newRow("last record with its trailing blank is taken")
+            << QStringList{a, b} << QStringList{"^12:00:01|01/02/2024|x|90.0|10.5|y|z", "^12:00:02|01/02/2024|x|180.0|20.0|y|z"};
+        QTest::newRow("last record without its trailing blank is not")
+            << QStringList{a, b.chopped(1)} << QStringList{"^12:00:01|01/02/2024|x|90.0|10.5|y|z"};
+        QTest::newRow("a last field without blank heads the next record")
+            << QStringList{"^12:00:01 d x 1 1 y z^12:00:02 d x 2 2 y z ^"}
+            << QStringList{"z^12:00:02|d|x|2|2|y|z"};
+        QTest::newRow("no ^ at all") << QStringList{"12:00:01 d x 1 1 y z "} << QStringList{};
+        QTest::newRow("empty") << QStringList{} << QStringList{};
+    }
+    void splitter()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, records);
+        QCOMPARE(split(lines), records);
+    }
+
+    // The last lines of a long file are kept, each bounded in length, and
+    // the line ends of any system split lines.
+    void readingKeepsTheLastLines()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("nexstorm.txt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 7000; ++i)
+            f.write(QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r"));
+        f.write(QByteArray(5000, 'x') + "\xb0"); // a long last line without an end, in Windows-1252
+        f.close();
+        const QStringList lines = readStrikeLines(path, 5000, 100);
+        QCOMPARE(lines.size(), 5000);
+        QCOMPARE(lines.first(), QString("2001"));
+        QCOMPARE(lines.at(4998), QString("6999"));
+        QCOMPARE(lines.last(), QString(100, 'x'));
+        QCOMPARE(readStrikeLines(dir.filePath("missing.txt")), QStringList());
+        QCOMPARE(readStrikeLines(dir.path()), QStringList());
+    }
+
+    // Where and in which colour a strike lands: (bearing, distance, age in
+    // seconds) to the plus sign's centre, or no mark.
+    void plot_data()
+    {
+        QTest::addColumn<QString>("bearing");
+        QTest::addColumn<QString>("distance");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<QPoint>("at"); // (-1, -1): not drawn
+        QTest::addColumn<int>("cls");
+        const QPoint none(-1, -1);
+        QTest::newRow("bearing 0 straight up") << "0" << "10" << 0 << QPoint(196, 158) << 1;
+        QTest::newRow("bearing 360 straight up too") << "360" << "10" << 0 << QPoint(196, 158) << 1;
+        QTest::newRow("bearing 90 to the right") << "90" << "10" << 0 << QPoint(236, 198) << 1;
+        QTest::newRow("bearing 180 down") << "180.0" << "10" << 0 << QPoint(196, 238) << 1;
+        QTest::newRow("bearing 270 left") << "270" << "10" << 0 << QPoint(156, 198) << 1;
+        QTest::newRow("bearing 45, halves to even") << "44.5" << "12.5" << 0 << QPoint(231, 162) << 1;
+        QTest::newRow("distance 49 reaches the outer ring") << "0" << "49" << 0 << QPoint(196, 2) << 1;
+        QTest::newRow("distance 49.5 lands on row 0: not drawn") << "0" << "49.5" << 0 << none << 1;
+        QTest::newRow("distance 50 is off the top") << "0" << "50" << 0 << none << 1;
+        QTest::newRow("far west: X at or below 0") << "270" << "50" << 0 << none << 1;
+        QTest::newRow("far south: beyond the picture") << "180" << "60" << 0 << none << 1;
+        QTest::newRow("a huge distance does not overflow") << "10" << "1e300" << 0 << none << 1;
+        QTest::newRow("age 5 is class 1") << "0" << "1" << 5 * 24 << QPoint(196, 194) << 1;
+        QTest::newRow("just past 5 is class 2") << "0" << "1" << 5 * 24 + 1 << QPoint(196, 194) << 2;
+        QTest::newRow("age 70 is class 2") << "0" << "1" << 70 * 24 << QPoint(196, 194) << 2;
+        QTest::newRow("age 100 is class 3") << "0" << "1" << 100 * 24 << QPoint(196, 194) << 3;
+        QTest::newRow("age 130 is class 4") << "0" << "1" << 130 * 24 << QPoint(196, 194) << 4;
+        QTest::newRow("just past 130 is class 5") << "0" << "1" << 130 * 24 + 1 << QPoint(196, 194) << 5;
+        QTest::newRow("a strike after now is class 1") << "0" << "1" << -3600 << QPoint(196, 194) << 1;
+    }
+    void plot()
+    {
+        QFETCH(QString, bearing);
+        QFETCH(QString, distance);
+        QFETCH(int, ageSeconds);
+        QFETCH(QPoint, at);
+        QFETCH(int, cls);
+        StrikePlot p;
+        p.picture = QImage(396, 396, QImage::Format_RGB32);
+        p.picture.fill(Qt::black);
+        p.referenceSeconds = 12 * 3600;
+        const int t = p.referenceSeconds - ageSeconds;
+        std::array<QString, 7> fields{"^" + QTime(0, 0).addSecs(t).toString("HH:mm:ss"), "d", "", bearing, distance, "",
+                                      ""};
+        const StrikePlot::Outcome outcome = p.draw(fields);
+        QCOMPARE(fields[0].front() != '^', true);
+        QCOMPARE(p.pen, p.colours[size_t(cls - 1)]);
+        if (at == QPoint(-1, -1)) {
+            QCOMPARE(outcome, StrikePlot::Outcome::Outside);
+            QImage black(396, 396, QImage::Format_RGB32);
+            black.fill(Qt::black);
+            QCOMPARE(p.picture, black);
+            return;
+        }
+        QCOMPARE(outcome, StrikePlot::Outcome::Drawn);
+        // Exactly five pixels: the centre and one each way.
+        int lit = 0;
+        for (int y = 0; y < 396; ++y)
+            for (int x = 0; x < 396; ++x)
+                if (p.picture.pixel(x, y) != qRgb(0, 0, 0)) {
+                    ++lit;
+                    QVERIFY2(qAbs(x - at.x()) + qAbs(y - at.y()) <= 1, qPrintable(QString("%1,%2").arg(x).arg(y)));
+                    QCOMPARE(QColor(p.picture.pixel(x, y)), p.colours[size_t(cls - 1)]);
+                }
+        QCOMPARE(lit, 5);
+    }
+
+    // Field 0: a time, something else (the pen keeps its colour), or a
+    // time that is not one (the record is skipped).
+    void firstField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<bool>("penKept");
+        QTest::newRow("a time") << "11:59:00" << int(StrikePlot::Outcome::Drawn) << false;
+        QTest::newRow("not meant as a time") << "z^11:59:00" << int(StrikePlot::Outcome::Drawn) << true;
+        QTest::newRow("25:61:00") << "25:61:00" << int(StrikePlot::Outcome::BadTime) << true;
+        QTest::newRow("trailing text") << "11:59:00x" << int(StrikePlot::Outcome::BadTime) << true;
+        QTest::newRow("24:00:00") << "24:00:00" << int(StrikePlot::Outcome::BadTime) << true;
+    }
+    void firstField()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, outcome);
+        QFETCH(bool, penKept);
+        StrikePlot p;
+        p.picture = QImage(396, 396, QImage::Format_RGB32);
+        p.referenceSeconds = 12 * 3600;
+        p.pen = Qt::cyan;
+        std::array<QString, 7> fields{field, "d", "", "10", "10", "", ""};
+        QCOMPARE(int(p.draw(fields)), outcome);
+        QCOMPARE(p.pen == QColor(Qt::cyan), penKept);
+    }
+
+    // Bearing or distance that is not a number: no mark.
+    void notNumbers()
+    {
+        StrikePlot p;
+        p.picture = QImage(396, 396, QImage::Format_RGB32);
+        for (auto [b, d] : {std::pair{"east", "10"}, std::pair{"10", "inf"}, std::pair{"10", ""}}) {
+            std::array<QString, 7> fields{"12:00:00", "d", "", b, d, "", ""};
+            QCOMPARE(p.draw(fields), StrikePlot::Outcome::NotNumbers);
+        }
+    }
+
+    // The bitmap's header and size against a golden header, and the design
+    // at the points the plot relies on: the black disc about the centre,
+    // grey corners (the transparent colour), green rings.
+    void backgroundBitmap()
+    {
+        const QByteArray bmp = windowsBitmap555(polarBackground());
+        QCOMPARE(bmp.size(), 313686);
+        QFile golden(SKYGLASS_FIXTURES "/tempdirplot-header.bin");
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QCOMPARE(bmp.left(54).toHex(' '), golden.readAll().toHex(' '));
+
+        // Pixel (x, y) of the bottom-up 5-5-5 rows.
+        auto pixel = [&](int x, int y) {
+            const quint16 v = qFromLittleEndian<quint16>(bmp.constData() + 54 + (395 - y) * 792 + 2 * x);
+            return QColor((v >> 10 & 31) << 3, (v >> 5 & 31) << 3, (v & 31) << 3);
+        };
+        QCOMPARE(pixel(0, 395), QColor(192, 192, 192));
+        QCOMPARE(pixel(395, 0), QColor(192, 192, 192));
+        QCOMPARE(pixel(180, 215), QColor(0, 0, 0));
+        QCOMPARE(pixel(197 + 196, 198), QColor(0, 128, 0)); // the outer ring, east
+        QCOMPARE(pixel(197, 198 + 98), QColor(0, 128, 0));  // the middle ring on the south spoke
+    }
+
+    // The count file: a partial tail is left out, the newest records are
+    // kept when there are too many, and every field is little-endian.
+    void countFile()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 5; ++i) {
+            char rec[24];
+            qToLittleEndian<double>(45000.5 + i / 1440.0, rec);
+            for (int c = 0; c < 8; ++c)
+                qToLittleEndian<quint16>(quint16(i * 100 + c), rec + 8 + 2 * c);
+            bytes.append(rec, 24);
+        }
+        bytes.append(QByteArray(23, '\x7f')); // the station program is writing the next one
+        QTemporaryDir dir;
+        QFile f(dir.filePath("graphdata5.inf"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+
+        const QVector<CountRecord> all = readCountFile(f.fileName());
+        QCOMPARE(all.size(), 5);
+        QCOMPARE(all[4].raw[0], quint16(400));
+        QCOMPARE(all[4].raw[7], quint16(407));
+        QCOMPARE(countTimeText(all[2].time), QString("12:02:00"));
+        QCOMPARE(readCountFile(f.fileName()).size(), 5); // a second reading gives the same records
+
+        const QVector<CountRecord> tail = readCountFile(f.fileName(), 2);
+        QCOMPARE(tail.size(), 2);
+        QCOMPARE(tail[0].raw[0], quint16(300));
+        QCOMPARE(parseCountRecords(bytes, 2)[1].raw[0], quint16(400));
+        QCOMPARE(readCountFile(dir.filePath("none.inf")).size(), 0);
+    }
+
+    void countTime_data()
+    {
+        QTest::addColumn<double>("stamp");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("noon") << 45000.5 << "12:00:00";
+        QTest::newRow("before 1899 the fraction's size") << -1.25 << "06:00:00";
+        QTest::newRow("nan") << qQNaN() << "";
+        QTest::newRow("infinite") << qInf() << "";
+        QTest::newRow("huge") << 1e300 << "00:00:00";
+    }
+    void countTime()
+    {
+        QFETCH(double, stamp);
+        QFETCH(QString, text);
+        QCOMPARE(countTimeText(stamp), text);
+    }
+};
+
+QTEST_MAIN(TestStrikes)
+#include "tst_strikes.moc"
