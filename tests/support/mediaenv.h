@@ -14,10 +14,12 @@
 
 // The side windows over temporary folders, without a main window: a
 // settings store and a program folder of their own, scripted dialogs, a
-// recording error handler, and fakes in place of the web engine and the
-// media framework.
+// recording error handler, and (unless told otherwise) fakes in place of
+// the web engine and the media framework.
 struct MediaEnv
 {
+    enum Backends { Fakes, Real };
+
     QTemporaryDir dir;
     RecordingErrorHandler errors;
     ScriptedDialogs scripted;
@@ -25,7 +27,7 @@ struct MediaEnv
     IniFile *oldIni = viewerIni;
     QString oldProgramFolder = programFolder;
 
-    MediaEnv()
+    explicit MediaEnv(Backends backends = Fakes)
     {
         QDir(dir.path()).mkdir(QStringLiteral("program"));
         programFolder = dir.filePath(QStringLiteral("program")) + QLatin1Char('/');
@@ -33,8 +35,10 @@ struct MediaEnv
         viewerIni = ini.get();
         setErrorHandler(&errors);
         setDialogs(&scripted);
-        setWebViewFactory([](QWidget *parent) { return new FakeWebView(parent); });
-        setVideoPlayerFactory([](QWidget *parent) { return new FakeVideoPlayer(parent); });
+        if (backends == Fakes) {
+            setWebViewFactory([](QWidget *parent) { return new FakeWebView(parent); });
+            setVideoPlayerFactory([](QWidget *parent) { return new FakeVideoPlayer(parent); });
+        }
     }
     ~MediaEnv()
     {
