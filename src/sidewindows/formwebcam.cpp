@@ -34,6 +34,24 @@ QIcon mirrored(const QIcon &icon)
 }
 } // namespace
 
+// The stand-in face is wider than the design's, and this window's longest
+// captions fill their buttons to the pixel: those take the condensed cut,
+// a pixel smaller if need be, rather than lose their first letters.
+void TFormwebcam::fitCaptions()
+{
+    for (QAbstractButton *b : findChildren<QAbstractButton *>()) {
+        if (b->text().isEmpty())
+            continue;
+        QFont f = b->font();
+        f.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+        while (b->sizeHint().width() > b->width() && f.pixelSize() > designFontPixels - 2) {
+            b->setFont(f);
+            if (b->sizeHint().width() > b->width())
+                f.setPixelSize(f.pixelSize() - 1);
+        }
+    }
+}
+
 QString TFormwebcam::movieSection(int n)
 {
     return n == 1 ? firstSection : firstSection + QString::number(n);
@@ -45,6 +63,7 @@ TFormwebcam::TFormwebcam(QWidget *parent)
 {
     ui->setupUi(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
+    fitCaptions();
     setFixedSize(size());
     move(136, 27);
 

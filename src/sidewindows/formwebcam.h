@@ -46,6 +46,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void fitCaptions();
     void chooseFile(int n);
     void loadNow(int n);
     void showFlashPage(int n);
