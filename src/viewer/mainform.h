@@ -122,6 +122,9 @@ public:
     void ToolButton1Click();
     void ToolButton3Click();
     void ToolButton13Click();
+    void ToolButton2Click();
+    void ToolButton9Click();
+    void ToolButton11Click();
     void ToolButton5Click();
     void clientDataIn(const QByteArray &text);
     void httpgetfileError(int code, const QString &description);
