@@ -1,7 +1,7 @@
 #include "flashpage.h"
 
 #include "platform/apperror.h"
-#include "platform/atomicfile.h"
+#include "platform/checkedwrite.h"
 #include "platform/textcodec.h"
 #include "platform/textfiles.h"
 
@@ -76,7 +76,6 @@ QByteArray flashPage(const QString &movieFile)
 
 void writeFlashPage(const QString &pageFile, const QString &movieFile)
 {
-    AtomicFile file(pageFile);
-    if (!(file.open() && file.write(flashPage(movieFile)) && file.commit()))
-        throw AppError(file.systemError() ? ioErrorText(file.systemError()) : file.errorString());
+    const qsizetype cut = pageFile.lastIndexOf(QLatin1Char('/')) + 1;
+    writeFileChecked(pageFile.left(cut), pageFile.mid(cut), flashPage(movieFile));
 }

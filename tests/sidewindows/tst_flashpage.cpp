@@ -85,7 +85,8 @@ private slots:
         QTest::addColumn<QString>("inTheWay");
         QTest::addColumn<QString>("message");
         QTest::newRow("folder where the page goes") << QStringLiteral("video1.html") << QStringLiteral("File access denied");
-        QTest::newRow("program folder missing") << QStringLiteral("") << QStringLiteral("File not found");
+        // A missing folder is a path not found, as Windows reports it when creating a file.
+        QTest::newRow("program folder missing") << QStringLiteral("") << QStringLiteral("Invalid filename");
     }
     void failedWrite()
     {
