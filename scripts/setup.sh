@@ -7,10 +7,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build qt6-base-dev libjpeg-dev libgif-dev libgl1-mesa-dri fonts-dejavu-core fonts-dejavu-extra)
+# The browser and movie windows: the web engine, the media framework and the
+# GStreamer plugins that play the usual web-camera files (MJPEG, VP8/VP9,
+# Theora through base and good; H.264 through libav). Without the base
+# plugins the media framework crashes at its first file.
+packages+=(qt6-webengine-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav)
 targets=(--target skyglass)
 if [ "${1:-}" = "--all" ]; then
   # iproute2 sets up the tests' private network; the benchmarks need their library.
-  packages+=(iproute2 libbenchmark-dev)
+  # gstreamer1.0-tools writes the short clips the movie tests play.
+  packages+=(iproute2 libbenchmark-dev gstreamer1.0-tools)
   targets=()
 fi
 scripts/ensure-packages.sh "${packages[@]}"

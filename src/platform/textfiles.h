@@ -29,3 +29,5 @@ bool replaceWithCopy(const QString &source, const QString &target, qint64 maxByt
 // The text shown for a failed file operation made with checking on, by the
 // usual system error texts ("File not found", "File access denied", ...).
 QString ioErrorText(const QFile &file);
+// The same texts for a system error number (errno).
+QString ioErrorText(int systemError);

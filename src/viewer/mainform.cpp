@@ -18,6 +18,9 @@
 #include "platform/textfiles.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
+#include "sidewindows/formimageview.h"
+#include "sidewindows/formweb.h"
+#include "sidewindows/formwebcam.h"
 #include "displaytexts.h"
 #include "settingsload.h"
 #include "settingsrules.h"
@@ -253,13 +256,12 @@ void Tmainform::buildToolBar()
     ToolButton13 = add(6, QString());
     ToolButton13->setToolTip(QString());
     connect(ToolButton1, &QAction::triggered, this, guard(this, &Tmainform::ToolButton1Click));
+    connect(ToolButton2, &QAction::triggered, this, guard(this, &Tmainform::ToolButton2Click));
     connect(ToolButton3, &QAction::triggered, this, guard(this, &Tmainform::ToolButton3Click));
     connect(ToolButton5, &QAction::triggered, this, guard(this, &Tmainform::ToolButton5Click));
+    connect(ToolButton9, &QAction::triggered, this, guard(this, &Tmainform::ToolButton9Click));
+    connect(ToolButton11, &QAction::triggered, this, guard(this, &Tmainform::ToolButton11Click));
     connect(ToolButton13, &QAction::triggered, this, guard(this, &Tmainform::ToolButton13Click));
-    // The windows behind these buttons come with later work; until then the
-    // buttons show where they will be.
-    for (QAction *a : {ToolButton2, ToolButton9, ToolButton11})
-        a->setEnabled(false);
 }
 
 void Tmainform::applyChrome()
@@ -1392,4 +1394,25 @@ void Tmainform::ToolButton3Click()
     Formgraphs->show();
     Formgraphs->raise();
     Formgraphs->activateWindow();
+}
+
+// The side windows are built anew from the settings at each opening and
+// freed when they close; the web engine and the media framework start with
+// the first window that needs them, never with this one.
+void Tmainform::ToolButton2Click()
+{
+    TFormwebcam Formwebcam(this);
+    Formwebcam.exec();
+}
+
+void Tmainform::ToolButton9Click()
+{
+    TFormimageview Formimageview(this);
+    Formimageview.exec();
+}
+
+void Tmainform::ToolButton11Click()
+{
+    TFormweb Formweb(this);
+    Formweb.exec();
 }

@@ -1,0 +1,14 @@
+// The entry points of the module that holds the web engine's view and the
+// media framework's player (see backendmodule.h).
+#include "enginewebview.h"
+#include "mediavideoplayer.h"
+
+extern "C" Q_DECL_EXPORT WebView *skyglassCreateWebView(QWidget *parent)
+{
+    return new EngineWebView(parent);
+}
+
+extern "C" Q_DECL_EXPORT VideoPlayer *skyglassCreateVideoPlayer(QWidget *parent)
+{
+    return new MediaVideoPlayer(parent);
+}

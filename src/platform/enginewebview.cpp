@@ -1,0 +1,64 @@
+#include "enginewebview.h"
+
+#include "apperror.h"
+
+#include <QDir>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+#include <unistd.h>
+
+EngineWebView::EngineWebView(QWidget *parent)
+    : WebView(parent)
+{
+    // Until a page is opened the control is an empty white page, as a
+    // browser control shows one.
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+}
+
+QWebEngineView *EngineWebView::view()
+{
+    if (m_view)
+        return m_view;
+    // The engine's sandbox refuses to start for root; a viewer run as root
+    // (kiosk set-ups, our tests) still needs its pages.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    m_view = new QWebEngineView(this);
+    layout()->addWidget(m_view);
+    connect(m_view, &QWebEngineView::loadStarted, this,
+            [this] { emit statusTextChange(QStringLiteral("Opening ") + m_view->url().toDisplayString()); });
+    connect(m_view, &QWebEngineView::loadProgress, this, [this](int percent) { emit progressChange(percent, 100); });
+    connect(m_view, &QWebEngineView::loadFinished, this, [this](bool ok) {
+        emit downloadComplete();
+        if (!ok)
+            emit statusTextChange(QStringLiteral("Cannot open ") + m_view->url().toDisplayString());
+    });
+    // Pointing at a link shows its address, as a browser's status line does.
+    if (QWebEnginePage *page = m_view->page())
+        connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &url) { emit statusTextChange(url); });
+    return m_view;
+}
+
+void EngineWebView::prepare()
+{
+    view()->setUrl(QUrl(QStringLiteral("about:blank")));
+}
+
+void EngineWebView::navigate(const QString &address)
+{
+    const QString typed = address.trimmed();
+    if (typed.isEmpty())
+        throw AppError(QStringLiteral("No address to open"));
+    // As typed into a browser: "www.example.com" is a web address, a path
+    // a local file.
+    const QUrl url = QUrl::fromUserInput(typed, QDir::currentPath(), QUrl::AssumeLocalFile);
+    if (!url.isValid())
+        throw AppError(QStringLiteral("Cannot open %1: %2").arg(typed, url.errorString()));
+    view()->setUrl(url);
+}

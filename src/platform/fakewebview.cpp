@@ -1,0 +1,10 @@
+#include "fakewebview.h"
+
+#include "apperror.h"
+
+void FakeWebView::navigate(const QString &address)
+{
+    navigated.append(address);
+    if (!refusal.isEmpty())
+        throw AppError(refusal);
+}

@@ -1,0 +1,141 @@
+#include "mediavideoplayer.h"
+
+#include <QFileInfo>
+#include <QMediaPlayer>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QUrl>
+#include <QVideoWidget>
+#include <algorithm>
+#include <limits>
+
+MediaVideoPlayer::MediaVideoPlayer(QWidget *parent)
+    : VideoPlayer(parent)
+    , m_player(new QMediaPlayer(this))
+    , m_video(new QVideoWidget(this))
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::black);
+    setPalette(p);
+    m_player->setVideoOutput(m_video);
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &why) {
+        const QString name = PlayerFileName();
+        emit errorText(why.isEmpty() ? QStringLiteral("Cannot play %1").arg(name)
+                                     : QStringLiteral("Cannot play %1: %2").arg(name, why));
+    });
+    connect(m_player, &QMediaPlayer::durationChanged, this, &MediaVideoPlayer::showDuration);
+    connect(m_player, &QMediaPlayer::positionChanged, this, &MediaVideoPlayer::showPosition);
+    placeVideo();
+}
+
+MediaVideoPlayer::~MediaVideoPlayer()
+{
+    // Stopped before the video widget goes, so no frame arrives at a sink
+    // that is being torn down.
+    m_player->stop();
+    m_player->setVideoOutput(nullptr);
+}
+
+void MediaVideoPlayer::OpenPlayer()
+{
+    m_player->stop();
+    m_player->setPlaybackRate(1.0);
+    const QString name = PlayerFileName();
+    if (name.isEmpty()) {
+        m_player->setSource(QUrl());
+        return;
+    }
+    // A file that is not there is reported here: the framework would report
+    // it only as a vague resource error, or not at all.
+    const QFileInfo info(name);
+    if (!info.isFile()) {
+        m_player->setSource(QUrl());
+        emit errorText(QStringLiteral("Cannot play %1: no such file").arg(name));
+        return;
+    }
+    m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    m_player->play();
+}
+
+void MediaVideoPlayer::setPreviewZoomSize(int percent)
+{
+    m_zoom = std::clamp(percent, 1, 500);
+    placeVideo();
+}
+
+// The picture keeps the middle of the area: smaller zooms leave a black
+// frame, larger ones show the middle of a larger picture.
+void MediaVideoPlayer::placeVideo()
+{
+    const int w = std::max(1, width() * m_zoom / 100);
+    const int h = std::max(1, height() * m_zoom / 100);
+    m_video->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+void MediaVideoPlayer::resizeEvent(QResizeEvent *event)
+{
+    VideoPlayer::resizeEvent(event);
+    placeVideo();
+}
+
+void MediaVideoPlayer::setPlayerTrackBar(QSlider *bar)
+{
+    if (m_bar)
+        m_bar->disconnect(this);
+    m_bar = bar;
+    if (!bar)
+        return;
+    // actionTriggered comes from the user only (drag, click, keys), never
+    // from the position updates below.
+    connect(bar, &QAbstractSlider::actionTriggered, this, [this] {
+        if (m_bar)
+            m_player->setPosition(m_bar->sliderPosition());
+    });
+    showDuration(m_player->duration());
+}
+
+void MediaVideoPlayer::showDuration(qint64 ms)
+{
+    if (!m_bar || ms <= 0)
+        return;
+    const QSignalBlocker block(m_bar);
+    m_bar->setRange(0, int(std::min<qint64>(ms, std::numeric_limits<int>::max())));
+}
+
+void MediaVideoPlayer::showPosition(qint64 ms)
+{
+    if (!m_bar || m_bar->isSliderDown())
+        return;
+    const QSignalBlocker block(m_bar);
+    m_bar->setValue(int(std::min<qint64>(ms, std::numeric_limits<int>::max())));
+}
+
+void MediaVideoPlayer::pause()
+{
+    if (m_player->playbackState() == QMediaPlayer::PausedState)
+        m_player->play();
+    else if (m_player->playbackState() == QMediaPlayer::PlayingState)
+        m_player->pause();
+}
+
+void MediaVideoPlayer::stop()
+{
+    m_player->stop();
+}
+
+void MediaVideoPlayer::rewind()
+{
+    if (m_player->source().isEmpty())
+        return;
+    m_player->setPosition(0);
+    m_player->play();
+}
+
+void MediaVideoPlayer::fastForward()
+{
+    if (m_player->source().isEmpty())
+        return;
+    m_player->setPlaybackRate(m_player->playbackRate() > 1.0 ? 1.0 : 2.0);
+    m_player->play();
+}

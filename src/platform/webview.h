@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+// A page view that a window places like any other control: the browser
+// window, the movie window's Flash page and the custom screen's web panel.
+// It offers what those windows need of a browser and no more: open an
+// address, and report status texts, progress and each finished load.
+class WebView : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit WebView(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+    }
+
+    // Opens an address as the user typed it (a web address, or a local file
+    // name). One the view refuses at once raises AppError with the reason;
+    // failures met later, while loading, arrive only as status texts.
+    virtual void navigate(const QString &address) = 0;
+
+    // Starts the engine now and opens an empty page. A window that also
+    // holds a video widget calls it before it is first shown: there the
+    // first load must come before the window appears.
+    virtual void prepare() = 0;
+
+signals:
+    void statusTextChange(const QString &text);
+    void progressChange(int progress, int maximum);
+    void downloadComplete();
+};
+
+// The view windows use: the web engine's, unless a test put another in
+// place. The engine itself starts only when a view first needs it.
+WebView *createWebView(QWidget *parent);
+using WebViewFactory = std::function<WebView *(QWidget *parent)>;
+// An empty factory restores the engine's.
+void setWebViewFactory(WebViewFactory factory);

@@ -1,0 +1,125 @@
+#include "mediaenv.h"
+#include "sidewindows/formweb.h"
+#include "ui_formweb.h"
+
+#include <QLabel>
+#include <QtTest>
+
+// The browser window over the fake view: addresses stored and opened one
+// bookmark at a time, and the status line and bar fed from the view.
+class TestFormweb : public QObject
+{
+    Q_OBJECT
+private:
+    static FakeWebView *browser(TFormweb &w) { return static_cast<FakeWebView *>(w.WebBrowser1); }
+    static QLineEdit *edit(TFormweb &w, int n) { return w.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(n)); }
+    static QPushButton *load(TFormweb &w, int n)
+    {
+        return w.findChild<QPushButton *>(QStringLiteral("Button%1").arg(n));
+    }
+    static QString key(int n) { return n == 1 ? QStringLiteral("location") : QStringLiteral("location%1").arg(n); }
+
+private slots:
+    void showingFillsTheBoxesAndOpensNothing()
+    {
+        MediaEnv env;
+        env.writeSettings("[web view]\r\nlocation=http://127.0.0.1:8080/a\r\nLOCATION3= file:///tmp/c.html \r\n"
+                          "location4=d\r\n");
+        TFormweb w;
+        w.show();
+        QCOMPARE(edit(w, 1)->text(), QStringLiteral("http://127.0.0.1:8080/a"));
+        QCOMPARE(edit(w, 2)->text(), QString());
+        QCOMPARE(edit(w, 3)->text(), QStringLiteral("file:///tmp/c.html"));
+        QCOMPARE(edit(w, 4)->text(), QStringLiteral("d"));
+        QCOMPARE(browser(w)->navigated, QStringList());
+        QCOMPARE(browser(w)->prepared, 0);
+    }
+
+    // Each "Load" stores its own box as typed, also empty, and opens it;
+    // what is typed in the other boxes is not stored.
+    void loadStoresOnlyItsOwnAddress_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("1") << 1 << "http://127.0.0.1/one";
+        QTest::newRow("2 empty") << 2 << "";
+        QTest::newRow("3") << 3 << "file:///tmp/three.html";
+        QTest::newRow("4 with blanks") << 4 << "  127.0.0.1/four  ";
+    }
+    void loadStoresOnlyItsOwnAddress()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, typed);
+        MediaEnv env;
+        TFormweb w;
+        w.show();
+        for (int k = 1; k <= 4; ++k)
+            edit(w, k)->setText(QStringLiteral("typed %1").arg(k));
+        edit(w, n)->setText(typed);
+        load(w, n)->click();
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(env.stored("web view", key(k)), k == n);
+        QCOMPARE(env.value("web view", key(n)), typed.trimmed());
+        QCOMPARE(browser(w)->navigated, QStringList{typed});
+    }
+
+    void refusedAddressGoesToTheStatusLine()
+    {
+        MediaEnv env;
+        TFormweb w;
+        w.show();
+        browser(w)->refusal = QStringLiteral("No address to open");
+        load(w, 2)->click();
+        QCOMPARE(w.statusText->text(), QStringLiteral("No address to open"));
+        QVERIFY(env.stored("web view", "location2"));
+        QCOMPARE(env.errors.messages, QStringList());
+    }
+
+    // The status line is plain text on one line; "Down load complete" after
+    // every finished load.
+    void statusLine()
+    {
+        MediaEnv env;
+        TFormweb w;
+        w.show();
+        emit w.WebBrowser1->statusTextChange(QStringLiteral("<b>http://127.0.0.1/x</b>\r\nnext"));
+        QCOMPARE(w.statusText->textFormat(), Qt::PlainText);
+        QCOMPARE(w.statusText->text(), QStringLiteral("<b>http://127.0.0.1/x</b>  next"));
+        emit w.WebBrowser1->downloadComplete();
+        QCOMPARE(w.statusText->text(), QStringLiteral("Down load complete"));
+        emit w.WebBrowser1->statusTextChange(QStringLiteral("Opening page"));
+        emit w.WebBrowser1->downloadComplete();
+        QCOMPARE(w.statusText->text(), QStringLiteral("Down load complete"));
+    }
+
+    void progress_data()
+    {
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("top");
+        QTest::newRow("half") << 50 << 100 << 50 << 100;
+        QTest::newRow("other scale") << 3 << 8 << 3 << 8;
+        QTest::newRow("past the end") << 150 << 100 << 100 << 100;
+        QTest::newRow("below zero") << -5 << 100 << 0 << 100;
+        QTest::newRow("no maximum") << 3 << 0 << 1 << 1;
+        QTest::newRow("negative maximum") << 7 << -4 << 1 << 1;
+    }
+    void progress()
+    {
+        QFETCH(int, progress);
+        QFETCH(int, maximum);
+        QFETCH(int, value);
+        QFETCH(int, top);
+        MediaEnv env;
+        TFormweb w;
+        w.show();
+        emit w.WebBrowser1->progressChange(progress, maximum);
+        QCOMPARE(w.ui->ProgressBar1->minimum(), 0);
+        QCOMPARE(w.ui->ProgressBar1->maximum(), top);
+        QCOMPARE(w.ui->ProgressBar1->value(), value);
+    }
+};
+
+QTEST_MAIN(TestFormweb)
+#include "tst_formweb.moc"

@@ -1,0 +1,359 @@
+#include "mediaenv.h"
+#include "sidewindows/flashpage.h"
+#include "sidewindows/formwebcam.h"
+#include "ui_formwebcam.h"
+
+#include <QtTest>
+
+// The movie window over the fake player and browser: what it stores, which
+// page it writes, where it navigates and what it asks of the player.
+class TestFormwebcam : public QObject
+{
+    Q_OBJECT
+private:
+    static FakeVideoPlayer *player(TFormwebcam &w) { return static_cast<FakeVideoPlayer *>(w.VideoGrabber1); }
+    static FakeWebView *browser(TFormwebcam &w) { return static_cast<FakeWebView *>(w.WebBrowser1); }
+    static QStringList opened(TFormwebcam &w) { return player(w)->calls.filter(QRegularExpression("^open ")); }
+    static QString page(int n) { return programFolder + QStringLiteral("video%1.html").arg(n); }
+
+private slots:
+    void creationReadsTheFlashBox_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("flash");
+        QTest::newRow("yes") << QByteArray("[movie image to use]\r\nflash=yes\r\n") << true;
+        QTest::newRow("no") << QByteArray("[movie image to use]\r\nflash=no\r\n") << false;
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("other spelling") << QByteArray("[movie image to use]\r\nflash=Yes\r\n") << false;
+    }
+    void creationReadsTheFlashBox()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, flash);
+        MediaEnv env;
+        env.writeSettings(settings);
+        TFormwebcam w;
+        QCOMPARE(w.ui->CheckBox1->isChecked(), flash);
+        QCOMPARE(w.WebBrowser1->isHidden(), !flash);
+        QCOMPARE(w.VideoGrabber1->isHidden(), flash);
+        // The browser got its first page before the window showed.
+        QCOMPARE(browser(w)->prepared, 1);
+        // A box that stays unticked writes nothing.
+        QCOMPARE(env.settingsBytes(), flash ? QByteArray("[movie image to use]\r\nflash=yes\r\n") : settings);
+    }
+
+    // Flash mode at showing opens the player on file #1 and navigates to
+    // the page already on disk; outside it, the player opens whatever is stored.
+    void showing_data()
+    {
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<bool>("fileThere");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("navigates");
+        QTest::newRow("player, file there") << false << true << true << false;
+        QTest::newRow("player, file gone") << false << false << true << false;
+        QTest::newRow("flash, file there") << true << true << true << true;
+        QTest::newRow("flash, file gone") << true << false << false << false;
+    }
+    void showing()
+    {
+        QFETCH(bool, flash);
+        QFETCH(bool, fileThere);
+        QFETCH(bool, opens);
+        QFETCH(bool, navigates);
+        MediaEnv env;
+        const QString movie = fileThere ? env.file("cam.avi") : env.dir.filePath("gone.avi");
+        env.writeSettings("[movie image to use]\r\nfilename=" + movie.toUtf8() + "\r\nflash=" + (flash ? "yes" : "no")
+                          + "\r\n");
+        TFormwebcam w;
+        w.show();
+        QCOMPARE(opened(w), opens ? QStringList{"open " + movie} : QStringList());
+        QCOMPARE(browser(w)->navigated, navigates ? QStringList{page(1)} : QStringList());
+        QVERIFY(!QFile::exists(page(1)));
+        QCOMPARE(env.errors.messages, QStringList());
+    }
+
+    void storedZoom_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("in range") << "250" << 250 << "250" << "";
+        QTest::newRow("zero") << "0" << 1 << "1" << "";
+        QTest::newRow("too large") << "900" << 500 << "500" << "";
+        QTest::newRow("negative") << "-7" << 1 << "1" << "";
+        QTest::newRow("design value") << "100" << 100 << "100" << "";
+        QTest::newRow("empty") << "" << 100 << "" << "";
+        QTest::newRow("not a number") << "abc" << 100 << "abc" << "'abc' is not a valid integer value";
+    }
+    void storedZoom()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, position);
+        QFETCH(QString, after);
+        QFETCH(QString, error);
+        MediaEnv env;
+        const QString movie = env.file("cam.avi");
+        env.writeSettings("[movie image to use]\r\nfilename=" + movie.toUtf8() + "\r\nsize of capture image="
+                          + stored.toUtf8() + "\r\n");
+        TFormwebcam w;
+        w.show();
+        QCOMPARE(w.ui->TrackBar2->value(), position);
+        QCOMPARE(player(w)->zoom, position);
+        QCOMPARE(env.value("movie image to use", "size of capture image"), after);
+        QCOMPARE(env.errors.messages, error.isEmpty() ? QStringList() : QStringList{error});
+        // A bad zoom ends the showing before the file is set and opened.
+        QCOMPARE(opened(w), error.isEmpty() ? QStringList{"open " + movie} : QStringList());
+    }
+
+    void zoomFollowsTheTrackBar()
+    {
+        MediaEnv env;
+        TFormwebcam w;
+        w.show();
+        w.ui->TrackBar2->setValue(42);
+        QCOMPARE(player(w)->zoom, 42);
+        QCOMPARE(env.value("movie image to use", "size of capture image"), QStringLiteral("42"));
+    }
+
+    // Choose #1 and #3 in Flash mode write and show the page instead of
+    // opening the player; Choose #2 does both.
+    void choose_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("flash");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("#1 player") << 1 << false << true;
+        QTest::newRow("#2 player") << 2 << false << true;
+        QTest::newRow("#3 player") << 3 << false << true;
+        QTest::newRow("#1 flash") << 1 << true << false;
+        QTest::newRow("#2 flash") << 2 << true << true;
+        QTest::newRow("#3 flash") << 3 << true << false;
+    }
+    void choose()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, flash);
+        QFETCH(bool, opens);
+        MediaEnv env;
+        env.writeSettings(flash ? "[movie image to use]\r\nflash=yes\r\n" : "");
+        const QString movie = env.file(QStringLiteral("web cam/\u00e9t\u00e9 \"1\".swf"));
+        TFormwebcam w;
+        w.show();
+        player(w)->calls.clear();
+        browser(w)->navigated.clear();
+        env.scripted.answer(movie);
+        QPushButton *button[] = {w.ui->Button1, w.ui->Button2, w.ui->Button5};
+        button[n - 1]->click();
+
+        QCOMPARE(env.value(TFormwebcam::movieSection(n), "filename"), movie);
+        QCOMPARE(w.VideoGrabber1->PlayerFileName(), movie);
+        QCOMPARE(opened(w), opens ? QStringList{"open " + movie} : QStringList());
+        QCOMPARE(browser(w)->navigated, flash ? QStringList{page(n)} : QStringList());
+        for (int k = 1; k <= 3; ++k) {
+            QFile f(page(k));
+            QCOMPARE(f.exists(), flash && k == n);
+            if (f.exists()) {
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll(), flashPage(movie));
+            }
+        }
+        QCOMPARE(env.errors.messages, QStringList());
+    }
+
+    void chooseNothing_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("file not there") << false;
+    }
+    void chooseNothing()
+    {
+        QFETCH(bool, cancel);
+        MediaEnv env;
+        env.writeSettings("[movie image to use]\r\nflash=yes\r\n");
+        TFormwebcam w;
+        w.show();
+        const QByteArray before = env.settingsBytes();
+        const QStringList calls = player(w)->calls;
+        if (cancel)
+            env.scripted.cancel();
+        else
+            env.scripted.answer(env.dir.filePath("gone.swf"));
+        w.ui->Button1->click();
+        QCOMPARE(env.settingsBytes(), before);
+        QCOMPARE(player(w)->calls, calls);
+        QCOMPARE(browser(w)->navigated, QStringList());
+        QVERIFY(!QFile::exists(page(1)));
+    }
+
+    // Load now opens the player in either mode, and in Flash mode the page
+    // as it is on disk: one never written is navigated to all the same.
+    void loadNow_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<bool>("flash");
+        for (int n = 1; n <= 3; ++n) {
+            QTest::addRow("#%d player", n) << n << false;
+            QTest::addRow("#%d flash", n) << n << true;
+        }
+    }
+    void loadNow()
+    {
+        QFETCH(int, n);
+        QFETCH(bool, flash);
+        MediaEnv env;
+        const QString movie = env.file(QStringLiteral("clip%1.avi").arg(n));
+        env.writeSettings("[" + TFormwebcam::movieSection(n).toUtf8() + "]\r\nfilename=" + movie.toUtf8() + "\r\n");
+        TFormwebcam w;
+        w.ui->CheckBox1->setChecked(flash);
+        w.show();
+        player(w)->calls.clear();
+        browser(w)->navigated.clear();
+        QPushButton *button[] = {w.ui->Button4, w.ui->Button3, w.ui->Button6};
+        button[n - 1]->click();
+        QCOMPARE(player(w)->calls, QStringList{"open " + movie});
+        QCOMPARE(browser(w)->navigated, flash ? QStringList{page(n)} : QStringList());
+        QVERIFY(!QFile::exists(page(n)));
+    }
+
+    void loadNowOfAMissingFileDoesNothing()
+    {
+        MediaEnv env;
+        env.writeSettings("[movie image to use2]\r\nfilename=" + env.dir.filePath("gone.avi").toUtf8()
+                          + "\r\n[movie image to use]\r\nflash=yes\r\n");
+        TFormwebcam w;
+        w.show();
+        player(w)->calls.clear();
+        browser(w)->navigated.clear();
+        w.ui->Button3->click();
+        QCOMPARE(player(w)->calls, QStringList());
+        QCOMPARE(browser(w)->navigated, QStringList());
+    }
+
+    // The page cannot be written: the I/O error is shown and the handler
+    // ends before the navigation; the name was stored already.
+    void folderInTheWayOfThePage()
+    {
+        MediaEnv env;
+        env.writeSettings("[movie image to use]\r\nflash=yes\r\n");
+        QVERIFY(QDir().mkdir(page(1)));
+        const QString movie = env.file("cam.swf");
+        TFormwebcam w;
+        w.show();
+        env.scripted.answer(movie);
+        w.ui->Button1->click();
+        QCOMPARE(env.errors.messages, QStringList{"File access denied"});
+        QCOMPARE(browser(w)->navigated, QStringList());
+        QCOMPARE(env.value("movie image to use", "filename"), movie);
+        QCOMPARE(w.VideoGrabber1->PlayerFileName(), movie);
+        QVERIFY(QFileInfo(page(1)).isDir());
+    }
+
+    // Navigation and player errors land in the memo as they are, as text.
+    void errorsGoToTheMemo()
+    {
+        MediaEnv env;
+        const QString movie = env.file("clip.avi");
+        env.writeSettings("[movie image to use]\r\nfilename=" + movie.toUtf8() + "\r\n");
+        TFormwebcam w;
+        w.ui->CheckBox1->setChecked(true);
+        w.show();
+        browser(w)->refusal = QStringLiteral("Cannot open <b>page</b>");
+        w.ui->Button4->click();
+        emit w.VideoGrabber1->errorText(QStringLiteral("Cannot play <i>clip</i>: bad data"));
+        QCOMPARE(w.ui->Memoerror->toPlainText(),
+                 QStringLiteral("Cannot open <b>page</b>\nCannot play <i>clip</i>: bad data"));
+        QCOMPARE(env.errors.messages, QStringList());
+    }
+
+    void flashBoxWritesAtOnce()
+    {
+        MediaEnv env;
+        TFormwebcam w;
+        w.show();
+        w.ui->CheckBox1->setChecked(true);
+        QCOMPARE(env.value("movie image to use", "flash"), QStringLiteral("yes"));
+        QVERIFY(w.WebBrowser1->isVisible());
+        QVERIFY(!w.VideoGrabber1->isVisible());
+        w.ui->CheckBox1->setChecked(false);
+        QCOMPARE(env.value("movie image to use", "flash"), QStringLiteral("no"));
+        QVERIFY(!w.WebBrowser1->isVisible());
+        QVERIFY(w.VideoGrabber1->isVisible());
+    }
+
+    // "play" only puts back the view the box calls for.
+    void playShowsTheViewOfTheBox()
+    {
+        MediaEnv env;
+        TFormwebcam w;
+        w.ui->CheckBox1->setChecked(true);
+        w.show();
+        w.WebBrowser1->hide();
+        w.VideoGrabber1->show();
+        const QByteArray settings = env.settingsBytes();
+        player(w)->calls.clear();
+        w.ui->SpeedButton4->click();
+        QVERIFY(w.WebBrowser1->isVisible());
+        QVERIFY(!w.VideoGrabber1->isVisible());
+        QCOMPARE(env.settingsBytes(), settings);
+        QCOMPARE(player(w)->calls, QStringList());
+    }
+
+    void transportButtons_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("call");
+        QTest::newRow("pause") << 2 << "pause";
+        QTest::newRow("stop") << 3 << "stop";
+        QTest::newRow("rewinds") << 5 << "rewind";
+        QTest::newRow("fast forwards") << 6 << "fast forward";
+    }
+    void transportButtons()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, call);
+        MediaEnv env;
+        TFormwebcam w;
+        w.show();
+        player(w)->calls.clear();
+        w.findChild<QToolButton *>(QStringLiteral("SpeedButton%1").arg(button))->click();
+        QCOMPARE(player(w)->calls, QStringList{call});
+    }
+
+    // Reverse play is offered only by a player that can do it.
+    void playBackwards_data()
+    {
+        QTest::addColumn<bool>("can");
+        QTest::newRow("player without it") << false;
+        QTest::newRow("player with it") << true;
+    }
+    void playBackwards()
+    {
+        QFETCH(bool, can);
+        MediaEnv env;
+        setVideoPlayerFactory([can](QWidget *parent) {
+            auto *p = new FakeVideoPlayer(parent);
+            p->backwards = can;
+            return p;
+        });
+        TFormwebcam w;
+        w.show();
+        QCOMPARE(w.ui->SpeedButton1->isEnabled(), can);
+        QVERIFY(w.ui->SpeedButton1->toolTip().startsWith(QLatin1String("play backwards")));
+        player(w)->calls.clear();
+        w.ui->SpeedButton1->click();
+        QCOMPARE(player(w)->calls, can ? QStringList{"backwards"} : QStringList());
+    }
+
+    void trackBarIsThePlayers()
+    {
+        MediaEnv env;
+        TFormwebcam w;
+        QCOMPARE(player(w)->trackBar, w.ui->TrackBar1);
+    }
+};
+
+QTEST_MAIN(TestFormwebcam)
+#include "tst_formwebcam.moc"

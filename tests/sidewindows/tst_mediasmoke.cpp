@@ -1,0 +1,181 @@
+#include "mediaenv.h"
+#include "platform/backendmodule.h"
+#include "sidewindows/formimageview.h"
+#include "sidewindows/formweb.h"
+#include "sidewindows/formwebcam.h"
+#include "ui_formweb.h"
+#include "ui_formwebcam.h"
+#include "../viewer/viewertestenv.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+// The windows with the real web engine and media framework: the module
+// loads when the first window needs it and not before, a short clip of each
+// common web-camera format plays, a damaged one is reported, and a local
+// page loads. Slow (the engine starts its own processes), so kept apart.
+class TestMediaSmoke : public QObject
+{
+    Q_OBJECT
+private:
+    // A clip of 40 frames made by GStreamer's test source.
+    static QString makeClip(const QString &folder, const QString &name, const QString &encoder)
+    {
+        const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
+        if (gst.isEmpty())
+            return {};
+        const QString path = folder + QLatin1Char('/') + name;
+        QStringList args = QStringList{QStringLiteral("-q"), QStringLiteral("videotestsrc"), QStringLiteral("num-buffers=40"),
+                                       QStringLiteral("!"), QStringLiteral("video/x-raw,width=160,height=120,framerate=20/1"),
+                                       QStringLiteral("!")}
+            + encoder.split(QLatin1Char(' '))
+            + QStringList{QStringLiteral("!"), QStringLiteral("filesink"), QStringLiteral("location=") + path};
+        QProcess p;
+        p.start(gst, args);
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return {};
+        return path;
+    }
+
+    // Found by class name: the test links neither library, so that it can
+    // tell whether the main window loaded them.
+    static QObject *mediaPlayer(QWidget *window)
+    {
+        for (QObject *o : window->findChildren<QObject *>())
+            if (qstrcmp(o->metaObject()->className(), "QMediaPlayer") == 0)
+                return o;
+        return nullptr;
+    }
+    static QWidget *engineView(QWidget *window)
+    {
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (qstrcmp(w->metaObject()->className(), "QWebEngineView") == 0)
+                return w;
+        return nullptr;
+    }
+
+private slots:
+    // Runs first: nothing before it has opened a side window.
+    void mainWindowStartLeavesTheModuleUnloaded()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *w = env.start();
+        QVERIFY(!backendLoaded());
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(!mapped.contains("libQt6WebEngineCore"));
+        QVERIFY(!mapped.contains("libQt6Multimedia"));
+
+        // The tool button opens the browser; closing it frees it.
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TFormweb *>(QApplication::activeModalWidget());
+            opened = d && d->windowTitle() == QLatin1String("Web Browser");
+            if (d)
+                QTest::keyClick(d, Qt::Key_Escape);
+        });
+        w->ToolButton11->trigger();
+        QVERIFY(opened);
+        QVERIFY(backendLoaded());
+        QVERIFY(!w->findChild<TFormweb *>());
+    }
+
+    void clipPlays_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("encoder");
+        QTest::newRow("MJPEG in AVI") << "clip.avi" << "jpegenc ! avimux";
+        QTest::newRow("VP8 in WebM") << "clip.webm" << "vp8enc deadline=1 ! webmmux";
+        QTest::newRow("VP9 in Matroska") << "clip.mkv" << "vp9enc deadline=1 ! matroskamux";
+        QTest::newRow("Theora in Ogg") << "clip.ogv" << "theoraenc ! oggmux";
+    }
+    void clipPlays()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, encoder);
+        MediaEnv env(MediaEnv::Real);
+        const QString clip = makeClip(env.dir.path(), name, encoder);
+        if (clip.isEmpty())
+            QSKIP("GStreamer's command-line tool or an encoder is missing");
+        env.writeSettings("[movie image to use]\r\nfilename=" + clip.toUtf8() + "\r\n");
+        TFormwebcam w;
+        w.show();
+        QObject *player = mediaPlayer(&w);
+        QVERIFY(player);
+        QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toLongLong() > 0, 15000);
+        // The position bar follows the clip (two seconds).
+        QTRY_VERIFY(w.ui->TrackBar1->maximum() > 1000);
+        QCOMPARE(w.ui->Memoerror->toPlainText(), QString());
+        QCOMPARE(env.errors.messages, QStringList());
+    }
+
+    void damagedClipIsReported()
+    {
+        MediaEnv env(MediaEnv::Real);
+        const QString clip = env.file(QStringLiteral("broken.avi"), QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + QByteArray(3000, '\x5a'));
+        env.writeSettings("[movie image to use]\r\nfilename=" + clip.toUtf8() + "\r\n");
+        TFormwebcam w;
+        w.show();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui->Memoerror->toPlainText().isEmpty(), 15000);
+        QVERIFY(w.ui->Memoerror->toPlainText().contains(clip));
+        QCOMPARE(env.errors.messages, QStringList());
+    }
+
+    void localPageLoads()
+    {
+        MediaEnv env(MediaEnv::Real);
+        const QString page = env.file(QStringLiteral("page.html"),
+                                      "<html><head><title>Local test page</title></head><body>Hello</body></html>");
+        TFormweb w;
+        w.show();
+        w.ui->Edit2->setText(page);
+        w.ui->Button2->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w.statusText->text(), QStringLiteral("Down load complete"), 30000);
+        QCOMPARE(w.ui->ProgressBar1->value(), 100);
+        QWidget *view = engineView(&w);
+        QVERIFY(view);
+        QTRY_COMPARE(view->property("title").toString(), QStringLiteral("Local test page"));
+        QCOMPARE(env.value("web view", "location2"), page);
+    }
+
+    // The movie window holds both views; the Flash page is written and opened.
+    void flashPageOpensBesideThePlayer()
+    {
+        MediaEnv env(MediaEnv::Real);
+        env.writeSettings("[movie image to use]\r\nflash=yes\r\n");
+        const QString movie = env.file(QStringLiteral("cam <1>.swf"));
+        TFormwebcam w;
+        w.show();
+        env.scripted.answer(movie);
+        w.ui->Button1->click();
+        QWidget *view = engineView(&w);
+        QVERIFY(view);
+        QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(),
+                                  QUrl::fromLocalFile(programFolder + QStringLiteral("video1.html")), 30000);
+        QVERIFY(w.WebBrowser1->isVisible());
+        QCOMPARE(env.errors.messages, QStringList());
+    }
+
+    void imageViewerOpens()
+    {
+        MediaEnv env(MediaEnv::Real);
+        TFormimageview w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Image viewer"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // As the program: set before the application exists, for the web engine.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestMediaSmoke test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_mediasmoke.moc"
