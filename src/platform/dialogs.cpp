@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -53,7 +54,18 @@ std::optional<FontChoice> QtDialogs::font(QWidget *parent, const QFont &initial,
     QDialog box(parent);
     box.setWindowTitle(QStringLiteral("Font"));
     auto *layout = new QVBoxLayout(&box);
-    auto *fonts = new QFontDialog(initial, &box);
+    // Qt's dialog picks a face's first style when the font names none, an
+    // oblique one for some faces; name the style that matches the font.
+    QFont start = initial;
+    QString match;
+    for (const QString &style : QFontDatabase::styles(initial.family()))
+        if (QFontDatabase::italic(initial.family(), style) == initial.italic()
+            && QFontDatabase::weight(initial.family(), style) == initial.weight()
+            && (match.isEmpty() || style.size() < match.size()))
+            match = style;
+    if (!match.isEmpty())
+        start.setStyleName(match);
+    auto *fonts = new QFontDialog(start, &box);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     fonts->setWindowFlags(Qt::Widget);
     layout->addWidget(fonts);
