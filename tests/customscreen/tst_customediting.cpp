@@ -7,6 +7,9 @@
 #include "ui_formcustom2.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QScrollArea>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -380,6 +383,12 @@ private slots:
         const QPoint web = w->ui->Web->pos();
         QTest::mousePress(o, button, {}, QPoint(5, 6));
         QVERIFY(w->dragActive);
+        // The desktop's context-menu event, which comes with a right press,
+        // neither ends the drag nor opens the screen's menu.
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 6), o->mapToGlobal(QPoint(5, 6)));
+        QApplication::sendEvent(o, &menuEvent);
+        QVERIFY(w->dragActive);
+        QVERIFY(!w->PopupMenuweb->isVisible());
         QTest::mouseMove(o, QPoint(15, 26));
         QCOMPARE(o->pos(), start + QPoint(10, 20));
         // The pointer's place is now (5, 6) in the moved object again.
@@ -663,6 +672,29 @@ private slots:
                 o->resize(qMax(o->width(), 20), qMax(o->height(), 10));
         }
         QCOMPARE(w->ui->canvas->childAt(605, 405)->objectName(), upper);
+    }
+
+    void scrollBars_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<bool>("sizeable");
+        QTest::newRow("No") << "No1" << false;
+        QTest::newRow("Yes") << "Yes1" << true;
+    }
+    void scrollBars()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, sizeable);
+        Env env;
+        env.set("show screen scroll bars", sizeable ? "no" : "yes");
+        auto w = env.open();
+        const QSize size = w->size();
+        named(w.get(), item.toLatin1().constData())->trigger();
+        QCOMPARE(stored("show screen scroll bars"), QString::fromLatin1(sizeable ? "yes" : "no"));
+        QCOMPARE(w->sizeable(), sizeable);
+        QCOMPARE(w->ui->scrollArea->verticalScrollBarPolicy(), sizeable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        QCOMPARE(w->minimumSize() == w->maximumSize(), !sizeable);
+        QCOMPARE(w->size(), size);
     }
 
     // The clock shows the local time with no time zone after it.
