@@ -734,6 +734,15 @@ QMenu *TFormcustom2::menuOf(QWidget *object) const
 
 bool TFormcustom2::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
     auto *w = qobject_cast<QWidget *>(watched);
     QMenu *menu = w ? menuOf(w) : nullptr;
     if (!menu)
