@@ -2,6 +2,8 @@
 
 #include "customscreen/customstate.h"
 #include "customscreen/fonttext.h"
+#include "customscreen/taglist.h"
+#include "customscreen/webaddress.h"
 #include "instruments/shadowlabel.h"
 #include "platform/apperror.h"
 #include "platform/colours.h"
@@ -11,6 +13,7 @@
 #include "platform/numbers.h"
 #include "platform/picturebox.h"
 #include "platform/pictureloader.h"
+#include "platform/webview.h"
 #include "ui_formcustom2.h"
 #include "viewerstate.h"
 
@@ -19,7 +22,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QShowEvent>
@@ -67,18 +73,58 @@ TFormcustom2::TFormcustom2(QWidget *parent)
     connect(ui->Button1, &QPushButton::clicked, this, guard(this, &TFormcustom2::Button1Click));
 
     buildMenus();
+    buildLabelMenus();
     ui->canvas->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->canvas, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { PopupMenuweb->popup(ui->canvas->mapToGlobal(p)); });
-    for (int n = 1; n <= 4; ++n) {
-        PictureBox *box = picture(n);
-        box->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(box, &QWidget::customContextMenuRequested, this,
-                [this, box, n](const QPoint &p) { PopupMenuimage[n - 1]->popup(box->mapToGlobal(p)); });
+    // The movable objects open their menus on the right button's release
+    // (eventFilter): a right press arms a drag, and the stock context-menu
+    // event, which comes with the press here, would cut it short.
+    QList<QWidget *> movable;
+    for (int n = 1; n <= tagSlotCount; ++n)
+        movable.append(tagLabel(n));
+    for (int n = 1; n <= 4; ++n)
+        movable.append(picture(n));
+    movable.append(ui->Button1);
+    for (QWidget *w : movable) {
+        w->setContextMenuPolicy(Qt::PreventContextMenu);
+        w->installEventFilter(this);
     }
-    ui->Button1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ui->Button1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &p) { PopupMenuweb2->popup(ui->Button1->mapToGlobal(p)); });
+    // Labels but 24 size themselves to their captions, the design's too.
+    for (int n = 1; n <= tagSlotCount; ++n)
+        if (n != 24) {
+            tagLabel(n)->setCursor(Qt::PointingHandCursor);
+            tagLabel(n)->adjustSize();
+        }
+
+    // Labels start in the form's font, label 24 in yellow Arial; the font
+    // dialogs start from these.
+    for (int n = 1; n <= tagSlotCount; ++n)
+        labelFonts[n - 1] = FontDescription::windowFont();
+    labelFonts[23].name = QStringLiteral("Arial");
+    labelFonts[23].colour = 65535;
+    ColorDialogback = ui->canvas->palette().color(QPalette::Window);
+
+    // The picker's list is the station program's vocabulary, shown as text.
+    ui->ListBoxtags->setSelectionMode(QAbstractItemView::SingleSelection);
+    ui->ListBoxtags->setUniformItemSizes(true);
+    ui->ListBoxtags->addItems(tagListLines());
+    connect(ui->ListBoxtags, &QListWidget::itemClicked, this, guard(this, &TFormcustom2::ListBoxtagsClick));
+
+    // The memo is never read; a screen left open for weeks must not grow it without end.
+    ui->Memoerror->setMaximumBlockCount(1000);
+
+    // The panel shows an empty white page until its first address, as a
+    // browser control does; the page view fills it once created.
+    auto *webLayout = new QVBoxLayout(ui->Web);
+    webLayout->setContentsMargins(0, 0, 0, 0);
+    ui->Web->setAutoFillBackground(true);
+    QPalette webPalette = ui->Web->palette();
+    webPalette.setColor(QPalette::Window, Qt::white);
+    ui->Web->setPalette(webPalette);
+    ui->Web->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->Web, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { PopupMenuweb->popup(ui->Web->mapToGlobal(p)); });
 
     Timer3->start();
     guarded([this] { FormCreate(); });
@@ -114,24 +160,25 @@ void TFormcustom2::buildMenus()
     item(PopupMenuweb, QStringLiteral("Tip: Hold down the CTRL key to resize objects"), QStringLiteral("Tip1"));
     QMenu *scroll = PopupMenuweb->addMenu(QStringLiteral("Show scroll bars"));
     radio(scroll, QStringLiteral("Yes1"), QStringLiteral("No1"), Yes1, No1);
-    // Items whose actions come with the pictures' and the web panel's work
-    // are laid out now and stay disabled until then.
-    for (auto [caption, name] : {std::pair{"Set/load background image of this screen", "Setloadbackgroundimageofthisscreen1"},
-                                 std::pair{"Set background colour", "Setbackgroundcolour1"}})
-        item(PopupMenuweb, QString::fromLatin1(caption), QString::fromLatin1(name))->setEnabled(false);
+    connect(item(PopupMenuweb, QStringLiteral("Set/load background image of this screen"),
+                 QStringLiteral("Setloadbackgroundimageofthisscreen1")),
+            &QAction::triggered, this, guard(this, &TFormcustom2::Setloadbackgroundimageofthisscreen1Click));
+    connect(item(PopupMenuweb, QStringLiteral("Set background colour"), QStringLiteral("Setbackgroundcolour1")),
+            &QAction::triggered, this, guard(this, &TFormcustom2::Setbackgroundcolour1Click));
     PopupMenuweb->addSeparator();
     const char *imageItems[] = {"Showcustomimage11", "Showcustomimage21", "Showimage31", "Showcustomimage41"};
     for (int n = 1; n <= 4; ++n) {
         QAction *a = item(PopupMenuweb, QStringLiteral("Show custom image %1").arg(n), QString::fromLatin1(imageItems[n - 1]));
         connect(a, &QAction::triggered, this, [this, n] { picture(n)->setVisible(!picture(n)->isVisible()); });
     }
-    item(PopupMenuweb, QStringLiteral("Show web window"), QStringLiteral("Showwebwindow1"))->setEnabled(false);
+    connect(item(PopupMenuweb, QStringLiteral("Show web window"), QStringLiteral("Showwebwindow1")),
+            &QAction::triggered, this, guard(this, &TFormcustom2::Showwebwindow1Click));
     QAction *back = item(PopupMenuweb, QStringLiteral("Show back ground image"), QStringLiteral("Showbackgroundimage1"));
     connect(back, &QAction::triggered, this, [this] { ui->Imageback->setVisible(!ui->Imageback->isVisible()); });
     PopupMenuweb->addSeparator();
     for (int n = 1; n <= 24; ++n) {
         QAction *a = n < 24 ? item(PopupMenuweb, QStringLiteral("Show custom tag %1").arg(n),
-                                   QStringLiteral("Showcustomtag%11").arg(n))
+                                   QStringLiteral("Showcustomtag%1").arg(n) + QLatin1Char('1'))
                             : item(PopupMenuweb, QStringLiteral("Show custom tag 24 (shadow text)"),
                                    QStringLiteral("Showcustomtag24shadowtext1"));
         connect(a, &QAction::triggered, this, [this, n] {
@@ -147,13 +194,20 @@ void TFormcustom2::buildMenus()
 
     PopupMenuweb2 = new QMenu(this);
     PopupMenuweb2->setObjectName(QStringLiteral("PopupMenuweb2"));
-    for (auto [caption, name] :
-         {std::pair{"Load web page (on your hard drive)", "Loadwebpageonyourharddrive1"},
-          std::pair{"Load image from internet (you need to be already connected)",
-                    "Loadimagefrominternetyouneedtobealreadyconnected1"},
-          std::pair{"Remember last viewed image", "Rememberlastviewedimage1"},
-          std::pair{"Refresh/load image", "Refreshloadimage1"}})
-        item(PopupMenuweb2, QString::fromLatin1(caption), QString::fromLatin1(name))->setEnabled(false);
+    using Handler = void (TFormcustom2::*)();
+    for (auto [caption, name, handler] :
+         {std::tuple<const char *, const char *, Handler>{"Load web page (on your hard drive)", "Loadwebpageonyourharddrive1",
+                                                          &TFormcustom2::Loadwebpageonyourharddrive1Click},
+          std::tuple<const char *, const char *, Handler>{
+              "Load image from internet (you need to be already connected)",
+              "Loadimagefrominternetyouneedtobealreadyconnected1",
+              &TFormcustom2::Loadimagefrominternetyouneedtobealreadyconnected1Click},
+          std::tuple<const char *, const char *, Handler>{"Remember last viewed image", "Rememberlastviewedimage1",
+                                                          &TFormcustom2::Rememberlastviewedimage1Click},
+          std::tuple<const char *, const char *, Handler>{"Refresh/load image", "Refreshloadimage1",
+                                                          &TFormcustom2::Refreshloadimage1Click}})
+        connect(item(PopupMenuweb2, QString::fromLatin1(caption), QString::fromLatin1(name)), &QAction::triggered,
+                this, guard(this, handler));
     QMenu *autoLoad = PopupMenuweb2->addMenu(QStringLiteral("Auto load/refresh"));
     radio(autoLoad, QStringLiteral("Yes2"), QStringLiteral("No2"), Yes2, No2);
 
@@ -162,11 +216,14 @@ void TFormcustom2::buildMenus()
     const char *yesNames[] = {"Yes7", "Yes8", "Yes9", "Yes11"};
     const char *noNames[] = {"No5", "No6", "no9", "No7"};
     const char *loadNames[] = {"Loadimage1", "Loadimage2", "MenuItem99", "MenuItem102"};
+    Handler loads[] = {&TFormcustom2::Loadimage1Click, &TFormcustom2::Loadimage2Click, &TFormcustom2::MenuItem99Click,
+                       &TFormcustom2::MenuItem102Click};
     for (int n = 1; n <= 4; ++n) {
         QMenu *m = new QMenu(this);
         m->setObjectName(QStringLiteral("PopupMenuimage%1").arg(n));
         PopupMenuimage[n - 1] = m;
-        item(m, QStringLiteral("Load image"), QString::fromLatin1(loadNames[n - 1]))->setEnabled(false);
+        connect(item(m, QStringLiteral("Load image"), QString::fromLatin1(loadNames[n - 1])), &QAction::triggered, this,
+                guard(this, loads[n - 1]));
         QMenu *reload = m->addMenu(QStringLiteral("Re load image each screen update"));
         radio(reload, QString::fromLatin1(yesNames[n - 1]), QString::fromLatin1(noNames[n - 1]), *yes[n - 1], *no[n - 1]);
     }
@@ -483,8 +540,9 @@ void TFormcustom2::FormCreate()
     // 27, 28.
     Button1Click();
     Timer2Timer();
-    // 29. The web panel comes with its own work; the address waits for it.
-    Q_UNUSED(autoLoad);
+    // 29.
+    if (!webAddress.isEmpty() && autoLoad)
+        navigateWeb(webAddress);
     // 30.
     Timer2->stop();
     Timer3->start();
@@ -619,4 +677,330 @@ void TFormcustom2::customnow()
     }
     exchangeTags(customFolder, tagSlots, [this](int n, const QString &caption) { setCaption(n, caption); },
                  &lastIoResult);
+}
+
+// Menus of the tag labels. Their wordings differ from layout to layout and
+// stand as they are.
+void TFormcustom2::buildLabelMenus()
+{
+    for (int n = 1; n <= tagSlotCount; ++n) {
+        if (n == 25)
+            continue;
+        auto *m = new QMenu(this);
+        m->setObjectName(QStringLiteral("PopupMenucusttag%1").arg(n));
+        PopupMenucusttag[n - 1] = m;
+        const bool layoutA = n == 1;
+        const bool layoutB = n >= 2 && n <= 15;
+        const bool layoutD = n >= 26 && n != 31;
+        QAction *font = m->addAction(QStringLiteral("Set font type/colour/size"));
+        QAction *tag = m->addAction(QStringLiteral("Set the tag to use"));
+        QAction *before = m->addAction(layoutA || layoutB ? QStringLiteral("Set label before the tag")
+                                                          : QStringLiteral("Set the label before the tag"));
+        QAction *after = m->addAction(layoutA ? QStringLiteral("Set label after the tag")
+                                              : QStringLiteral("Set the label after the tag"));
+        connect(font, &QAction::triggered, this, [this, n] { guarded([&] { Setfonttypecoloursize1Click(n); }); });
+        if (n <= 24) {
+            connect(tag, &QAction::triggered, this, [this, n] { guarded([&] { Setthetagtouse1Click(n); }); });
+            connect(before, &QAction::triggered, this, [this, n] { guarded([&] { Setlabelbeforetag1Click(n); }); });
+            connect(after, &QAction::triggered, this, [this, n] { guarded([&] { Setlabelaftertag1Click(n); }); });
+        } else {
+            // Slots 26 to 35 take their tags and texts from the settings only;
+            // an item that would do nothing is shown as such.
+            for (QAction *a : {tag, before, after})
+                a->setEnabled(false);
+            if (layoutD)
+                m->addAction(QStringLiteral("Type in the tag to use"))->setEnabled(false);
+        }
+    }
+}
+
+QMenu *TFormcustom2::labelMenu(int n) const
+{
+    return PopupMenucusttag[(n == 25 ? 23 : n) - 1];
+}
+
+QMenu *TFormcustom2::menuOf(QWidget *object) const
+{
+    if (object == ui->Button1)
+        return PopupMenuweb2;
+    for (int n = 1; n <= 4; ++n)
+        if (object == picture(n))
+            return PopupMenuimage[n - 1];
+    for (int n = 1; n <= tagSlotCount; ++n)
+        if (object == tagLabel(n))
+            return labelMenu(n);
+    return nullptr;
+}
+
+bool TFormcustom2::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        break;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+    auto *w = qobject_cast<QWidget *>(watched);
+    QMenu *menu = w ? menuOf(w) : nullptr;
+    if (!menu)
+        return QDialog::eventFilter(watched, event);
+    // The button also clicks: its own handling of the left button goes on.
+    const bool consume = w != ui->Button1;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
+        guarded([&] { objectMouseDown(w, p.x(), p.y()); });
+        return consume;
+    }
+    case QEvent::MouseMove: {
+        const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
+        guarded([&] { objectMouseMove(w, p.x(), p.y()); });
+        return consume;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *me = static_cast<QMouseEvent *>(event);
+        guarded([&] { objectMouseUp(w); });
+        if (me->button() == Qt::RightButton)
+            menu->popup(w->mapToGlobal(me->position().toPoint()));
+        return consume;
+    }
+    case QEvent::MouseButtonDblClick:
+        return consume;
+    default:
+        return QDialog::eventFilter(watched, event);
+    }
+}
+
+// Neither the button nor the shift state counts: a right press drags too.
+// Qt keeps sending the pressed widget the moves and the release until the
+// release, which is the capture the protocol asks for.
+void TFormcustom2::objectMouseDown(QWidget *, int x, int y)
+{
+    dragStartX = x;
+    dragStartY = y;
+    dragActive = true;
+}
+
+// The point pressed stays under the pointer: x and y are relative to the
+// object, which moves with them.
+void TFormcustom2::objectMouseMove(QWidget *sender, int x, int y)
+{
+    if (!dragActive)
+        return;
+    const int dx = x - dragStartX;
+    const int dy = y - dragStartY;
+    if (auto *box = qobject_cast<PictureBox *>(sender)) {
+        box->setLeft(box->x() + dx);
+        box->setTop(box->y() + dy);
+        return;
+    }
+    sender->move(sender->x() + dx, sender->y() + dy);
+    // The web panel follows its button.
+    if (sender == ui->Button1)
+        ui->Web->move(ui->Web->x() + dx, ui->Web->y() + dy);
+}
+
+void TFormcustom2::objectMouseUp(QWidget *)
+{
+    if (dragActive)
+        dragActive = false;
+}
+
+void TFormcustom2::ListBoxtagsClick()
+{
+    const QListWidgetItem *selected = ui->ListBoxtags->currentItem();
+    if (!selected)
+        return;
+    QString tag = tagFromLine(selected->text());
+    if (tag == QLatin1String(metarReportTag)) {
+        const std::optional<QString> report = dialogs().inputBox(
+            this, QString(), QStringLiteral("Please type in the metar to use (e.g NZAA.MET, then press ENTER"), QString());
+        // Cancel leaves the slot's tag and the open list as they were.
+        if (!report)
+            return;
+        tag += *report;
+    }
+    if (pickerSlot >= 1 && pickerSlot <= 24) {
+        const int n = pickerSlot;
+        // Stored first: a tag the settings refuse changes nothing.
+        viewerIni->writeString(customViewSection(), QStringLiteral("cust tag%1 string").arg(n), tag);
+        setCaption(n, tag);
+        ui->ListBoxtags->hide();
+        tagSlots[n - 1].tagText = tag;
+    }
+    customnow();
+    // A title label shows a placeholder until the next refresh gives it its texts.
+    for (int n = 1; n <= 24; ++n) {
+        const TagSlot &slot = tagSlots[n - 1];
+        if (slot.tagText == QLatin1String(ownLabelTag) && slot.textBefore.isEmpty()) {
+            setCaption(n, QStringLiteral("temptag%1").arg(n));
+            break;
+        }
+    }
+}
+
+void TFormcustom2::Setfonttypecoloursize1Click(int n)
+{
+    FontDialog &dialog = FontDialogcusttag[n - 1];
+    const std::optional<FontChoice> choice =
+        dialogs().font(this, dialog.Font.toQFont(screenPixelsPerInch), colorFromInt(dialog.Font.colour));
+    if (!choice)
+        return;
+    const FontDescription font =
+        FontDescription::fromQFont(choice->font, colorToInt(choice->colour), screenPixelsPerInch);
+    viewerIni->writeString(customViewSection(), QStringLiteral("cust tag%1 font value").arg(n), FontToStr(font));
+    dialog.Font = font;
+    applyFont(n, font);
+}
+
+void TFormcustom2::Setthetagtouse1Click(int n)
+{
+    pickerSlot = qint16(n);
+    QLabel *l = tagLabel(n);
+    ui->ListBoxtags->move(l->x(), l->y());
+    ui->ListBoxtags->show();
+    ui->ListBoxtags->raise();
+}
+
+void TFormcustom2::Setlabelbeforetag1Click(int n)
+{
+    askLabelText(n, true);
+}
+
+void TFormcustom2::Setlabelaftertag1Click(int n)
+{
+    askLabelText(n, false);
+}
+
+void TFormcustom2::askLabelText(int n, bool before)
+{
+    const std::optional<QString> text = dialogs().inputBox(
+        this, QString(),
+        before ? QStringLiteral("Please type in the label before the tag, then press ENTER")
+               : QStringLiteral("Please type in the label after the tag, then press ENTER"),
+        QString());
+    if (!text)
+        return;
+    viewerIni->writeString(customViewSection(),
+                           QString::fromLatin1(before ? "cust tag%1 string before" : "cust tag%1 string after").arg(n), *text);
+    (before ? tagSlots[n - 1].textBefore : tagSlots[n - 1].textAfter) = *text;
+    customnow();
+}
+
+// A failed load raises before anything changed. The picture takes its
+// natural size for the load only; the name is stored last, so a name the
+// settings refuse (a line break in it) still leaves the picture shown.
+void TFormcustom2::loadImageInto(PictureBox *box, OpenDialog &dialog, const QString &section, const QString &k)
+{
+    const std::optional<QString> name = dialogs().openFile(this, QString(), QString(), QString());
+    if (!name) {
+        box->setAutoSize(false);
+        return;
+    }
+    const QImage image = PictureLoader::load(*name);
+    box->setAutoSize(true);
+    box->setPicture(image);
+    box->setAutoSize(false);
+    dialog.FileName = *name;
+    viewerIni->writeString(section, k, *name);
+}
+
+void TFormcustom2::Loadimage1Click()
+{
+    loadImageInto(ui->Image1, OpenDialog2, customViewSection(), key("last image1 name"));
+}
+
+void TFormcustom2::Loadimage2Click()
+{
+    loadImageInto(ui->Image2, OpenDialog3, customViewSection(), key("last image2 name"));
+}
+
+void TFormcustom2::MenuItem99Click()
+{
+    loadImageInto(ui->Image3, OpenDialog5, customViewSection(), key("last image3 name"));
+}
+
+void TFormcustom2::MenuItem102Click()
+{
+    loadImageInto(ui->Image4, OpenDialog6, customViewSection(), key("last image4 name"));
+}
+
+void TFormcustom2::Setloadbackgroundimageofthisscreen1Click()
+{
+    loadImageInto(ui->Imageback, OpenDialog4, customScreenSection(), key("custom background"));
+}
+
+void TFormcustom2::Setbackgroundcolour1Click()
+{
+    const std::optional<QColor> c = dialogs().colour(this, ColorDialogback);
+    if (!c)
+        return;
+    viewerIni->writeString(customViewSection(), key("back colour"), QString::number(colorToInt(*c)));
+    ColorDialogback = *c;
+    QPalette pal = ui->canvas->palette();
+    pal.setColor(QPalette::Window, *c);
+    ui->canvas->setPalette(pal);
+}
+
+WebView *TFormcustom2::webView()
+{
+    if (!m_webView) {
+        m_webView = createWebView(ui->Web);
+        ui->Web->layout()->addWidget(m_webView);
+    }
+    return m_webView;
+}
+
+void TFormcustom2::navigateWeb(const QString &address)
+{
+    webView()->navigate(webPanelTarget(address));
+}
+
+void TFormcustom2::Loadwebpageonyourharddrive1Click()
+{
+    const std::optional<QString> name = dialogs().openFile(this, QString(), QString(), QString());
+    if (!name)
+        return;
+    const QString target = webPanelTarget(*name);
+    webAddress = *name;
+    webView()->navigate(target);
+}
+
+void TFormcustom2::Loadimagefrominternetyouneedtobealreadyconnected1Click()
+{
+    const std::optional<QString> typed =
+        dialogs().inputBox(this, QString(), QStringLiteral("Please type in the URL, then press ENTER"), QString());
+    if (!typed)
+        return;
+    // An address that cannot be opened is refused before it replaces the last good one.
+    const QString target = webPanelTarget(*typed);
+    webAddress = *typed;
+    webView()->navigate(target);
+}
+
+void TFormcustom2::Rememberlastviewedimage1Click()
+{
+    viewerIni->writeString(customViewSection(), key("last view web"), webAddress);
+}
+
+void TFormcustom2::Refreshloadimage1Click()
+{
+    if (!webAddress.isEmpty())
+        navigateWeb(webAddress);
+}
+
+void TFormcustom2::Showwebwindow1Click()
+{
+    const bool show = ui->Web->width() < 2;
+    writeOption(key("web vis"), show);
+    if (show) {
+        ui->Web->resize(513, 433);
+        ui->Button1->show();
+    } else {
+        ui->Button1->hide();
+        ui->Web->resize(0, 0);
+    }
 }

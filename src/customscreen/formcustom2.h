@@ -15,8 +15,10 @@ class QAction;
 class QActionGroup;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QTimer;
 class PictureBox;
+class WebView;
 
 // Holds the file a picture was loaded from, as the pictures' open dialogs do.
 struct OpenDialog
@@ -49,6 +51,9 @@ public:
     QMenu *PopupMenuweb;
     QMenu *PopupMenuweb2;
     std::array<QMenu *, 4> PopupMenuimage{};
+    // PopupMenucusttag1 .. 35 at index N - 1; slot 25 has none (its label
+    // carries menu 23).
+    std::array<QMenu *, tagSlotCount> PopupMenucusttag{};
 
     // "Show scroll bars", "Auto load/refresh" and the four pictures'
     // "Re load image each screen update": radio items.
@@ -65,6 +70,11 @@ public:
     std::array<FontDescription, tagSlotCount> labelFonts;
     FontDescription clockFont;
 
+    // One drag state for every movable object: labels, pictures, Button1.
+    qint32 dragStartX = 0;
+    qint32 dragStartY = 0;
+    bool dragActive = false;
+
     // Handlers.
     void FormCreate();
     void FormShow();
@@ -75,6 +85,38 @@ public:
     void Timer2Timer();
     void Timer3Timer();
     void customnow();
+
+    // The tag picker's click: the selected line's tag for pickerSlot.
+    void ListBoxtagsClick();
+    // The four items of the label menus, for the slot N their menu serves.
+    void Setfonttypecoloursize1Click(int n);
+    void Setthetagtouse1Click(int n);
+    void Setlabelbeforetag1Click(int n);
+    void Setlabelaftertag1Click(int n);
+    // The menu a label carries (label 25 carries menu 23).
+    QMenu *labelMenu(int n) const;
+
+    // The drag-to-move protocol, with the sender's client coordinates.
+    void objectMouseDown(QWidget *sender, int x, int y);
+    void objectMouseMove(QWidget *sender, int x, int y);
+    void objectMouseUp(QWidget *sender);
+
+    // Pictures, background and colour.
+    void Loadimage1Click();
+    void Loadimage2Click();
+    void MenuItem99Click();
+    void MenuItem102Click();
+    void Setloadbackgroundimageofthisscreen1Click();
+    void Setbackgroundcolour1Click();
+
+    // The web panel.
+    void Loadwebpageonyourharddrive1Click();
+    void Loadimagefrominternetyouneedtobealreadyconnected1Click();
+    void Rememberlastviewedimage1Click();
+    void Refreshloadimage1Click();
+    void Showwebwindow1Click();
+    // The page view inside the panel, created at its first page.
+    WebView *webView();
 
     // Label N (1..35) and picture N (1..4).
     QLabel *tagLabel(int n) const;
@@ -96,6 +138,7 @@ public:
     void applyFont(int n, const FontDescription &font);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
@@ -107,6 +150,11 @@ private:
     void placeOnScreen();
     void applyWebVisibility();
     void loadPictureQuietly(PictureBox *box, const QString &path);
+    void buildLabelMenus();
+    void loadImageInto(PictureBox *box, OpenDialog &dialog, const QString &section, const QString &key);
+    void askLabelText(int n, bool before);
+    void navigateWeb(const QString &address);
+    QMenu *menuOf(QWidget *object) const;
     void writeOption(const QString &key, bool yes);
     int readIntegerInto(const QString &key, int current) const;
     void runClose();
@@ -114,4 +162,5 @@ private:
     bool m_creationComplete = false;
     bool m_sizeable = true;
     bool m_closeHandled = false;
+    WebView *m_webView = nullptr;
 };

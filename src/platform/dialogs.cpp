@@ -1,7 +1,13 @@
 #include "dialogs.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -31,13 +37,60 @@ std::optional<QColor> QtDialogs::colour(QWidget *parent, const QColor &initial)
     return c;
 }
 
-std::optional<QFont> QtDialogs::font(QWidget *parent, const QFont &initial)
+namespace {
+void showColour(QPushButton *button, const QColor &c)
 {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent);
-    if (!ok)
+    QPixmap swatch(32, 14);
+    swatch.fill(c);
+    button->setIcon(QIcon(swatch));
+    button->setIconSize(swatch.size());
+}
+} // namespace
+
+// Qt's font dialog has no colour: it sits in a dialog of ours beside a
+// colour button, as the platform's font dialog offers both.
+std::optional<FontChoice> QtDialogs::font(QWidget *parent, const QFont &initial, const QColor &colour)
+{
+    QDialog box(parent);
+    box.setWindowTitle(QStringLiteral("Font"));
+    auto *layout = new QVBoxLayout(&box);
+    // Qt's dialog picks a face's first style when the font names none, an
+    // oblique one for some faces; name the style that matches the font.
+    QFont start = initial;
+    QString match;
+    for (const QString &style : QFontDatabase::styles(initial.family()))
+        if (QFontDatabase::italic(initial.family(), style) == initial.italic()
+            && QFontDatabase::weight(initial.family(), style) == initial.weight()
+            && (match.isEmpty() || style.size() < match.size()))
+            match = style;
+    if (!match.isEmpty())
+        start.setStyleName(match);
+    auto *fonts = new QFontDialog(start, &box);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts->setWindowFlags(Qt::Widget);
+    layout->addWidget(fonts);
+    QColor chosen = colour.isValid() ? colour : QColor(Qt::black);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("Colour:"), &box));
+    auto *colourButton = new QPushButton(&box);
+    showColour(colourButton, chosen);
+    row->addWidget(colourButton);
+    row->addStretch();
+    layout->addLayout(row);
+    QObject::connect(colourButton, &QPushButton::clicked, &box, [&] {
+        const QColor c = QColorDialog::getColor(chosen, &box);
+        if (c.isValid()) {
+            chosen = c;
+            showColour(colourButton, c);
+        }
+    });
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return f;
+    return FontChoice{fonts->currentFont(), chosen};
 }
 
 std::optional<QString> QtDialogs::inputBox(QWidget *parent, const QString &caption, const QString &prompt,
@@ -87,12 +140,16 @@ std::optional<QColor> ScriptedDialogs::colour(QWidget *, const QColor &initial)
     return v.value<QColor>();
 }
 
-std::optional<QFont> ScriptedDialogs::font(QWidget *, const QFont &initial)
+std::optional<FontChoice> ScriptedDialogs::font(QWidget *, const QFont &initial, const QColor &colour)
 {
-    const QVariant v = next(QStringLiteral("font: ") + initial.toString());
+    const QVariant v = next(QStringLiteral("font: ") + initial.toString() + QLatin1Char(' ') + colour.name());
     if (!v.isValid())
         return std::nullopt;
-    return v.value<QFont>();
+    if (v.typeId() == QMetaType::QVariantList) {
+        const QVariantList pair = v.toList();
+        return FontChoice{pair.value(0).value<QFont>(), pair.value(1).value<QColor>()};
+    }
+    return FontChoice{v.value<QFont>(), colour};
 }
 
 std::optional<QString> ScriptedDialogs::inputBox(QWidget *, const QString &, const QString &prompt,

@@ -120,9 +120,9 @@ public:
     void Button5Click();
     void Button6Click();
     void ToolButton1Click();
-    void ToolButton3Click();
     void ToolButton13Click();
     void ToolButton2Click();
+    void ToolButton3Click();
     void ToolButton9Click();
     void ToolButton11Click();
     void ToolButton5Click();

@@ -1,3 +1,4 @@
+#include "customscreenenv.h"
 #include "customscreen/customstate.h"
 #include "customscreen/formcustom2.h"
 #include "instruments/shadowlabel.h"
@@ -16,67 +17,6 @@
 #include <QtTest>
 #include <memory>
 
-namespace {
-// A settings file, custom-tags folder and data folder of their own, and
-// recorded errors and dialogs.
-struct Env
-{
-    QTemporaryDir root;
-    RecordingErrorHandler errors;
-    ScriptedDialogs scripted;
-    std::unique_ptr<IniFile> ini;
-
-    Env()
-    {
-        QDir(root.path()).mkpath("custom");
-        QDir(root.path()).mkpath("data");
-        ini = std::make_unique<IniFile>(root.path() + "/crvviewer.ini");
-        viewerIni = ini.get();
-        customFolder = root.path() + "/custom/";
-        dataFolder = root.path() + "/data/";
-        setErrorHandler(&errors);
-        setDialogs(&scripted);
-    }
-    ~Env()
-    {
-        viewerIni = nullptr;
-        setErrorHandler(nullptr);
-        setDialogs(nullptr);
-    }
-    QString iniPath() const { return root.path() + "/crvviewer.ini"; }
-    void writeSettings(const QByteArray &bytes) const
-    {
-        QFile f(iniPath());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray settingsBytes() const
-    {
-        QFile f(iniPath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    void set(const QString &key, const QString &value) const
-    {
-        viewerIni->writeString(QStringLiteral("custom viewclient"), key, value);
-    }
-    int number(const QString &key) const { return viewerIni->readInteger(QStringLiteral("custom viewclient"), key, -99999); }
-
-    std::unique_ptr<TFormcustom2> open() const
-    {
-        auto w = std::make_unique<TFormcustom2>();
-        w->show();
-        QCoreApplication::processEvents();
-        return w;
-    }
-};
-
-void writePicture(const QString &path, QSize size, QColor colour)
-{
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(colour);
-    QVERIFY(img.save(path, "BMP"));
-}
-} // namespace
 
 class TestFormcustom2 : public QObject
 {
@@ -325,7 +265,7 @@ private slots:
         }
         auto w = env.open();
         QCOMPARE(w->tagLabel(1)->text(), QStringLiteral("Time: 10:42 "));
-        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral("customtag2"));
+        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral("Customtag2"));
         QCOMPARE(imageReloadCount, 1);
         writePicture(pic + ".bmp", QSize(10, 10), Qt::green);
         for (int refresh = 2; refresh <= 60; ++refresh)

@@ -8,7 +8,10 @@
 //
 // writes OUT-PREFIX-main.png, -settings-1.png ... -settings-7.png,
 // -file.png, -colour.png, -message.png, -custom.png (the custom screen
-// with a few tags answered, a picture and the clock) and -lightning.png.
+// with a few tags answered, a picture and the clock), -custom-editing.png
+// (texts before and after, the tag picker open on a label, two pictures,
+// the web panel on a local page, the clock; taken from the screen, where
+// the page view's drawing is), -font.png and -lightning.png.
 #include "customscreen/formcustom2.h"
 #include "formunits.h"
 #include "instruments/trendrecorder.h"
@@ -23,6 +26,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScreen>
 #include <QFile>
 #include <QPainter>
 #include <QtEndian>
@@ -137,6 +142,74 @@ void shootCustomScreen(const QString &folder, const QString &path)
     screen.close();
 }
 
+// The custom screen while it is being edited: the picker open over a
+// label, the web panel on a page from disk.
+void shootCustomEditing(const QString &folder, const QString &path)
+{
+    customFolder = folder + QStringLiteral("/custom/");
+    const QString section = QStringLiteral("custom viewclient");
+    auto set = [&](const QString &key, const QString &value) { viewerIni->writeString(section, key, value); };
+    set(QStringLiteral("cust tag3 string"), QStringLiteral("%baro%"));
+    set(QStringLiteral("cust tag3 string before"), QStringLiteral("Pressure"));
+    set(QStringLiteral("cust tag3 string after"), QStringLiteral("hPa, steady"));
+    set(QStringLiteral("custtag3 vis"), QStringLiteral("yes"));
+    {
+        QFile f(customFolder + QStringLiteral("viewercustomtempout3.txt"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("1016.2\r\n");
+    }
+    QImage sun(90, 90, QImage::Format_RGB32);
+    sun.fill(QColor(250, 220, 90));
+    {
+        QPainter p(&sun);
+        p.setBrush(QColor(240, 150, 30));
+        p.drawEllipse(15, 15, 60, 60);
+    }
+    sun.save(folder + QStringLiteral("/sun.bmp"), "BMP");
+    set(QStringLiteral("last image1 name"), folder + QStringLiteral("/sun.bmp"));
+    set(QStringLiteral("image1 vis"), QStringLiteral("yes"));
+    set(QStringLiteral("last image1 left"), QStringLiteral("640"));
+    set(QStringLiteral("last image1 top"), QStringLiteral("120"));
+    set(QStringLiteral("last image1 width"), QStringLiteral("90"));
+    set(QStringLiteral("last image1 height"), QStringLiteral("90"));
+    const QString page = folder + QStringLiteral("/forecast.html");
+    {
+        QFile f(page);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("<html><body style='font-family:sans-serif;background:#eef4fa'><h2>Forecast</h2>"
+                    "<p>Fine, north-westerly 15 knots, easing tonight.</p><ul><li>Sat 19/11</li>"
+                    "<li>Sun 21/12</li></ul></body></html>");
+    }
+    set(QStringLiteral("last view web"), page);
+    set(QStringLiteral("web vis"), QStringLiteral("yes"));
+    set(QStringLiteral("last web left"), QStringLiteral("20"));
+    set(QStringLiteral("last web top"), QStringLiteral("40"));
+    set(QStringLiteral("last web width"), QStringLiteral("400"));
+    set(QStringLiteral("last web height"), QStringLiteral("200"));
+    set(QStringLiteral("last image2 left"), QStringLiteral("60"));
+    set(QStringLiteral("last image2 top"), QStringLiteral("300"));
+    set(QStringLiteral("last window left"), QStringLiteral("0"));
+    set(QStringLiteral("last window top"), QStringLiteral("0"));
+    set(QStringLiteral("last window width"), QStringLiteral("1000"));
+    set(QStringLiteral("last window height"), QStringLiteral("760"));
+    TFormcustom2 screen;
+    screen.show();
+    screen.Setthetagtouse1Click(4);
+    // The page view draws in its own time.
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 4000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QRect frame = screen.frameGeometry();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(),
+                                                                      frame.height());
+    if (!shot.save(path))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    else
+        std::printf("%s\n", qPrintable(path));
+    screen.close();
+}
+
 // The lightning window over generated files: a few hundred strikes of every
 // age class, a map with a plain background, and an evening of counts.
 void shootLightning(QWidget *owner, const QString &folder, const QString &path)
@@ -202,6 +275,8 @@ void shootLightning(QWidget *owner, const QString &folder, const QString &path)
 
 int main(int argc, char *argv[])
 {
+    // As the program: the web panel's engine needs it before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int fontPt = 0;
@@ -258,6 +333,9 @@ int main(int argc, char *argv[])
         grabNextDialog(out + QStringLiteral("-message.png"));
         dialogs().message(&window, QStringLiteral("Unable to write to /tmp/example/crvviewer.ini"));
         shootCustomScreen(program.path(), out + QStringLiteral("-custom.png"));
+        shootCustomEditing(program.path(), out + QStringLiteral("-custom-editing.png"));
+        grabNextDialog(out + QStringLiteral("-font.png"));
+        dialogs().font(&window, QFont(QStringLiteral("DejaVu Sans"), 12), QColor(200, 30, 30));
         shootLightning(&window, program.path() + QStringLiteral("/"), out + QStringLiteral("-lightning.png"));
         QApplication::quit();
     });
