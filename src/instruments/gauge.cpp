@@ -409,8 +409,8 @@ void Gauge::drawValueText(QPainter &p, const QRectF &rect, const QString &text, 
     p.restore();
 }
 
-void Gauge::drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int side,
-                              qreal majorLength, qreal room, qreal px) const
+void Gauge::drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int side, qreal majorLength,
+                              qreal room, qreal px, ScaleNumbers numbers) const
 {
     const double lo = lowEnd();
     const double hi = highEnd();
@@ -461,8 +461,12 @@ void Gauge::drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int
         p.setPen(m_scaleFont);
         const qreal textX = x + side * (majorLength + 2);
         for (int i = 0; i < ticks.count; ++i) {
-            const qreal y = along(ticks.at(i), yLow, yHigh);
-            const QString s = numberText(ticks.at(i), ticks.decimals);
+            const double v = ticks.at(i);
+            const bool atEnd = i == 0 || i == ticks.count - 1;
+            if ((numbers == ScaleNumbers::Ends && !atEnd) || (numbers == ScaleNumbers::Inner && atEnd))
+                continue;
+            const qreal y = along(v, yLow, yHigh);
+            const QString s = numberText(v, ticks.decimals);
             const QRectF r = side > 0 ? QRectF(textX, y - fm.height() / 2, room, fm.height())
                                       : QRectF(textX - room, y - fm.height() / 2, room, fm.height());
             p.drawText(r, Qt::AlignVCenter | (side > 0 ? Qt::AlignLeft : Qt::AlignRight), s);
