@@ -27,8 +27,9 @@ class Gauge : public QWidget
 {
     Q_OBJECT
 public:
-    // Which numbers a scale writes: all, only its lowest and highest, or all
-    // but those two (the ticks stay), for two scales that share one strip.
+    // Which numbers a scale writes: all, only its two limits, or all but those
+    // within a line of its ends (the ticks stay), for two scales that share
+    // one strip of room.
     enum class ScaleNumbers { All, Ends, Inner };
 
     explicit Gauge(QWidget *parent = nullptr);
