@@ -33,8 +33,17 @@ settings_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_picture" fuzz/fuzz_picture.cpp src/platform/pictureloader.cpp \
   src/platform/apperror.cpp "${qt[@]}" -ljpeg -lgif &
 picture_build=$!
-clang++-14 "${flags[@]}" -o "$out/fuzz_history" fuzz/fuzz_history.cpp src/sidewindows/historyfiles.cpp \
-  src/sidewindows/historychart.cpp src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}" &
+# The history decoder and the chart arithmetic walk 44,641 minutes per input: with every comparison traced and
+# std::array's accessors left out of line they held the target to a few hundred runs a second. Edge coverage,
+# ASan and UBSan stay.
+(
+  for f in historyfiles historychart; do
+    clang++-14 "${flags[@]/-O1/-O2}" -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp -c \
+      -o "$out/$f.o" "src/sidewindows/$f.cpp" $(pkg-config --cflags Qt6Core)
+  done
+  clang++-14 "${flags[@]}" -o "$out/fuzz_history" fuzz/fuzz_history.cpp "$out/historyfiles.o" "$out/historychart.o" \
+    src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}"
+) &
 history_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_fonttext" fuzz/fuzz_fonttext.cpp src/customscreen/fonttext.cpp \
   src/customscreen/fontdescription.cpp "${common[@]}" "${qt[@]}" &

@@ -3,33 +3,45 @@
 // input's first byte chooses the length as a fraction of the record (below,
 // at or beyond it); the rest, repeated, fills it, so doubles of every bit
 // pattern (NaN, infinities, huge values) reach the chart arithmetic.
+// The bytes are decoded in memory by the decoder the file readers hand their
+// bytes to: writing two files of 1.6 MB per input kept the fuzzer at a few
+// runs a second.
 // Checks: a short file leaves the buffer as it was; a whole one is decoded;
 // no value the charts receive is non-finite; every record fits the charts.
 #include "sidewindows/historychart.h"
 #include "sidewindows/historyfiles.h"
-
-#include <QByteArray>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
-QByteArray expand(const uint8_t *data, size_t size, qint64 recordSize)
+// The file's bytes, in a buffer kept between inputs: the length the first
+// byte picks, filled with the rest of the input over and over.
+qint64 expand(const uint8_t *data, size_t size, qint64 recordSize, std::vector<char> &bytes)
 {
     const double fraction = (data[0] % 9) / 4.0; // 0, 0.25 .. 2
     const qint64 length = qint64(recordSize * fraction) + (data[0] % 9 == 4 ? 0 : data[0] / 9);
-    QByteArray bytes(int(length), '\0');
-    if (size > 1 && length > 0) {
-        for (qint64 at = 0; at < length; ++at)
-            bytes[int(at)] = char(data[1 + size_t(at) % (size - 1)]);
+    bytes.resize(size_t(length));
+    if (length == 0)
+        return 0;
+    if (size == 1) {
+        std::memset(bytes.data(), 0, size_t(length));
+        return length;
     }
-    return bytes;
+    // One copy of the pattern, then the filled part doubled until it is whole.
+    size_t filled = std::min(size - 1, size_t(length));
+    std::memcpy(bytes.data(), data + 1, filled);
+    while (filled < size_t(length)) {
+        const size_t n = std::min(filled, size_t(length) - filled);
+        std::memcpy(bytes.data() + filled, bytes.data(), n);
+        filled += n;
+    }
+    return length;
 }
 
 void check(bool ok)
@@ -38,45 +50,48 @@ void check(bool ok)
         std::abort();
 }
 
+template<typename T, size_t N>
+bool sameArray(const std::array<T, N> &a, const std::array<T, N> &b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof(T) * N) == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    static QTemporaryDir dir;
     static auto record = std::make_unique<THistoryRecord>();
     static auto extra = std::make_unique<THistoryExtraRecord>();
     static auto before = std::make_unique<THistoryRecord>();
     static auto extraBefore = std::make_unique<THistoryExtraRecord>();
-    *before = *record;
-    *extraBefore = *extra;
+    static std::vector<char> dataBytes, extraBytes;
+    before->temperature = record->temperature;
+    before->speed = record->speed;
+    extraBefore->solar = extra->solar;
 
-    const QByteArray dataBytes = expand(data, size, THistoryRecord::fileSize);
-    const QByteArray extraBytes = expand(data, size, THistoryExtraRecord::fileSize);
-    const QString dataPath = dir.filePath(QString::fromLatin1(historyDataName));
-    const QString extraPath = dir.filePath(QString::fromLatin1(historyExtraName));
-    for (const auto &[path, bytes] : {std::pair{dataPath, dataBytes}, std::pair{extraPath, extraBytes}}) {
-        QFile f(path);
-        check(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        check(f.write(bytes) == bytes.size());
-    }
-    const int dataResult = readHistoryData(dataPath, *record);
-    const int extraResult = readHistoryExtra(extraPath, *extra);
-    if (dataBytes.size() < THistoryRecord::fileSize) {
-        check(dataResult == historyFileTooShort);
-        check(std::memcmp(record->temperature.data(), before->temperature.data(), sizeof record->temperature) == 0);
-        check(std::memcmp(record->speed.data(), before->speed.data(), sizeof record->speed) == 0);
+    const qint64 dataSize = expand(data, size, THistoryRecord::fileSize, dataBytes);
+    const qint64 extraSize = expand(data, size, THistoryExtraRecord::fileSize, extraBytes);
+    const bool dataRead = decodeHistoryData(dataBytes.data(), dataSize, *record);
+    const bool extraRead = decodeHistoryExtra(extraBytes.data(), extraSize, *extra);
+    if (dataSize < THistoryRecord::fileSize) {
+        check(!dataRead);
+        check(sameArray(record->temperature, before->temperature));
+        check(sameArray(record->speed, before->speed));
     } else {
-        check(dataResult == historyReadOk);
-        check(std::memcmp(record->direction.data(), dataBytes.constData() + THistoryRecord::directionAt,
+        check(dataRead);
+        check(std::memcmp(record->direction.data(), dataBytes.data() + THistoryRecord::directionAt,
                           sizeof record->direction) == 0);
+        check(std::memcmp(record->temperature.data(), dataBytes.data() + THistoryRecord::temperatureAt,
+                          sizeof record->temperature) == 0);
     }
-    if (extraBytes.size() < THistoryExtraRecord::fileSize)
-        check(extraResult == historyFileTooShort
-              && std::memcmp(extra->solar.data(), extraBefore->solar.data(), sizeof extra->solar) == 0);
+    if (extraSize < THistoryExtraRecord::fileSize)
+        check(!extraRead && sameArray(extra->solar, extraBefore->solar));
     else
-        check(extraResult == historyReadOk);
+        check(extraRead
+              && std::memcmp(extra->solar.data(), extraBytes.data() + THistoryExtraRecord::solarAt,
+                             sizeof extra->solar) == 0);
 
     // Span and units from the input too.
     static const int spans[][2] = {{180, 1}, {360, 3}, {720, 8}, {1440, 17}, {2880, 36}, {4320, 54}, {10080, 108}, {43200, 216}};

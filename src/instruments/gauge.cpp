@@ -409,8 +409,8 @@ void Gauge::drawValueText(QPainter &p, const QRectF &rect, const QString &text, 
     p.restore();
 }
 
-void Gauge::drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int side,
-                              qreal majorLength, qreal room, qreal px) const
+void Gauge::drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int side, qreal majorLength,
+                              qreal room, qreal px, ScaleNumbers numbers) const
 {
     const double lo = lowEnd();
     const double hi = highEnd();
@@ -460,12 +460,33 @@ void Gauge::drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int
         p.setFont(f);
         p.setPen(m_scaleFont);
         const qreal textX = x + side * (majorLength + 2);
-        for (int i = 0; i < ticks.count; ++i) {
-            const qreal y = along(ticks.at(i), yLow, yHigh);
-            const QString s = numberText(ticks.at(i), ticks.decimals);
+        auto write = [&](double v, const QString &s) {
+            const qreal y = along(v, yLow, yHigh);
             const QRectF r = side > 0 ? QRectF(textX, y - fm.height() / 2, room, fm.height())
                                       : QRectF(textX - room, y - fm.height() / 2, room, fm.height());
             p.drawText(r, Qt::AlignVCenter | (side > 0 ? Qt::AlignLeft : Qt::AlignRight), s);
+        };
+        if (numbers == ScaleNumbers::Ends) {
+            // The limits themselves, which need not fall on a tick (1.18 in.
+            // of rain): one decimal more than the ticks when they need it.
+            for (const double v : {lo, hi}) {
+                int decimals = ticks.decimals;
+                while (decimals < ticks.decimals + 1
+                       && std::fabs(numberText(v, decimals).toDouble() - v) > 1e-9 * std::max(1.0, std::fabs(v)))
+                    ++decimals;
+                write(v, numberText(v, decimals));
+            }
+        } else {
+            for (int i = 0; i < ticks.count; ++i) {
+                const double v = ticks.at(i);
+                const qreal y = along(v, yLow, yHigh);
+                // Inner numbers keep a line's height from the ends, where another
+                // scale writes its limits.
+                if (numbers == ScaleNumbers::Inner
+                    && (std::fabs(y - yLow) < fm.height() || std::fabs(y - yHigh) < fm.height()))
+                    continue;
+                write(v, numberText(v, ticks.decimals));
+            }
         }
     }
     p.restore();

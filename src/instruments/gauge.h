@@ -27,6 +27,11 @@ class Gauge : public QWidget
 {
     Q_OBJECT
 public:
+    // Which numbers a scale writes: all, only its two limits, or all but those
+    // within a line of its ends (the ticks stay), for two scales that share
+    // one strip of room.
+    enum class ScaleNumbers { All, Ends, Inner };
+
     explicit Gauge(QWidget *parent = nullptr);
 
     double valueFrom() const { return m_from; }
@@ -135,8 +140,9 @@ protected:
     double along(double v, double a, double b) const { return a + fraction(v) * (b - a); }
     // A vertical scale along x, low end at yLow. Ticks run from x towards
     // side (+1 right, -1 left); the numbers follow them within room pixels.
-    void drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int side,
-                           qreal majorLength, qreal room, qreal px) const;
+    // numbers: which of them are written.
+    void drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int side, qreal majorLength,
+                           qreal room, qreal px, ScaleNumbers numbers = ScaleNumbers::All) const;
 
     static QColor minMarkerColor();
     static QColor maxMarkerColor();

@@ -126,6 +126,21 @@ void TrendRecorder::setPenWidth(int channel, int width)
     update();
 }
 
+bool TrendRecorder::hidesOutOfRange(int channel) const
+{
+    const Channel *ch = channelAt(channel);
+    return ch && ch->hideOutOfRange;
+}
+
+void TrendRecorder::setHidesOutOfRange(int channel, bool hide)
+{
+    Channel *ch = channelAt(channel);
+    if (!ch || ch->hideOutOfRange == hide)
+        return;
+    ch->hideOutOfRange = hide;
+    update();
+}
+
 QString TrendRecorder::valueUnit(int channel) const
 {
     const Channel *ch = channelAt(channel);
@@ -401,13 +416,15 @@ void TrendRecorder::paintEvent(QPaintEvent *)
         return plot.bottom() - g * (plot.height() - 1) - 0.5;
     };
 
-    // Runs of finite values as polylines; a non-finite value breaks the line.
+    // Runs of finite values as polylines; a non-finite value breaks the line,
+    // and so does one out of range on a channel that hides those.
     auto runs = [&](int c, auto &&emitRun) {
         const Channel &ch = m_channels[c];
+        const auto [lo, hi] = trendplot::orderedRange(ch.from, ch.to);
         QPolygonF run;
         for (int i = first; i <= last; ++i) {
             const double v = double(m_records[size_t(i)].values[size_t(c)]);
-            if (!std::isfinite(v)) {
+            if (!std::isfinite(v) || (ch.hideOutOfRange && (v < lo || v > hi))) {
                 if (!run.isEmpty())
                     emitRun(run);
                 run.clear();

@@ -22,6 +22,10 @@
 // Channels are numbered 1 to 8; other numbers are ignored. At most capacity()
 // records are kept; adding to a full recorder drops the oldest.
 // Non-finite values are stored but never painted: the line breaks there.
+// A value beyond its channel's range lies beyond the plot's edge: the line
+// leaves through the edge and comes back, so a one-record spike reaches it.
+// A channel may hide such values instead: its line breaks there (for numbers
+// that are there to be read back at the cursor rather than to be seen).
 class TrendRecorder : public QWidget
 {
     Q_OBJECT
@@ -58,6 +62,8 @@ public:
     void setChannelVisible(int channel, bool visible);
     int penWidth(int channel) const;
     void setPenWidth(int channel, int width);
+    bool hidesOutOfRange(int channel) const;
+    void setHidesOutOfRange(int channel, bool hide);
     QString valueUnit(int channel) const;
     void setValueUnit(int channel, const QString &unit);
 
@@ -133,6 +139,7 @@ private:
         QColor colour = Qt::white;
         bool visible = true;
         int penWidth = 1;
+        bool hideOutOfRange = false;
         QString unit;
     };
     Channel *channelAt(int channel);

@@ -19,6 +19,23 @@ void VMeter::setMirrored(bool on)
     update();
 }
 
+void VMeter::setAxisInset(int pixels)
+{
+    pixels = std::max(0, pixels);
+    if (m_axisInset == pixels)
+        return;
+    m_axisInset = pixels;
+    update();
+}
+
+void VMeter::setScaleNumbers(ScaleNumbers numbers)
+{
+    if (m_numbers == numbers)
+        return;
+    m_numbers = numbers;
+    update();
+}
+
 void VMeter::paintEvent(QPaintEvent *)
 {
     const qreal w = width();
@@ -29,15 +46,18 @@ void VMeter::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
-    const qreal px = std::clamp(w * 0.26, 9.0, 12.0);
+    // Sized by the part that shows, so a meter widened under its neighbour
+    // writes at the size of its narrow fellows.
+    const qreal px = std::clamp((w - m_axisInset) * 0.26, 9.0, 12.0);
     const QFontMetricsF fm(pixelFont(px));
     const qreal yHigh = fm.height() / 2 + 1;
     const qreal yLow = h - fm.height() / 2 - 1;
     // The axis line sits on the edge that faces the trend.
     const int side = m_mirrored ? +1 : -1;
-    const qreal x = m_mirrored ? 1.0 : w - 1.0;
+    const qreal inset = std::min<qreal>(m_axisInset, w - 10);
+    const qreal x = m_mirrored ? 1.0 + inset : w - 1.0 - inset;
     const qreal major = std::max(4.0, w * 0.14);
-    drawVerticalScale(p, x, yLow, yHigh, side, major, w - major - 4, px);
+    drawVerticalScale(p, x, yLow, yHigh, side, major, w - inset - major - 4, px, m_numbers);
 
     if (markersDrawn()) {
         p.setPen(QPen(minMarkerColor(), 2.5, Qt::SolidLine, Qt::FlatCap));

@@ -7,7 +7,9 @@
 // and a small pointer at the value, drawn only once a value was given and
 // while it is a number.
 // Ticks sit on the right edge, facing a trend to the right; mirrored puts
-// them on the left edge.
+// them on the left edge. A meter partly covered by its neighbour (or by the
+// edge of what holds it) moves its axis in from that edge by axisInset
+// pixels, so its numbers stay in the part that shows.
 class VMeter : public Gauge
 {
     Q_OBJECT
@@ -16,6 +18,11 @@ public:
 
     bool mirrored() const { return m_mirrored; }
     void setMirrored(bool on);
+    int axisInset() const { return m_axisInset; }
+    void setAxisInset(int pixels);
+    // Which of the scale's numbers are written (all by default).
+    ScaleNumbers scaleNumbers() const { return m_numbers; }
+    void setScaleNumbers(ScaleNumbers numbers);
 
     QSize sizeHint() const override { return QSize(40, 110); }
     QSize minimumSizeHint() const override { return QSize(24, 50); }
@@ -25,4 +32,6 @@ protected:
 
 private:
     bool m_mirrored = false;
+    int m_axisInset = 0;
+    ScaleNumbers m_numbers = ScaleNumbers::All;
 };

@@ -63,6 +63,7 @@ TFormgraphs::TFormgraphs(QWidget *parent)
 {
     ui->setupUi(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
+    fitTexts();
     setFixedSize(size());
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
@@ -121,6 +122,30 @@ TFormgraphs::~TFormgraphs()
     delete ui;
 }
 
+void TFormgraphs::fitTexts()
+{
+    Ui::TFormgraphs *u = ui;
+    // The design's 8 pt face was narrower than the face that stands in for it
+    // here. Where the design packs texts tight (the bottom chart's readouts
+    // side by side, the direction beside its compass points, the folder
+    // button) they take the narrower cut of the same face at the same height.
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             u->Labelrain, u->Labelrain2, u->Labelhum, u->Labelhum2, u->Labeltemp, u->Labeltemp2, u->Labeldew,
+             u->Labeldew2, u->Labelindoorhum, u->Labelindoorhum2, u->Labeldir, u->Button1}) {
+        QFont f = w->font();
+        f.setStretch(QFont::SemiCondensed);
+        w->setFont(f);
+    }
+    // The direction readout starts at the group's right edge less 23 pixels,
+    // too little for "360 °": it belongs to the window, at the same place, so
+    // the group's edge does not cut it.
+    const QPoint at = u->Labeldir->mapTo(this, QPoint(0, 0));
+    u->Labeldir->setParent(this);
+    u->Labeldir->move(at);
+    u->Labeldir->resize(width() - at.x(), u->Labeldir->height());
+    u->Labeldir->show();
+}
+
 void TFormgraphs::setupCharts()
 {
     Ui::TFormgraphs *u = ui;
@@ -166,6 +191,10 @@ void TFormgraphs::setupCharts()
     u->AbTrendnew3->setCursorColor(Qt::white);
     u->AbTrendnew1->setCursorColor(Qt::black);
     u->AbTrendnew1->setBackgroundColor(QColor(64, 64, 64));
+    // The bottom chart's time index is there to be read back at the cursor:
+    // its values lie far above its 0 to 100, and drawn at the edge they made
+    // a line along the top that dropped to the bottom where they end.
+    u->AbTrendnew1->setHidesOutOfRange(1, true);
 
     const struct {
         VMeter *meter;
@@ -182,6 +211,24 @@ void TFormgraphs::setupCharts()
     // The scales at the right face the chart to their left.
     u->baroscale->setMirrored(true);
     u->tempscale->setMirrored(true);
+    // The charts lie over the scales' inner edges: each axis runs just
+    // outside its chart, so its numbers fall where they show.
+    // Left of the bottom chart two scales share 30 pixels: the humidity
+    // scale, which starts off the window's left edge, runs along that edge
+    // and writes its inner numbers; the rain scale runs along the chart and
+    // writes its limits (its top moves from 30 to 1000), so the two never
+    // write at one height. The rain scale reaches left to the window's edge
+    // for room for "1000" (its design box starts 16 pixels in).
+    const int visibleLeft = -u->GroupBox5->x();
+    u->rainscale->setGeometry(QRect(QPoint(visibleLeft, u->rainscale->y()), u->rainscale->geometry().bottomRight()));
+    u->rainscale->setScaleNumbers(VMeter::ScaleNumbers::Ends);
+    u->humscale->setMirrored(true);
+    u->humscale->setAxisInset(visibleLeft - u->humscale->x());
+    u->humscale->setScaleNumbers(VMeter::ScaleNumbers::Inner);
+    for (auto [meter, chart] : {std::pair{u->windscale, u->AbTrendnew3}, std::pair{u->dirscale, u->AbTrendnew2},
+                                std::pair{u->rainscale, u->AbTrendnew1}})
+        meter->setAxisInset(meter->geometry().right() - chart->x() + 2);
+    u->baroscale->setAxisInset(u->AbTrendnew3->geometry().right() - u->baroscale->x() + 2);
 }
 
 void TFormgraphs::FormCreate()

@@ -68,6 +68,7 @@ private:
     void downloadFinished(bool ok, const QString &message);
     void readAndDraw();
     void endDrawing();
+    void fitTexts();
     void setupCharts();
     void paintTimeStrip(const std::vector<GraphLabel> &labels);
 

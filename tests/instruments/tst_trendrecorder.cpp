@@ -58,6 +58,8 @@ private slots:
     void addedValueGetsAbsoluteFloor_data();
     void addedValueGetsAbsoluteFloor();
     void nonFiniteValuesAreNeverPainted();
+    void outOfRangeValues_data();
+    void outOfRangeValues();
     void capacityDropsOldestAndMovesCursor();
     void cursorFollowsMouseOnRecords();
     void loadedRecordsAreKeptAsGiven();
@@ -119,6 +121,43 @@ void TestTrendRecorder::nonFiniteValuesAreNeverPainted()
         QVERIFY2(Bench::inkRows(img, b.column(i)).isEmpty() == !finite, qPrintable(QString::number(i)));
     }
     QVERIFY(std::isnan(b.w.recordValue(2, 3)));
+}
+
+// A value past the range lies beyond the plot: the line leaves through the
+// edge and comes back (a one-record spike reaches the top). A channel that
+// hides such values breaks its line there instead: a run of them ending in an
+// in-range value leaves no line from the edge down to it.
+void TestTrendRecorder::outOfRangeValues_data()
+{
+    QTest::addColumn<bool>("hide");
+    QTest::addColumn<float>("outside");
+    QTest::addColumn<bool>("lineFromEdge");
+    QTest::newRow("drawn, above") << false << 5000.0f << true;
+    QTest::newRow("drawn, below") << false << -5000.0f << true;
+    QTest::newRow("hidden, above") << true << 5000.0f << false;
+    QTest::newRow("hidden, below") << true << -5000.0f << false;
+}
+
+void TestTrendRecorder::outOfRangeValues()
+{
+    QFETCH(bool, hide);
+    QFETCH(float, outside);
+    QFETCH(bool, lineFromEdge);
+    Bench b;
+    b.w.setRange(3, 0, 100);
+    b.w.setHidesOutOfRange(3, hide);
+    // Out of range, then in range in the middle for the rest.
+    for (int i = 0; i < 40; ++i)
+        b.add(i < 20 ? outside : 50);
+    const QImage img = b.image();
+    const QRectF plot = b.w.plotRect();
+    const int edgeRow = outside > 0 ? int(plot.top()) : int(plot.bottom()) - 1;
+    QVERIFY(!Bench::inkRows(img, b.column(5)).contains(edgeRow));
+    const QList<int> where = Bench::inkRows(img, b.column(19)) + Bench::inkRows(img, b.column(20));
+    QCOMPARE(where.contains(edgeRow), lineFromEdge);
+    // The in-range part is drawn either way, and the value reads back as given.
+    QVERIFY(!Bench::inkRows(img, b.column(30)).isEmpty());
+    QCOMPARE(b.w.recordValue(5, 3), double(outside));
 }
 
 void TestTrendRecorder::capacityDropsOldestAndMovesCursor()

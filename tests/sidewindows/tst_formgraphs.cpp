@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -58,6 +59,8 @@ private slots:
     void badRangeValueStopsTheShowing();
     void readoutsInChosenUnits_data();
     void readoutsInChosenUnits();
+    void widestTextsFitTheirPlaces_data();
+    void widestTextsFitTheirPlaces();
 };
 
 void TestFormgraphs::downloadsBothFilesOncePerShowing()
@@ -233,6 +236,63 @@ void TestFormgraphs::readoutsInChosenUnits()
     w->ui->AbTrendnew1->setCursorRecord(100);
     QCOMPARE(w->ui->Labeltemp2->text(),
              QString("%1 °C").arg(historyData.temperature[size_t(minute)], 2, 'f', 1));
+}
+
+// The readouts stand side by side in rows over the charts at the design's
+// 11-pixel height: with the longest text each can show, none may be cut by
+// its own box, run into its neighbour or reach past the window's edge.
+void TestFormgraphs::widestTextsFitTheirPlaces_data()
+{
+    QTest::addColumn<QStringList>("labels"); // name=text, left to right
+    QTest::newRow("top chart, km/h")
+        << QStringList{"Labelwind=Gustspeed", "Labelwind2=471.8 kmh", "Labelavwind=Avspd", "Labelwind3=471.8 kmh",
+                       "Labeltime=23", "Labelbaro=Barometer", "Labelbaro2=1199.9 hPa"};
+    QTest::newRow("top chart, mph and inches")
+        << QStringList{"Labelwind=Gustspeed", "Labelwind2=293.3 mph", "Labelavwind=Avspd", "Labelwind3=293.3 mph",
+                       "Labeltime=23", "Labelbaro=Barometer", "Labelbaro2=35.432 in."};
+    QTest::newRow("bottom chart, metric")
+        << QStringList{"Labelrain=Rainfall", "Labelrain2=999.9 mm", "Labelhum=Humidity", "Labelhum2=110 %",
+                       "Labeltemp=Temperature", "Labeltemp2=-100.0 °C", "Labeldew=Dew point", "Labeldew2=-100.0",
+                       "Labelindoorhum=Solar", "Labelindoorhum2=1500 wm2"};
+    QTest::newRow("bottom chart, imperial")
+        << QStringList{"Labelrain=Rainfall", "Labelrain2=39.37 in.", "Labelhum=Humidity", "Labelhum2=110 %",
+                       "Labeltemp=Temperature", "Labeltemp2=-148.0 °F", "Labeldew=Dew point", "Labeldew2=-148.0",
+                       "Labelindoorhum=Solar", "Labelindoorhum2=1500 wm2"};
+    QTest::newRow("direction") << QStringList{"Labelss=S", "Labeldir=360 °"};
+    QTest::newRow("folder button") << QStringList{"Button1=Set location of CRV's data files"};
+}
+
+void TestFormgraphs::widestTextsFitTheirPlaces()
+{
+    QFETCH(QStringList, labels);
+    GraphsEnv env;
+    TFormgraphs *w = env.create();
+    QRect previous;
+    for (const QString &entry : labels) {
+        const QString name = entry.section('=', 0, 0);
+        const QString text = entry.section('=', 1);
+        auto *widget = w->findChild<QWidget *>(name);
+        QVERIFY2(widget, qPrintable(name));
+        const QRect box(widget->mapTo(w, QPoint(0, 0)), widget->size());
+        int needed = widget->fontMetrics().horizontalAdvance(text);
+        if (auto *button = qobject_cast<QPushButton *>(widget)) {
+            QCOMPARE(button->text(), text);
+            needed = button->sizeHint().width();
+        }
+        QVERIFY2(needed <= box.width(), qPrintable(QString("%1 needs %2, has %3").arg(name).arg(needed).arg(box.width())));
+        // Inside the window, and inside the box that holds it, which cuts it otherwise.
+        QVERIFY2(box.left() >= 0 && box.right() < w->width(), qPrintable(name));
+        const QWidget *holder = widget->parentWidget();
+        QVERIFY2(widget->geometry().right() < holder->width(), qPrintable(name));
+        for (const TrendRecorder *chart : w->findChildren<TrendRecorder *>())
+            QVERIFY2(!box.intersects(QRect(chart->mapTo(w, QPoint(0, 0)), chart->size())),
+                     qPrintable(name + " lies over " + chart->objectName()));
+        if (!previous.isNull()) {
+            QVERIFY2(box.left() > previous.right(), qPrintable(name + " runs into the readout before it"));
+            QVERIFY2(box.top() < previous.bottom() && box.bottom() > previous.top(), qPrintable(name + " leaves its row"));
+        }
+        previous = box;
+    }
 }
 
 QTEST_MAIN(TestFormgraphs)

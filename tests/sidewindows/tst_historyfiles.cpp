@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -36,9 +38,20 @@ std::unique_ptr<THistoryRecord> sentinels(int seed)
     return d;
 }
 
+// Array by array: the struct has padding between its byte and double arrays,
+// whose bytes nothing sets. Doubles by their bits, so NaNs compare too.
+template<typename T, size_t N>
+bool sameArray(const std::array<T, N> &a, const std::array<T, N> &b)
+{
+    return std::memcmp(a.data(), b.data(), sizeof(T) * N) == 0;
+}
+
 bool sameRecord(const THistoryRecord &a, const THistoryRecord &b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return sameArray(a.speed, b.speed) && sameArray(a.gust, b.gust) && sameArray(a.speed3, b.speed3)
+        && sameArray(a.hour, b.hour) && sameArray(a.day, b.day) && sameArray(a.temperature, b.temperature)
+        && sameArray(a.barometer, b.barometer) && sameArray(a.rain, b.rain) && sameArray(a.humidity, b.humidity)
+        && sameArray(a.direction, b.direction);
 }
 
 } // namespace
