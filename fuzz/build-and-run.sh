@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the record, settings, picture, history, font-text, answer, strike-file and count-file fuzz targets
-# with clang (libFuzzer, address
-# and undefined-behaviour sanitizers) and runs each for a bounded time.
+# Builds the fuzz targets (record, settings, picture, history, font text,
+# answer, strike file, count file) with clang (libFuzzer, address and
+# undefined-behaviour sanitizers) and runs each for a bounded time.
 #   fuzz/build-and-run.sh [seconds per target, default 25]
 # Binaries, the growing corpus and any crash inputs go to $FUZZ_BUILD_DIR
 # (default /tmp/skyglass-fuzz); the seeds in fuzz/corpus/ are only read.
@@ -23,7 +23,7 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
        -Isrc -Isrc/viewer)
 common=(src/platform/apperror.cpp src/platform/numbers.cpp src/platform/textcodec.cpp)
 
-echo "Building fuzz_record, fuzz_settings, fuzz_picture, fuzz_fonttext and fuzz_answer in $out"
+echo "Building the fuzz targets in $out"
 clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/viewer/weatherrecord.cpp src/viewer/displaytexts.cpp \
   "${common[@]}" "${qt[@]}" &
 record_build=$!
