@@ -186,11 +186,5 @@ void Compass::paintEvent(QPaintEvent *)
         p.drawPolygon(QPolygonF{at(tipR, 0), at(tipR - headLen, -headHalf), at(tipR - headLen * 0.8, 0)});
     }
 
-    const double hub = std::max(3.0, face * 0.07);
-    QRadialGradient hubShade(c - QPointF(hub * 0.4, hub * 0.4), hub * 1.6);
-    hubShade.setColorAt(0, QColor(230, 230, 230));
-    hubShade.setColorAt(1, QColor(60, 60, 60));
-    p.setBrush(hubShade);
-    p.setPen(QPen(QColor(20, 20, 20), 1));
-    p.drawEllipse(c, hub, hub);
+    drawHub(p, c, std::max(3.0, face * 0.07));
 }

@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 
 #include <algorithm>
 #include <cmath>
@@ -512,6 +513,16 @@ void Gauge::drawCaptions(QPainter &p, const QRectF &area, qreal px) const
         drawFittedText(p, QRectF(area.left(), top, area.width(), px + 3), Qt::AlignCenter, caption, pixelFont(px));
         top += px + 3;
     }
+}
+
+void Gauge::drawHub(QPainter &p, const QPointF &centre, qreal radius)
+{
+    QRadialGradient shade(centre - QPointF(radius * 0.4, radius * 0.4), radius * 1.6);
+    shade.setColorAt(0, QColor(230, 230, 230));
+    shade.setColorAt(1, QColor(60, 60, 60));
+    p.setBrush(shade);
+    p.setPen(QPen(QColor(20, 20, 20), 1));
+    p.drawEllipse(centre, radius, radius);
 }
 
 QRectF Gauge::valueBoxRect(const QRectF &area, qreal px)

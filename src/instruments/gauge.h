@@ -159,6 +159,8 @@ protected:
     qreal captionsBottom(const QRectF &area, qreal px) const;
     void drawCaptions(QPainter &p, const QRectF &area, qreal px) const;
     static QRectF valueBoxRect(const QRectF &area, qreal px);
+    // The shaded round cap over the pivot of a needle or pointer.
+    static void drawHub(QPainter &p, const QPointF &centre, qreal radius);
 
 private:
     double m_from = 0;

@@ -102,11 +102,5 @@ void GearDial::paintEvent(QPaintEvent *)
         }
     }
 
-    const double hub = std::max(2.5, face * 0.12);
-    QRadialGradient hubShade(c - QPointF(hub * 0.4, hub * 0.4), hub * 1.6);
-    hubShade.setColorAt(0, QColor(230, 230, 230));
-    hubShade.setColorAt(1, QColor(60, 60, 60));
-    p.setBrush(hubShade);
-    p.setPen(QPen(QColor(20, 20, 20), 1));
-    p.drawEllipse(c, hub, hub);
+    drawHub(p, c, std::max(2.5, face * 0.12));
 }

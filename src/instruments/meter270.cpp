@@ -190,11 +190,5 @@ void Meter270::paintValue(QPainter &p) const
     p.setBrush(QColor(255, 170, 130, 160));
     p.drawPolygon(QPolygonF{tip, c + side * baseHalf, c});
 
-    const double hub = std::max(4.0, g.face * 0.10);
-    QRadialGradient hubShade(c - QPointF(hub * 0.4, hub * 0.4), hub * 1.6);
-    hubShade.setColorAt(0, QColor(230, 230, 230));
-    hubShade.setColorAt(1, QColor(60, 60, 60));
-    p.setBrush(hubShade);
-    p.setPen(QPen(QColor(20, 20, 20), 1));
-    p.drawEllipse(c, hub, hub);
+    drawHub(p, c, std::max(4.0, g.face * 0.10));
 }
