@@ -3,7 +3,7 @@
 // Not a test; run it under Xvfb inside a private network namespace (the main
 // window, which the settings window needs, starts the multicast listener).
 //
-//   graphshots OUT-PREFIX
+//   graphshots [--font-pt N] [--dark] OUT-PREFIX
 //
 // writes OUT-PREFIX-{metric,imperial}-{24h,31d}.png.
 #include "../sidewindows/historytestdata.h"
@@ -16,6 +16,7 @@
 #include "ui_formgraphs.h"
 #include "ui_formunits.h"
 #include "viewerstate.h"
+#include "desktoplook.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,7 +26,11 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString prefix = app.arguments().value(1, QStringLiteral("/tmp/graphs"));
+    DesktopLook look;
+    look.out = QStringLiteral("/tmp/graphs");
+    look.parse(app.arguments().mid(1));
+    look.apply();
+    const QString prefix = look.out;
     QTemporaryDir config, program;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     setExecutableFolderOverride(program.path());
