@@ -111,7 +111,8 @@ int main(int argc, char *argv[])
         mark("graphs open");
         spans.start();
     });
-    QTimer::singleShot(seconds * 1000, &app, [] {
+    QTimer::singleShot(seconds * 1000, &app, [&spans] {
+        spans.stop();
         mark("end");
         QApplication::quit();
     });
