@@ -27,10 +27,19 @@ bool fileExists(const QString &name)
     return !name.isEmpty() && QFileInfo(name).isFile();
 }
 
-QIcon mirrored(const QIcon &icon)
+// The style's transport glyphs are drawn in black whatever the palette; on a
+// dark desktop they vanish into the buttons, so they take the buttons' text
+// colour (the disabled look is still derived from the result).
+QIcon glyph(const QIcon &icon, const QColor &colour, bool mirror = false)
 {
-    const QPixmap source = icon.pixmap(16, 16);
-    return QIcon(QPixmap::fromImage(source.toImage().mirrored(true, false)));
+    QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (mirror)
+        image = image.mirrored(true, false);
+    QPainter p(&image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(image.rect(), colour);
+    p.end();
+    return QIcon(QPixmap::fromImage(image));
 }
 } // namespace
 
@@ -82,12 +91,13 @@ TFormwebcam::TFormwebcam(QWidget *parent)
     WebBrowser1->prepare();
 
     QStyle *s = style();
-    ui->SpeedButton1->setIcon(mirrored(s->standardIcon(QStyle::SP_MediaPlay)));
-    ui->SpeedButton2->setIcon(s->standardIcon(QStyle::SP_MediaPause));
-    ui->SpeedButton3->setIcon(s->standardIcon(QStyle::SP_MediaStop));
-    ui->SpeedButton4->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
-    ui->SpeedButton5->setIcon(s->standardIcon(QStyle::SP_MediaSeekBackward));
-    ui->SpeedButton6->setIcon(s->standardIcon(QStyle::SP_MediaSeekForward));
+    const QColor ink = ui->SpeedButton2->palette().color(QPalette::Active, QPalette::ButtonText);
+    ui->SpeedButton1->setIcon(glyph(s->standardIcon(QStyle::SP_MediaPlay), ink, true));
+    ui->SpeedButton2->setIcon(glyph(s->standardIcon(QStyle::SP_MediaPause), ink));
+    ui->SpeedButton3->setIcon(glyph(s->standardIcon(QStyle::SP_MediaStop), ink));
+    ui->SpeedButton4->setIcon(glyph(s->standardIcon(QStyle::SP_MediaPlay), ink));
+    ui->SpeedButton5->setIcon(glyph(s->standardIcon(QStyle::SP_MediaSeekBackward), ink));
+    ui->SpeedButton6->setIcon(glyph(s->standardIcon(QStyle::SP_MediaSeekForward), ink));
     if (!VideoGrabber1->canPlayBackwards()) {
         ui->SpeedButton1->setEnabled(false);
         ui->SpeedButton1->setToolTip(QStringLiteral("play backwards (this player cannot play backwards)"));

@@ -3,11 +3,9 @@
 // Not a test; run it under Xvfb inside a private network namespace (the main
 // window, which the settings window needs, starts the multicast listener).
 //
-//   graphshots OUT-PREFIX [DESKTOP-POINT-SIZE] [dark]
+//   graphshots [--font-pt N] [--dark] OUT-PREFIX
 //
-// writes OUT-PREFIX-{metric,imperial}-{24h,31d}.png. A desktop font size
-// and a dark palette show that the window keeps its design font whatever
-// the desktop's settings.
+// writes OUT-PREFIX-{metric,imperial}-{24h,31d}.png.
 #include "../sidewindows/historytestdata.h"
 #include "formunits.h"
 #include "mainform.h"
@@ -18,33 +16,21 @@
 #include "ui_formgraphs.h"
 #include "ui_formunits.h"
 #include "viewerstate.h"
+#include "desktoplook.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QFont>
-#include <QPalette>
 #include <QTemporaryDir>
 #include <QTest>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString prefix = app.arguments().value(1, QStringLiteral("/tmp/graphs"));
-    if (const int points = app.arguments().value(2).toInt(); points > 0) {
-        QFont desktop = QApplication::font();
-        desktop.setPointSize(points);
-        QApplication::setFont(desktop);
-    }
-    if (app.arguments().contains(QStringLiteral("dark"))) {
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 30));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Button, QColor(60, 60, 64));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        QApplication::setPalette(dark);
-    }
+    DesktopLook look;
+    look.out = QStringLiteral("/tmp/graphs");
+    look.parse(app.arguments().mid(1));
+    look.apply();
+    const QString prefix = look.out;
     QTemporaryDir config, program;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     setExecutableFolderOverride(program.path());

@@ -3,7 +3,7 @@
 // widget grab leaves video areas blank). Not a test; run it under Xvfb in a
 // private network namespace, with GStreamer's command-line tool installed:
 //
-//   mediashots OUT-PREFIX
+//   mediashots [--font-pt N] [--dark] OUT-PREFIX
 //
 // writes OUT-PREFIX-movie.png, -browser.png and -imageview.png.
 #include "platform/inifile.h"
@@ -13,6 +13,7 @@
 #include "ui_formweb.h"
 #include "ui_formwebcam.h"
 #include "viewerstate.h"
+#include "desktoplook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,11 +62,13 @@ int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: mediashots OUT-PREFIX\n");
+    DesktopLook look;
+    if (!look.parse(app.arguments().mid(1))) {
+        std::fprintf(stderr, "usage: mediashots [--font-pt N] [--dark] OUT-PREFIX\n");
         return 2;
     }
-    const QString prefix = QString::fromLocal8Bit(argv[1]);
+    look.apply();
+    const QString prefix = look.out;
     QTemporaryDir dir;
     programFolder = dir.path() + QLatin1Char('/');
     IniFile ini(dir.filePath(QStringLiteral("crvviewer.ini")));

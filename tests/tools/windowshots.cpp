@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "ui_formunits.h"
 #include "viewerstate.h"
+#include "desktoplook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,34 +33,11 @@
 #include <QPainter>
 #include <QtEndian>
 #include <cmath>
-#include <QPalette>
-#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 namespace {
-
-QPalette darkPalette()
-{
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(45, 45, 48));
-    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
-    p.setColor(QPalette::Base, QColor(30, 30, 32));
-    p.setColor(QPalette::AlternateBase, QColor(53, 53, 56));
-    p.setColor(QPalette::Text, QColor(230, 230, 230));
-    p.setColor(QPalette::Button, QColor(60, 60, 64));
-    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
-    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
-    return p;
-}
 
 void save(QWidget *w, const QString &path)
 {
@@ -278,30 +256,13 @@ int main(int argc, char *argv[])
     // As the program: the web panel's engine needs it before the application.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    int fontPt = 0;
-    bool dark = false;
-    QString out;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--font-pt") && i + 1 < args.size())
-            fontPt = args[++i].toInt();
-        else if (args[i] == QLatin1String("--dark"))
-            dark = true;
-        else
-            out = args[i];
-    }
-    if (out.isEmpty()) {
+    DesktopLook look;
+    if (!look.parse(app.arguments().mid(1))) {
         std::fprintf(stderr, "usage: windowshots [--font-pt N] [--dark] OUT-PREFIX\n");
         return 2;
     }
-    // The desktop as a user has it: its font and palette are the
-    // application's before any window exists.
-    if (fontPt > 0)
-        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), fontPt));
-    if (dark) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(darkPalette());
-    }
+    look.apply();
+    const QString out = look.out;
     QTemporaryDir config, program;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     setExecutableFolderOverride(program.path());

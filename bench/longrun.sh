@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The program left running as for a day, in one sitting: a record every 2.5 s
+# by multicast, the custom screen open for the first half, then the graphs
+# window with a span button pressed once a minute (longrun_driver). CPU and
+# resident memory are read from /proc at the start, every minute and at the end.
+#   bench/longrun.sh [BUILD_DIR]
+# Settings: MINUTES (20), INTERVAL (sample period in s, 60), PORT (5334),
+# DISPLAY_MODE (xvfb, or offscreen).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${1:-build}")
+
+if [ -z "${LONGRUN_IN_NAMESPACE:-}" ]; then
+  ns=(unshare -n)
+  [ "$(id -u)" -eq 0 ] || ns=(unshare -rn)
+  exec "${ns[@]}" env LONGRUN_IN_NAMESPACE=1 bash -c '
+    ip link set lo up
+    ip route add 224.0.0.0/4 dev lo
+    exec "$0" "$@"' "$0" "$build"
+fi
+
+minutes=${MINUTES:-20}
+interval=${INTERVAL:-60}
+port=${PORT:-5334}
+group=231.31.31.31
+seconds=$((minutes * 60))
+mode=${DISPLAY_MODE:-xvfb}
+command -v Xvfb >/dev/null || mode=offscreen
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export XDG_CONFIG_HOME=$work/config
+mkdir -p "$XDG_CONFIG_HOME/skyglass" "$work/program"
+printf '[New units]\nserver=%s\nport=%s\n' "$group" "$port" >"$XDG_CONFIG_HOME/skyglass/crvviewer.ini"
+
+if [ "$mode" = xvfb ]; then
+  display=:$((90 + RANDOM % 100))
+  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  pids+=("$!")
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
+  export DISPLAY=$display QT_QPA_PLATFORM=xcb
+else
+  export QT_QPA_PLATFORM=offscreen
+fi
+
+"$build/bench/longrun_driver" "$seconds" "$work/program" >"$work/driver.out" 2>"$work/driver.err" &
+driver=$!
+pids+=("$driver")
+# Records from the first second to past the end; the driver ends the run.
+"$build/bench/flood_sender" "$group" "$port" 0.4 $((seconds + 30)) >/dev/null &
+pids+=("$!")
+
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+hz=$(getconf CLK_TCK)
+
+sleep 10 # first showing, history read, settled
+t0=$(date +%s.%N); c0=$(ticks "$driver"); r0=$(rss "$driver")
+tp=$t0; cp=$c0
+echo "display: $mode; $minutes min; a record every 2.5 s; samples every $interval s"
+printf '%8s %10s %10s\n' "t (s)" "cores" "RSS (MB)"
+printf '%8.0f %10s %10.1f\n' 10 - "$(echo "$r0 / 1024" | bc -l)"
+end=$(( $(date +%s) + seconds - 20 ))
+while [ "$(date +%s)" -lt "$end" ] && kill -0 "$driver" 2>/dev/null; do
+  left=$((end - $(date +%s)))
+  sleep $((left < interval ? left : interval))
+  kill -0 "$driver" 2>/dev/null || break
+  t=$(date +%s.%N); c=$(ticks "$driver"); r=$(rss "$driver")
+  awk -v t="$t" -v tp="$tp" -v t0="$t0" -v c="$c" -v cp="$cp" -v r="$r" -v hz="$hz" 'BEGIN {
+    printf "%8.0f %10.4f %10.1f\n", t - t0 + 10, (c - cp) / hz / (t - tp), r / 1024 }'
+  tp=$t; cp=$c
+done
+kill -0 "$driver" 2>/dev/null || { echo "the program ended early:"; cat "$work/driver.out" "$work/driver.err"; exit 1; }
+t1=$(date +%s.%N); c1=$(ticks "$driver"); r1=$(rss "$driver")
+awk -v t0="$t0" -v t1="$t1" -v c0="$c0" -v c1="$c1" -v r0="$r0" -v r1="$r1" -v hz="$hz" 'BEGIN {
+  printf "average %.4f cores (%.2f %% of a core) over %.0f s; RSS start %.1f MB, end %.1f MB (%+.1f MB)\n",
+         (c1 - c0) / hz / (t1 - t0), 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0, r0 / 1024, r1 / 1024, (r1 - r0) / 1024 }'
+wait "$driver" || true
+echo "phases:"; cat "$work/driver.out"
+[ -s "$work/driver.err" ] && { echo "driver messages:"; head -20 "$work/driver.err"; }
+exit 0

@@ -1,0 +1,59 @@
+#pragma once
+// The desktop a user may have, for the picture tools: a desktop font size
+// and a dark palette, both the application's before any window exists.
+//   [--font-pt N] [--dark] OUT-PREFIX
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStringList>
+#include <QStyleFactory>
+
+inline QPalette darkPalette()
+{
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(45, 45, 48));
+    p.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    p.setColor(QPalette::Base, QColor(30, 30, 32));
+    p.setColor(QPalette::AlternateBase, QColor(53, 53, 56));
+    p.setColor(QPalette::Text, QColor(230, 230, 230));
+    p.setColor(QPalette::Button, QColor(60, 60, 64));
+    p.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    p.setColor(QPalette::ToolTipBase, QColor(60, 60, 64));
+    p.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(127, 127, 127));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(127, 127, 127));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(127, 127, 127));
+    return p;
+}
+
+struct DesktopLook
+{
+    int fontPt = 0;
+    bool dark = false;
+    QString out;
+
+    bool parse(const QStringList &args)
+    {
+        for (int i = 0; i < args.size(); ++i) {
+            if (args[i] == QLatin1String("--font-pt") && i + 1 < args.size())
+                fontPt = args[++i].toInt();
+            else if (args[i] == QLatin1String("--dark"))
+                dark = true;
+            else
+                out = args[i];
+        }
+        return !out.isEmpty();
+    }
+    void apply() const
+    {
+        if (fontPt > 0)
+            QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), fontPt));
+        if (dark) {
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            QApplication::setPalette(darkPalette());
+        }
+    }
+};
