@@ -427,12 +427,19 @@ private slots:
         // The job starts once the window is up (a window may run events while
         // it is being built), in the window's own loop when it is modal.
         bool started = false, done = false;
+        // Only a window that the button brings up counts: one that a step
+        // before it left open (the graphs window) must not start the job
+        // while the new window is still being built.
+        QWidgetList visibleBefore;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->isVisible())
+                visibleBefore << t;
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, w, [&] {
             const QWidgetList all = QApplication::topLevelWidgets();
-            if (started || std::none_of(all.begin(), all.end(), [w](QWidget *t) {
-                    return t != w && t->isVisible() && !qobject_cast<QMenu *>(t);
+            if (started || std::none_of(all.begin(), all.end(), [&](QWidget *t) {
+                    return t != w && t->isVisible() && !qobject_cast<QMenu *>(t) && !visibleBefore.contains(t);
                 }))
                 return;
             started = true;
