@@ -13,12 +13,7 @@ cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 
 if [ -z "${FLOOD_IN_NAMESPACE:-}" ]; then
-  ns=(unshare -n)
-  [ "$(id -u)" -eq 0 ] || ns=(unshare -rn)
-  exec "${ns[@]}" env FLOOD_IN_NAMESPACE=1 bash -c '
-    ip link set lo up
-    ip route add 224.0.0.0/4 dev lo
-    exec "$0" "$@"' "$0" "$build"
+  exec scripts/in-private-network.sh env FLOOD_IN_NAMESPACE=1 "$0" "$build"
 fi
 
 rates=${RATES:-10 100 1000}

@@ -11,12 +11,7 @@ cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
 
 if [ -z "${LONGRUN_IN_NAMESPACE:-}" ]; then
-  ns=(unshare -n)
-  [ "$(id -u)" -eq 0 ] || ns=(unshare -rn)
-  exec "${ns[@]}" env LONGRUN_IN_NAMESPACE=1 bash -c '
-    ip link set lo up
-    ip route add 224.0.0.0/4 dev lo
-    exec "$0" "$@"' "$0" "$build"
+  exec scripts/in-private-network.sh env LONGRUN_IN_NAMESPACE=1 "$0" "$build"
 fi
 
 minutes=${MINUTES:-20}
