@@ -10,11 +10,6 @@
 
 int main(int argc, char *argv[])
 {
-    // "--share-gl": with the attribute the program sets for its web engine,
-    // to tell what that attribute costs from what the program's own start costs.
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--share-gl") == 0)
-            QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     probe::ShowWatcher watcher;
     QMainWindow window;

@@ -52,8 +52,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 int main(int argc, char *argv[])
 {
-    // As the program itself starts (src/main.cpp).
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QThreadPool::globalInstance()->setMaxThreadCount(1);

@@ -14,7 +14,6 @@
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cirrova Skyglass"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -8,6 +8,7 @@
 #include "../viewer/viewertestenv.h"
 
 #include <QLabel>
+#include <QOpenGLContext>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtTest>
@@ -69,6 +70,9 @@ private slots:
         const QByteArray mapped = maps.readAll();
         QVERIFY(!mapped.contains("libQt6WebEngineCore"));
         QVERIFY(!mapped.contains("libQt6Multimedia"));
+        // Nor the GL context the web engine shares: making it loads the GL
+        // driver, which under X costs more than the rest of the start.
+        QVERIFY(!QOpenGLContext::globalShareContext());
 
         // The tool button opens the browser; closing it frees it.
         bool opened = false;
@@ -81,6 +85,8 @@ private slots:
         w->ToolButton11->trigger();
         QVERIFY(opened);
         QVERIFY(backendLoaded());
+        QVERIFY(QOpenGLContext::globalShareContext());
+        QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
         QVERIFY(!w->findChild<TFormweb *>());
     }
 
@@ -197,8 +203,6 @@ extern "C" const char *__lsan_default_suppressions()
 
 int main(int argc, char *argv[])
 {
-    // As the program: set before the application exists, for the web engine.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestMediaSmoke test;
     return QTest::qExec(&test, argc, argv);

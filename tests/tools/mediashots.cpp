@@ -60,7 +60,6 @@ void picture(const QString &path, QColor a, QColor b, QSize size)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     DesktopLook look;
     if (!look.parse(app.arguments().mid(1))) {

@@ -253,8 +253,6 @@ void shootLightning(QWidget *owner, const QString &folder, const QString &path)
 
 int main(int argc, char *argv[])
 {
-    // As the program: the web panel's engine needs it before the application.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     DesktopLook look;
     if (!look.parse(app.arguments().mid(1))) {
