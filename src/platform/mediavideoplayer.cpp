@@ -2,23 +2,33 @@
 
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVideoSink>
 #include <algorithm>
 #include <limits>
 
 MediaVideoPlayer::MediaVideoPlayer(QWidget *parent)
     : VideoPlayer(parent)
     , m_player(new QMediaPlayer(this))
-    , m_video(new QVideoWidget(this))
+    , m_sink(new QVideoSink(this))
 {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
-    m_player->setVideoOutput(m_video);
+    // The frames are painted here rather than by the framework's video
+    // widget. That widget hands GStreamer the window's OpenGL context, and
+    // where GL is software or remote (a virtual display, a remote desktop,
+    // a machine without a GPU driver) the pipeline stalled before its first
+    // frame: the movie stayed black and its clock at zero. A sink with no
+    // GL context gets frames in memory; webcam clips are small, so painting
+    // them costs little.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_player->setVideoOutput(m_sink);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        m_frame = frame;
+        update(videoArea());
+    });
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &why) {
         const QString name = PlayerFileName();
         emit errorText(why.isEmpty() ? QStringLiteral("Cannot play %1").arg(name)
@@ -26,13 +36,12 @@ MediaVideoPlayer::MediaVideoPlayer(QWidget *parent)
     });
     connect(m_player, &QMediaPlayer::durationChanged, this, &MediaVideoPlayer::showDuration);
     connect(m_player, &QMediaPlayer::positionChanged, this, &MediaVideoPlayer::showPosition);
-    placeVideo();
 }
 
 MediaVideoPlayer::~MediaVideoPlayer()
 {
-    // Stopped before the video widget goes, so no frame arrives at a sink
-    // that is being torn down.
+    // Stopped before the sink goes, so no frame arrives at a sink that is
+    // being torn down.
     m_player->stop();
     m_player->setVideoOutput(nullptr);
 }
@@ -41,6 +50,9 @@ void MediaVideoPlayer::OpenPlayer()
 {
     m_player->stop();
     m_player->setPlaybackRate(1.0);
+    // The last file's picture must not stand in for one that fails to open.
+    m_frame = QVideoFrame();
+    update();
     const QString name = PlayerFileName();
     if (name.isEmpty()) {
         m_player->setSource(QUrl());
@@ -61,22 +73,28 @@ void MediaVideoPlayer::OpenPlayer()
 void MediaVideoPlayer::setPreviewZoomSize(int percent)
 {
     m_zoom = std::clamp(percent, 1, 500);
-    placeVideo();
+    update();
 }
 
 // The picture keeps the middle of the area: smaller zooms leave a black
 // frame, larger ones show the middle of a larger picture.
-void MediaVideoPlayer::placeVideo()
+QRect MediaVideoPlayer::videoArea() const
 {
     const int w = std::max(1, width() * m_zoom / 100);
     const int h = std::max(1, height() * m_zoom / 100);
-    m_video->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
+    return QRect((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
-void MediaVideoPlayer::resizeEvent(QResizeEvent *event)
+void MediaVideoPlayer::paintEvent(QPaintEvent *event)
 {
-    VideoPlayer::resizeEvent(event);
-    placeVideo();
+    QPainter p(this);
+    p.fillRect(event->rect(), Qt::black);
+    if (!m_frame.isValid())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QVideoFrame::PaintOptions options;
+    options.aspectRatioMode = Qt::KeepAspectRatio;
+    m_frame.paint(&p, videoArea(), options);
 }
 
 void MediaVideoPlayer::setPlayerTrackBar(QSlider *bar)

@@ -3,9 +3,10 @@
 #include "videoplayer.h"
 
 #include <QPointer>
+#include <QVideoFrame>
 
 class QMediaPlayer;
-class QVideoWidget;
+class QVideoSink;
 
 // The media framework's player (GStreamer underneath). Created by the movie
 // window only, so the framework starts when that window opens, never with
@@ -34,15 +35,16 @@ public:
     QMediaPlayer *mediaPlayer() const { return m_player; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    void placeVideo();
+    QRect videoArea() const;
     void showDuration(qint64 ms);
     void showPosition(qint64 ms);
 
     QMediaPlayer *m_player;
-    QVideoWidget *m_video;
+    QVideoSink *m_sink;
+    QVideoFrame m_frame;
     QPointer<QSlider> m_bar;
     int m_zoom = 100;
 };

@@ -49,6 +49,25 @@ private:
                 return o;
         return nullptr;
     }
+    static QWidget *playerView(QWidget *window)
+    {
+        for (QWidget *w : window->findChildren<QWidget *>())
+            if (qstrcmp(w->metaObject()->className(), "MediaVideoPlayer") == 0)
+                return w;
+        return nullptr;
+    }
+    // Pixels of strong colour, as in the test source's bars; black, grey
+    // and a blank frame have none.
+    static int colourfulPixels(const QImage &image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                n += std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 100;
+            }
+        return n;
+    }
     static QWidget *engineView(QWidget *window)
     {
         for (QWidget *w : window->findChildren<QWidget *>())
@@ -113,6 +132,10 @@ private slots:
         QObject *player = mediaPlayer(&w);
         QVERIFY(player);
         QTRY_VERIFY_WITH_TIMEOUT(player->property("position").toLongLong() > 0, 15000);
+        // Its frames are painted: the bars, not a black area.
+        QWidget *view = playerView(&w);
+        QVERIFY(view);
+        QTRY_VERIFY(colourfulPixels(view->grab().toImage()) > view->width() * view->height() / 4);
         // The position bar follows the clip (two seconds).
         QTRY_VERIFY(w.ui->TrackBar1->maximum() > 1000);
         QCOMPARE(w.ui->Memoerror->toPlainText(), QString());
