@@ -13,4 +13,9 @@ cmake --build build-sanitize -j"$(nproc)" --target skyglass_tests
 cd build-sanitize
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-QT_QPA_PLATFORM=offscreen ../scripts/in-private-network.sh ctest --output-on-failure -j"$(nproc)"
+# The X server run of the media smoke test stays with the plain build: under
+# the sanitizer it stops in the X keyboard library, which copies a reply
+# that is not NUL-terminated with strndup (correct, but what the strict
+# string check reports), before any code of ours runs.
+QT_QPA_PLATFORM=offscreen ../scripts/in-private-network.sh ctest --output-on-failure -j"$(nproc)" \
+  -E '^tst_mediasmoke_x11$'

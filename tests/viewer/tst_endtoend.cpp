@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
 #include <QtEndian>
@@ -436,10 +437,15 @@ private slots:
                 visibleBefore << t;
         QTimer poll;
         poll.setInterval(20);
+        // A modal window counts only once its own loop runs: the custom
+        // screen lets events through while it is being shown, and a job run
+        // from there would close it before its loop started, and that loop
+        // would then wait for ever.
         QObject::connect(&poll, &QTimer::timeout, w, [&] {
             const QWidgetList all = QApplication::topLevelWidgets();
             if (started || std::none_of(all.begin(), all.end(), [&](QWidget *t) {
-                    return t != w && t->isVisible() && !qobject_cast<QMenu *>(t) && !visibleBefore.contains(t);
+                    return t != w && t->isVisible() && !qobject_cast<QMenu *>(t) && !visibleBefore.contains(t)
+                        && (t->windowModality() == Qt::NonModal || QThread::currentThread()->loopLevel() > 0);
                 }))
                 return;
             started = true;
