@@ -15,8 +15,9 @@ packages+=(qt6-webengine-dev qt6-multimedia-dev gstreamer1.0-plugins-base gstrea
 targets=(--target skyglass)
 if [ "${1:-}" = "--all" ]; then
   # iproute2 sets up the tests' private network; the benchmarks need their library.
-  # gstreamer1.0-tools writes the short clips the movie tests play.
-  packages+=(iproute2 libbenchmark-dev gstreamer1.0-tools)
+  # gstreamer1.0-tools writes the short clips the movie tests play; xvfb and
+  # xauth give the media smoke test an X server to run under as well.
+  packages+=(iproute2 libbenchmark-dev gstreamer1.0-tools xvfb xauth)
   targets=()
 fi
 scripts/ensure-packages.sh "${packages[@]}"
