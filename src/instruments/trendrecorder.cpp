@@ -473,20 +473,33 @@ void TrendRecorder::paintEvent(QPaintEvent *)
         const auto [lo, hi] = trendplot::orderedRange(ch.from, ch.to);
         p.setPen(ch.colour);
         const QRectF column(plot.right() + 3, plot.top(), width() - plot.right() - 5, plot.height());
+        // Each figure sits on its grid line, but never past the panel's
+        // edge: the top one would lose its upper half there.
+        auto labelBox = [&](int i) {
+            const double y = plot.bottom() - plot.height() * i / m_gridSteps;
+            const double top = std::clamp(y - fm.height() / 2, 2.0, std::max(2.0, height() - 2 - fm.height()));
+            return QRectF(column.left(), top, column.width(), fm.height());
+        };
         for (int i = 0; i <= m_gridSteps; ++i) {
             const double v = lo + (hi - lo) * i / m_gridSteps;
-            const double y = plot.bottom() - plot.height() * i / m_gridSteps;
-            const QRectF box(column.left(), y - fm.height() / 2, column.width(), fm.height());
-            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, scaleText(v, hi - lo));
+            p.drawText(labelBox(i), Qt::AlignLeft | Qt::AlignVCenter, scaleText(v, hi - lo));
         }
-        if (!ch.unit.isEmpty())
-            p.drawText(column, Qt::AlignRight | Qt::AlignTop, ch.unit);
+        // The unit goes under the top figure, where the grid leaves room;
+        // beside it the column is too narrow for both.
+        if (!ch.unit.isEmpty() && m_gridSteps > 0) {
+            const QRectF top = labelBox(m_gridSteps);
+            const QRectF unitBox(column.left(), top.bottom(), column.width(), fm.height());
+            if (unitBox.bottom() <= labelBox(m_gridSteps - 1).top())
+                p.drawText(unitBox, Qt::AlignLeft | Qt::AlignVCenter,
+                           fm.elidedText(ch.unit, Qt::ElideRight, column.width()));
+        }
     }
 
     if ((m_options & TimeAxis) && last >= first) {
         p.setPen(QColor(200, 200, 200));
         const double labelW = fm.horizontalAdvance(QStringLiteral("00:00")) + 8;
-        double nextFree = plot.left();
+        // A label centred on a record near the left edge would be cut by it.
+        double nextFree = labelW / 2;
         for (int i = first; i <= last; ++i) {
             const qint64 t = m_records[size_t(i)].msecs;
             const double x = xAt(i);

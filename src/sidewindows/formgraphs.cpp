@@ -491,8 +491,18 @@ void TFormgraphs::paintTimeStrip(const std::vector<GraphLabel> &labels)
     QPainter p(&strip);
     p.setFont(designFont(QStringLiteral("MS Serif"), 9));
     p.setPen(Qt::black);
-    for (const GraphLabel &l : labels)
+    // Half a number reads as another hour or day, and two run together as
+    // one: a label that would run past the strip's end is left out, and so
+    // is one that the next runs into (the first column's label meets the
+    // first real change of hour or day that way).
+    const QFontMetrics fm(p.font());
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const GraphLabel &l = labels[i];
+        const int end = l.x + fm.horizontalAdvance(l.text);
+        if (end > strip.width() || (i + 1 < labels.size() && labels[i + 1].x < end))
+            continue;
         p.drawText(QRect(l.x, 0, 40, strip.height()), Qt::AlignLeft | Qt::AlignTop, l.text);
+    }
     p.end();
     ui->Image1->setPixmap(strip);
     ui->Image2->setPixmap(strip);

@@ -1,5 +1,7 @@
+#include "inkruns.h"
 #include "instruments/trendrecorder.h"
 
+#include <QDateTime>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -66,6 +68,7 @@ private slots:
     void emptyOrReversedRangeDraws_data();
     void emptyOrReversedRangeDraws();
     void fillChannelFillsDownToBottom();
+    void axisTextsStayWhole();
 };
 
 // The caller passes value - |from| and the recorder adds |from| back, so the
@@ -261,6 +264,69 @@ void TestTrendRecorder::fillChannelFillsDownToBottom()
     QCOMPARE(zero.size(), 1);
     QCOMPARE(filled.last(), zero.first());
     QVERIFY(std::abs(filled.size() - int(b.w.plotRect().height() / 2)) <= 2);
+}
+
+// The scale's figures, its unit and the time labels come out whole, inside
+// the panel, none drawn over another (the lightning window's chart: a first
+// label at the left edge, the top figure and the unit had all been cut).
+void TestTrendRecorder::axisTextsStayWhole()
+{
+    Bench b;
+    b.w.resize(320, 200);
+    b.w.setOptions(TrendRecorder::ValueScale | TrendRecorder::TimeAxis);
+    b.w.setScaleChannel(3);
+    b.w.setRange(3, 0, 100);
+    const qint64 start = QDateTime(QDate(2026, 6, 14), QTime(1, 19)).toMSecsSinceEpoch();
+    for (int i = 0; i < 200; ++i)
+        b.w.addRecord(TrendRecorder::Values{}, start + i * 60000);
+    const QImage plain = b.image();
+    b.w.setValueUnit(3, QStringLiteral("counts"));
+    const QImage withUnit = b.image();
+    const QRectF plot = b.w.plotRect();
+    const QFontMetricsF fm(b.w.font());
+    auto lit = [](const QImage &img, int x, int y) { return img.pixelColor(x, y) != QColor(Qt::black); };
+
+    // Time labels: every one as wide as a whole "HH:mm".
+    const int band = int(plot.bottom()) + 2;
+    const auto labels = inkRuns(0, plain.width(), 5, [&](int x) {
+        for (int y = band; y < plain.height() - 2; ++y)
+            if (lit(plain, x, y) && x < plot.right())
+                return true;
+        return false;
+    });
+    QVERIFY(labels.size() >= 2);
+    for (const auto &[left, right] : labels)
+        QVERIFY2(right - left + 1 >= fm.horizontalAdvance(QStringLiteral("00:00")) * 0.8,
+                 qPrintable(QStringLiteral("label at %1..%2 is cut").arg(left).arg(right)));
+
+    // Scale figures: all of one height, the top one included.
+    const int columnLeft = int(std::ceil(plot.right())) + 2;
+    auto figureRows = [&](const QImage &img) {
+        // Inside the panel's bevel and its inner line.
+        return inkRuns(3, img.height() - 3, 2, [&](int y) {
+            for (int x = columnLeft; x < img.width() - 2; ++x)
+                if (lit(img, x, y))
+                    return true;
+            return false;
+        });
+    };
+    const auto figures = figureRows(plain);
+    QCOMPARE(figures.size(), b.w.gridSteps() + 1);
+    const int h = figures.last().second - figures.last().first;
+    for (const auto &[top, bottom] : figures)
+        QVERIFY2(std::abs((bottom - top) - h) <= 1, qPrintable(QStringLiteral("figure at row %1 is cut").arg(top)));
+
+    // The unit: drawn, inside the panel, and nowhere over a figure.
+    int unitPixels = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.pixel(x, y) != withUnit.pixel(x, y)) {
+                ++unitPixels;
+                QVERIFY2(x >= columnLeft && x < plain.width() - 2 && y >= 2 && y < plain.height() - 2,
+                         qPrintable(QStringLiteral("unit ink at %1,%2 outside its column").arg(x).arg(y)));
+                QVERIFY2(!lit(plain, x, y), qPrintable(QStringLiteral("unit over a figure at %1,%2").arg(x).arg(y)));
+            }
+    QVERIFY(unitPixels > 20);
 }
 
 QTEST_MAIN(TestTrendRecorder)

@@ -1,8 +1,10 @@
 #include "../sidewindows/historytestdata.h"
 #include "httpfixture.h"
+#include "inkruns.h"
 #include "../viewer/viewertestenv.h"
 
 #include "instruments/trendrecorder.h"
+#include "platform/designfont.h"
 #include "sidewindows/formgraphs.h"
 #include "ui_formgraphs.h"
 #include "ui_formunits.h"
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -37,6 +40,16 @@ struct GraphsEnv : ViewerTestEnv {
         graphs.reset();
         Formgraphs = nullptr;
     }
+    // The history file in the program folder, where the settings point.
+    bool keepHistoryInProgramFolder()
+    {
+        QFile a(program.filePath("last31daysdata.inf"));
+        if (!a.open(QIODevice::WriteOnly) || a.write(dataBytes) != dataBytes.size())
+            return false;
+        a.close();
+        writeSettings(("[graphs]\ndatalocation=" + program.path() + "/\n").toUtf8());
+        return true;
+    }
     void serveFrom(HttpFixture &http)
     {
         http.replies["/h/last31daysdata.inf"] = {200, dataBytes};
@@ -61,6 +74,8 @@ private slots:
     void readoutsInChosenUnits();
     void widestTextsFitTheirPlaces_data();
     void widestTextsFitTheirPlaces();
+    void timeLabelsStayWhole_data();
+    void timeLabelsStayWhole();
 };
 
 void TestFormgraphs::downloadsBothFilesOncePerShowing()
@@ -210,11 +225,7 @@ void TestFormgraphs::readoutsInChosenUnits()
     QFETCH(QString, baroUnit);
     QFETCH(QString, windUnit);
     GraphsEnv env;
-    QFile a(env.program.filePath("last31daysdata.inf"));
-    QVERIFY(a.open(QIODevice::WriteOnly));
-    a.write(env.dataBytes);
-    a.close();
-    env.writeSettings(("[graphs]\ndatalocation=" + env.program.path() + "/\n").toUtf8());
+    QVERIFY(env.keepHistoryInProgramFolder());
     TFormgraphs *w = env.create();
     // Read at the use: the settings window's buttons as they are now.
     Formunits->findChild<QRadioButton *>(baroButton)->setChecked(true);
@@ -292,6 +303,44 @@ void TestFormgraphs::widestTextsFitTheirPlaces()
             QVERIFY2(box.top() < previous.bottom() && box.bottom() > previous.top(), qPrintable(name + " leaves its row"));
         }
         previous = box;
+    }
+}
+
+// The hour labels under the charts: each one whole and apart from the next
+// (the first column's label had run into the first change of hour, and the
+// last been cut by the strip's end). Days, a pixel or two apart at 31 days,
+// cannot be told apart this way.
+void TestFormgraphs::timeLabelsStayWhole_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("6 hrs") << "SpeedButton2";
+    QTest::newRow("24 hrs") << "SpeedButton4";
+    QTest::newRow("72 hrs") << "SpeedButton6";
+}
+
+void TestFormgraphs::timeLabelsStayWhole()
+{
+    REQUIRE_ISOLATED_NETWORK();
+    QFETCH(QString, button);
+    GraphsEnv env;
+    QVERIFY(env.keepHistoryInProgramFolder());
+    TFormgraphs *w = env.create();
+    w->show();
+    w->findChild<QToolButton *>(button)->click();
+    const QImage strip = w->ui->Image1->pixmap().toImage();
+    const int whole = QFontMetrics(designFont(QStringLiteral("MS Serif"), 9)).horizontalAdvance(QStringLiteral("00"));
+    // The two strokes of "11" stand 3 pixels apart; labels, 7 and more.
+    const auto labels = inkRuns(0, strip.width(), 4, [&](int x) {
+        for (int y = 0; y < strip.height(); ++y)
+            if (qGray(strip.pixel(x, y)) < 128)
+                return true;
+        return false;
+    });
+    QVERIFY(labels.size() >= 4);
+    for (const auto &[left, right] : labels) {
+        const int width = right - left + 1;
+        QVERIFY2(width >= whole * 0.5 && width <= whole * 1.3,
+                 qPrintable(QString("ink at %1..%2 is not one whole label").arg(left).arg(right)));
     }
 }
 
