@@ -18,9 +18,9 @@ MediaVideoPlayer::MediaVideoPlayer(QWidget *parent)
 {
     // The frames are painted here rather than by the framework's video
     // widget. That widget hands GStreamer the window's OpenGL context, and
-    // where GL is software or remote (a virtual display, a remote desktop,
-    // a machine without a GPU driver) the pipeline stalled before its first
-    // frame: the movie stayed black and its clock at zero. A sink with no
+    // with GL done in software (Mesa's, as on a virtual display) the
+    // pipeline stalled before its first frame: the movie stayed black and
+    // its clock at zero. A sink with no
     // GL context gets frames in memory; webcam clips are small, so painting
     // them costs little.
     setAttribute(Qt::WA_OpaquePaintEvent);
