@@ -20,33 +20,7 @@ rates=${RATES:-10 100 1000}
 secs=${SECONDS_PER_RATE:-10}
 port=${PORT:-5333}
 group=231.31.31.31
-mode=${DISPLAY_MODE:-xvfb}
-command -v Xvfb >/dev/null || mode=offscreen
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# The viewer's settings: its own folder, listening on our port and group.
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/skyglass"
-printf '[New units]\nserver=%s\nport=%s\n' "$group" "$port" >"$XDG_CONFIG_HOME/skyglass/crvviewer.ini"
-
-if [ "$mode" = xvfb ]; then
-  display=:$((90 + RANDOM % 100))
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  xvfb=$!
-  pids+=("$xvfb")
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-  export DISPLAY=$display QT_QPA_PLATFORM=xcb
-else
-  export QT_QPA_PLATFORM=offscreen
-fi
+source bench/viewer-session.sh
 
 "${VIEWER:-$build/skyglass}" >"$work/viewer.log" 2>&1 &
 viewer=$!
@@ -55,10 +29,6 @@ pids+=("$viewer")
 receiver=$!
 pids+=("$receiver")
 sleep 4 # the first showing and its one-second timers settle
-
-# utime + stime in clock ticks (fields 14 and 15 of /proc/PID/stat).
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
 
 measure() { # label, then the command that makes the load (or sleep)
   local label=$1; shift

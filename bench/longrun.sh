@@ -19,31 +19,8 @@ interval=${INTERVAL:-60}
 port=${PORT:-5334}
 group=231.31.31.31
 seconds=$((minutes * 60))
-mode=${DISPLAY_MODE:-xvfb}
-command -v Xvfb >/dev/null || mode=offscreen
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_CONFIG_HOME=$work/config
-mkdir -p "$XDG_CONFIG_HOME/skyglass" "$work/program"
-printf '[New units]\nserver=%s\nport=%s\n' "$group" "$port" >"$XDG_CONFIG_HOME/skyglass/crvviewer.ini"
-
-if [ "$mode" = xvfb ]; then
-  display=:$((90 + RANDOM % 100))
-  Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-  pids+=("$!")
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
-  export DISPLAY=$display QT_QPA_PLATFORM=xcb
-else
-  export QT_QPA_PLATFORM=offscreen
-fi
+source bench/viewer-session.sh
+mkdir -p "$work/program"
 
 "$build/bench/longrun_driver" "$seconds" "$work/program" >"$work/driver.out" 2>"$work/driver.err" &
 driver=$!
@@ -52,9 +29,7 @@ pids+=("$driver")
 "$build/bench/flood_sender" "$group" "$port" 0.4 $((seconds + 30)) >/dev/null &
 pids+=("$!")
 
-ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
-hz=$(getconf CLK_TCK)
 
 sleep 10 # first showing, history read, settled
 t0=$(date +%s.%N); c0=$(ticks "$driver"); r0=$(rss "$driver")
