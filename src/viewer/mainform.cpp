@@ -850,6 +850,11 @@ void Tmainform::drawTrayBitmap()
         picture.text = intText(roundHalfEven(t)) + QStringLiteral(".0");
         picture.pointSize = u->SpinEdittrayicon->value();
     }
+    // Fitting the text to the picture draws it several times over; most
+    // records leave the rounded number as it was, so nothing is drawn then.
+    if (!trayBitmap.isNull() && picture == trayPictureShown)
+        return;
+    trayPictureShown = picture;
     const QImage image = drawTrayPicture(picture);
     if (image == trayBitmap)
         return;

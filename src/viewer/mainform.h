@@ -1,6 +1,7 @@
 #pragma once
 
 #include "displaytexts.h"
+#include "traypicture.h"
 #include "weatherrecord.h"
 
 #include <QColor>
@@ -71,6 +72,7 @@ public:
 
     // Window state for the whole run.
     QImage trayBitmap;
+    TrayPicture trayPictureShown;
     QString startCaption;
     bool mainWindowShown = false;
     bool settingsWindowCreated = false;

@@ -19,6 +19,8 @@ struct TrayPicture
     int pointSize = 7;      // font size in points
     bool tick = false;      // draw the direction tick
     qint64 tickIndex = -1;  // its compass index
+
+    bool operator==(const TrayPicture &) const = default;
 };
 
 // Draws the picture at size x size pixels (16 is the picture's own size;

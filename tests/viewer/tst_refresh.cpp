@@ -391,6 +391,11 @@ private slots:
         expected.text = text;
         expected.pointSize = 7;
         QCOMPARE(w->trayBitmap, drawTrayPicture(expected));
+        // The same number in a new point size is drawn again.
+        Formunits->ui->SpinEdittrayicon->setValue(9);
+        w->Timer1Timer();
+        expected.pointSize = 9;
+        QCOMPARE(w->trayBitmap, drawTrayPicture(expected));
     }
 
     void titleHintAndHiddenCaption()
