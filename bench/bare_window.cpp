@@ -5,8 +5,6 @@
 
 #include <QApplication>
 #include <QMainWindow>
-#include <QTimer>
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -16,10 +14,6 @@ int main(int argc, char *argv[])
     window.resize(800, 600);
     window.installEventFilter(&watcher);
     window.show();
-    QTimer::singleShot(1200, &app, [&] {
-        std::printf("start_to_shown_ms %.1f\nresident_kib %ld\n",
-                    (watcher.shownAt - probe::processStartSeconds()) * 1000.0, probe::residentKiB());
-        app.quit();
-    });
+    probe::reportWhenSettled(watcher);
     return app.exec();
 }

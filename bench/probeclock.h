@@ -1,9 +1,12 @@
 #pragma once
 // The start-up clock and memory reading shared by the start-up probe and
 // the bare Qt window it is measured against, so both count the same way.
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QObject>
+#include <QTimer>
+#include <cstdio>
 #include <ctime>
 #include <unistd.h>
 
@@ -48,4 +51,15 @@ public:
         return false;
     }
 };
+
+// Once the start has settled (the first paint and the first second of
+// timers are over), prints both figures and ends the application.
+inline void reportWhenSettled(const ShowWatcher &watcher)
+{
+    QTimer::singleShot(1200, QCoreApplication::instance(), [&watcher] {
+        std::printf("start_to_shown_ms %.1f\nresident_kib %ld\n",
+                    (watcher.shownAt - processStartSeconds()) * 1000.0, residentKiB());
+        QCoreApplication::quit();
+    });
+}
 } // namespace probe

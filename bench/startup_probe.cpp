@@ -8,8 +8,6 @@
 #include "viewerstate.h"
 
 #include <QApplication>
-#include <QTimer>
-#include <cstdio>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -28,12 +26,7 @@ int main(int argc, char *argv[])
     }
     window.installEventFilter(&watcher);
     window.show();
-    // Settled: after the first paint and the first second of timers.
-    QTimer::singleShot(1200, &app, [&] {
-        std::printf("start_to_shown_ms %.1f\nresident_kib %ld\n",
-                    (watcher.shownAt - probe::processStartSeconds()) * 1000.0, probe::residentKiB());
-        app.quit();
-    });
+    probe::reportWhenSettled(watcher);
     const int result = app.exec();
     Formgraphs = nullptr;
     return result;
