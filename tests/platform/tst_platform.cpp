@@ -4,6 +4,7 @@
 #include "platform/colours.h"
 #include "platform/designfont.h"
 #include "platform/folders.h"
+#include "platform/screenfit.h"
 #include "platform/textcodec.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 
 #include <QApplication>
+#include <QScreen>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -30,6 +32,44 @@ private slots:
     // when the window's font changes), and a control's own point size from
     // its form becomes its height in pixels at 96 dpi. A dialog parented to
     // the window keeps the desktop's font.
+    // Stored rectangles as a damaged file, a gone screen or a scaled desktop
+    // leave them, against the one screen of the test platform.
+    void windowsFitTheScreen_data()
+    {
+        const QRect a = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::addColumn<QRect>("wanted");
+        QTest::addColumn<bool>("canShrink");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("on the screen") << QRect(a.x() + 10, a.y() + 20, 200, 100) << true
+                                       << QRect(a.x() + 10, a.y() + 20, 200, 100);
+        QTest::newRow("on no screen") << QRect(5000, 5000, 200, 100) << true
+                                      << QRect(a.right() - 199, a.bottom() - 99, 200, 100);
+        QTest::newRow("left of every screen") << QRect(-3000, -40, 200, 100) << true
+                                              << QRect(a.x(), a.y(), 200, 100);
+        QTest::newRow("huge size") << QRect(0, 0, 2147483647, 2147483647) << true << a;
+        QTest::newRow("fixed size larger than the screen")
+            << QRect(a.x() + 50, a.y() - 30, a.width() * 2, a.height() * 2) << false
+            << QRect(a.topLeft(), QSize(a.width() * 2, a.height() * 2));
+    }
+    void windowsFitTheScreen()
+    {
+        QFETCH(QRect, wanted);
+        QFETCH(bool, canShrink);
+        QFETCH(QRect, expected);
+        QCOMPARE(ScreenFit::fitWindow(wanted, canShrink), expected);
+    }
+
+    void childSizesAndPositionsBounded()
+    {
+        const QSize largest = ScreenFit::largestAvailableSize();
+        QCOMPARE(ScreenFit::boundedSize(QSize(2147483647, 17000)), largest);
+        QCOMPARE(ScreenFit::boundedSize(QSize(-5, 40)), QSize(0, qMin(40, largest.height())));
+        QCOMPARE(ScreenFit::boundedSize(QSize(120, 80)), QSize(120, 80));
+        QCOMPARE(ScreenFit::boundedPosition(QPoint(1300, 950)), QPoint(1300, 950));
+        QCOMPARE(ScreenFit::boundedPosition(QPoint(2147483647, -2147483647)),
+                 QPoint(2 * largest.width(), -2 * largest.height()));
+    }
+
     void designFontWhateverTheDesktopFont_data()
     {
         QTest::addColumn<QFont>("desktop");
