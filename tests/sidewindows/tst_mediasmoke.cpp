@@ -1,5 +1,7 @@
 #include "mediaenv.h"
 #include "platform/backendmodule.h"
+#include "platform/webview.h"
+#include "httpfixture.h"
 #include "sidewindows/formimageview.h"
 #include "sidewindows/formweb.h"
 #include "sidewindows/formwebcam.h"
@@ -174,6 +176,50 @@ private slots:
         QVERIFY(view);
         QTRY_COMPARE(view->property("title").toString(), QStringLiteral("Local test page"));
         QCOMPARE(env.value("web view", "location2"), page);
+    }
+
+    // An address typed without "http://" opens the web page, here one served
+    // on the loopback address, not a file in the working folder.
+    void typedAddressLoadsTheWebPage()
+    {
+        MediaEnv env(MediaEnv::Real);
+        HttpFixture server;
+        server.body = "<html><head><title>Served page</title></head><body>Served</body></html>";
+        const QString typed = server.url(QStringLiteral("/page.html")).mid(int(qstrlen("http://")));
+        TFormweb w;
+        w.show();
+        w.ui->Edit1->setText(typed);
+        w.ui->Button1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w.statusText->text(), QStringLiteral("Down load complete"), 30000);
+        QWidget *view = engineView(&w);
+        QVERIFY(view);
+        QTRY_COMPARE(view->property("title").toString(), QStringLiteral("Served page"));
+        QCOMPARE(view->property("url").toUrl(), QUrl(server.url(QStringLiteral("/page.html"))));
+        QVERIFY(server.paths.contains("/page.html"));
+    }
+
+    // The engine's own pages can bring the program down: the view refuses
+    // every scheme but http, https and file before the engine sees it, even
+    // when a caller passes one straight in.
+    void engineRefusesOtherSchemes_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("crash page") << "chrome://gpucrash";
+        QTest::newRow("about page") << "about:gpu";
+        QTest::newRow("script") << "javascript:alert(1)";
+        QTest::newRow("data") << "data:text/html,x";
+    }
+    void engineRefusesOtherSchemes()
+    {
+        QFETCH(QString, address);
+        MediaEnv env(MediaEnv::Real);
+        std::unique_ptr<WebView> view(createWebView(nullptr));
+        try {
+            view->navigate(address);
+            QFAIL("navigated");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(address), qPrintable(e.message()));
+        }
     }
 
     // The movie window holds both views; the Flash page is written and opened.
