@@ -6,6 +6,7 @@
 #include "historyfiles.h"
 #include "instruments/trendrecorder.h"
 #include "instruments/vmeter.h"
+#include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/designfont.h"
 #include "platform/dialogs.h"
@@ -65,6 +66,8 @@ TFormgraphs::TFormgraphs(QWidget *parent)
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     fitTexts();
     setFixedSize(size());
+    // At the design position, kept on the screen.
+    move(ScreenFit::fitWindow(QRect(QPoint(54, 8), size()), false).topLeft());
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
 

@@ -1,6 +1,7 @@
 #include "formwebcam.h"
 
 #include "flashpage.h"
+#include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/designfont.h"
 #include "platform/dialogs.h"
@@ -74,7 +75,8 @@ TFormwebcam::TFormwebcam(QWidget *parent)
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     fitCaptions();
     setFixedSize(size());
-    move(136, 27);
+    // At the design position, kept on the screen.
+    move(ScreenFit::fitWindow(QRect(QPoint(136, 27), size()), false).topLeft());
 
     VideoGrabber1 = createVideoPlayer(this);
     VideoGrabber1->setObjectName(QStringLiteral("VideoGrabber1"));
