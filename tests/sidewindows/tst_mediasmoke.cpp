@@ -130,6 +130,9 @@ private slots:
             QSKIP("GStreamer's command-line tool or an encoder is missing");
         env.writeSettings("[movie image to use]\r\nfilename=" + clip.toUtf8() + "\r\n");
         TFormwebcam w;
+        // A loaded machine may take longer than the window's bound for the
+        // first picture; what is checked here is that the clip plays.
+        w.playWatch->setInterval(60000);
         w.show();
         QObject *player = mediaPlayer(&w);
         QVERIFY(player);
@@ -144,20 +147,19 @@ private slots:
         QCOMPARE(env.errors.messages, QStringList());
     }
 
+    // GStreamer at times neither plays this file nor reports it (always
+    // under the address sanitizer, now and then under load): the window's
+    // watch reports it then, so it is reported either way, in time.
     void damagedClipIsReported()
     {
-#ifdef __SANITIZE_ADDRESS__
-        // Under the sanitizer GStreamer never reports this file (a minute
-        // and more); the plain build checks it.
-        QSKIP("GStreamer does not report the damaged file under the address sanitizer");
-#endif
         MediaEnv env(MediaEnv::Real);
         const QString clip = env.file(QStringLiteral("broken.avi"), QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + QByteArray(3000, '\x5a'));
         env.writeSettings("[movie image to use]\r\nfilename=" + clip.toUtf8() + "\r\n");
         TFormwebcam w;
+        w.playWatch->setInterval(3000);
         w.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ui->Memoerror->toPlainText().isEmpty(), 15000);
-        QVERIFY(w.ui->Memoerror->toPlainText().contains(clip));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui->Memoerror->toPlainText().isEmpty(), 10000);
+        QVERIFY(w.ui->Memoerror->toPlainText().startsWith("Cannot play " + clip));
         QCOMPARE(env.errors.messages, QStringList());
     }
 
