@@ -36,8 +36,10 @@ QString webPanelTarget(const QString &address)
     if (named.hasMatch() && !hostAndPort.match(typed).hasMatch()) {
         if (!isOpenableWebScheme(named.captured(1)))
             throw refuseScheme(named.captured(1));
-        const QUrl url(typed, QUrl::StrictMode);
-        const bool needsHost = url.scheme() != QLatin1String("file");
+        // A file address keeps its blanks as the file name has them.
+        const bool isFile = named.captured(1).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+        const QUrl url(typed, isFile ? QUrl::TolerantMode : QUrl::StrictMode);
+        const bool needsHost = !isFile;
         if (!url.isValid() || (needsHost && url.host().isEmpty()))
             throw refuse();
         return url.toString(QUrl::FullyEncoded);

@@ -80,6 +80,7 @@ private slots:
         QTest::newRow("http") << "http://127.0.0.1:8080/a" << "http://127.0.0.1:8080/a";
         QTest::newRow("https in capitals") << "HTTPS://example.com/" << "https://example.com/";
         QTest::newRow("file address") << "file:///tmp/page.html" << "file:///tmp/page.html";
+        QTest::newRow("file address with a blank") << "file:///tmp/my page.html" << "file:///tmp/my%20page.html";
         QTest::newRow("existing file") << "<file>" << "<file url>";
         QTest::newRow("empty") << "" << "about:blank";
         QTest::newRow("blank page") << "about:blank" << "about:blank";
