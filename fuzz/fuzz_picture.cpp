@@ -1,6 +1,8 @@
 // Picture files come from anywhere: a camera upload, a download cut short, a
 // file renamed by hand. Every decoder must turn any bytes into a picture or
-// an AppError, and a picture never exceeds the side bound. The first byte of
+// an AppError, and a picture never exceeds the side and total bounds. The
+// decoders run with the program's own bounds, so what an input costs here
+// (time, memory against -rss_limit_mb) is what it costs the program. The first byte of
 // the input picks the decoder, so each one sees every kind of input; the rest
 // is the file.
 #include "platform/apperror.h"
@@ -26,12 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static constexpr Format formats[] = {Format::Bmp, Format::Ico, Format::Jpeg, Format::Gif};
     const Format format = formats[data[0] % 4];
     const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
-    // A smaller bound than the program's keeps each run within the fuzzer's
-    // memory and time limits; the checks are the same.
-    constexpr int bound = 1024;
     try {
-        const QImage image = PictureLoader::decode(bytes, format, QStringLiteral("input"), bound);
-        if (image.isNull() || image.width() > bound || image.height() > bound)
+        const QImage image = PictureLoader::decode(bytes, format, QStringLiteral("input"));
+        if (image.isNull() || image.width() > PictureLoader::maxSide || image.height() > PictureLoader::maxSide
+            || qint64(image.width()) * image.height() > PictureLoader::maxPixels)
             std::abort();
     } catch (const AppError &) {
     }

@@ -895,7 +895,7 @@ void TFormcustom2::askLabelText(int n, bool before)
 // settings refuse (a line break in it) still leaves the picture shown.
 void TFormcustom2::loadImageInto(PictureBox *box, OpenDialog &dialog, const QString &section, const QString &k)
 {
-    const std::optional<QString> name = dialogs().openFile(this, QString(), QString(), QString());
+    const std::optional<QString> name = dialogs().openFile(this, QString(), QString(), PictureLoader::dialogFilter());
     if (!name) {
         box->setAutoSize(false);
         return;

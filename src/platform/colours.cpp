@@ -74,3 +74,25 @@ void setTextColour(QWidget *w, const QColor &c)
     pal.setColor(QPalette::Text, c);
     w->setPalette(pal);
 }
+
+QPalette designPalette()
+{
+    // Derived from the button face, so the bevels a style draws from Light,
+    // Mid and Dark match it.
+    QPalette p(QColor(240, 240, 240));
+    p.setColor(QPalette::Window, QColor(240, 240, 240));
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, QColor(245, 245, 245));
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Highlight, QColor(0, 120, 215));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    p.setColor(QPalette::ToolTipText, Qt::black);
+    p.setColor(QPalette::PlaceholderText, QColor(109, 109, 109));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, QColor(109, 109, 109));
+    return p;
+}

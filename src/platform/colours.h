@@ -12,3 +12,10 @@ int colorToInt(const QColor &color);
 class QWidget;
 // Recolours a label's (or any widget's) text through its palette.
 void setTextColour(QWidget *w, const QColor &c);
+
+class QPalette;
+// The light face the windows were designed on (black text on the button
+// face, white edit fields). A window whose design colours assume it, such
+// as navy and blue readouts on its face, takes this palette, so a dark
+// desktop palette reaches only dialogs and leaves those texts readable.
+QPalette designPalette();

@@ -55,10 +55,11 @@ void EngineWebView::navigate(const QString &address)
     const QString typed = address.trimmed();
     if (typed.isEmpty())
         throw AppError(QStringLiteral("No address to open"));
-    // As typed into a browser: "www.example.com" is a web address, a path
-    // a local file.
     const QUrl url = QUrl::fromUserInput(typed, QDir::currentPath(), QUrl::AssumeLocalFile);
     if (!url.isValid())
         throw AppError(QStringLiteral("Cannot open %1: %2").arg(typed, url.errorString()));
+    // The last guard before the engine, whatever a caller passed in.
+    if (url != QUrl(QStringLiteral("about:blank")) && !isOpenableWebScheme(url.scheme()))
+        throw AppError(QStringLiteral("Cannot open %1: only http, https and file addresses are opened").arg(typed));
     view()->setUrl(url);
 }

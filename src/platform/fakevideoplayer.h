@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Stands in for the media framework in tests: logs each call as
-// "open <file>", "zoom <n>", "pause", ... and does nothing else.
+// "open <file>", "zoom <n>", "pause", ... and does nothing else; it never
+// reports a picture or an error unless a test emits them.
 class FakeVideoPlayer : public VideoPlayer
 {
     Q_OBJECT
@@ -22,9 +23,11 @@ public:
     void stop() override { calls.append(QStringLiteral("stop")); }
     void rewind() override { calls.append(QStringLiteral("rewind")); }
     void fastForward() override { calls.append(QStringLiteral("fast forward")); }
+    QString stateText() const override { return state; }
 
     QStringList calls;
     int zoom = 100;
     QSlider *trackBar = nullptr;
     bool backwards = false;
+    QString state;
 };

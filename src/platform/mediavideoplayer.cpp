@@ -26,8 +26,13 @@ MediaVideoPlayer::MediaVideoPlayer(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_player->setVideoOutput(m_sink);
     connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame &frame) {
+        const bool first = frame.isValid() && !m_pictureShown;
         m_frame = frame;
         update(videoArea());
+        if (first) {
+            m_pictureShown = true;
+            emit pictureShown();
+        }
     });
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &why) {
         const QString name = PlayerFileName();
@@ -52,6 +57,7 @@ void MediaVideoPlayer::OpenPlayer()
     m_player->setPlaybackRate(1.0);
     // The last file's picture must not stand in for one that fails to open.
     m_frame = QVideoFrame();
+    m_pictureShown = false;
     update();
     const QString name = PlayerFileName();
     if (name.isEmpty()) {
@@ -68,6 +74,27 @@ void MediaVideoPlayer::OpenPlayer()
     }
     m_player->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
     m_player->play();
+}
+
+QString MediaVideoPlayer::stateText() const
+{
+    switch (m_player->mediaStatus()) {
+    case QMediaPlayer::NoMedia:
+        return QStringLiteral("nothing was opened");
+    case QMediaPlayer::LoadingMedia:
+        return QStringLiteral("the file did not finish loading");
+    case QMediaPlayer::LoadedMedia:
+    case QMediaPlayer::BufferingMedia:
+    case QMediaPlayer::BufferedMedia:
+        return QStringLiteral("the file opened, but no picture came from it");
+    case QMediaPlayer::StalledMedia:
+        return QStringLiteral("playing stalled");
+    case QMediaPlayer::EndOfMedia:
+        return QStringLiteral("it ended without a picture");
+    case QMediaPlayer::InvalidMedia:
+        return QStringLiteral("it is not a movie this player can play");
+    }
+    return QString();
 }
 
 void MediaVideoPlayer::setPreviewZoomSize(int percent)

@@ -31,6 +31,7 @@ public:
     void stop() override;
     void rewind() override;
     void fastForward() override;
+    QString stateText() const override;
 
     QMediaPlayer *mediaPlayer() const { return m_player; }
 
@@ -47,4 +48,5 @@ private:
     QVideoFrame m_frame;
     QPointer<QSlider> m_bar;
     int m_zoom = 100;
+    bool m_pictureShown = false;
 };

@@ -27,6 +27,18 @@ constexpr qint64 maxCompressedBytes = 256 * 1024 * 1024;
     throw AppError(QStringLiteral("Cannot read picture file %1: %2").arg(name, why));
 }
 
+// The pixel bound that goes with a side bound: the program's own, or the
+// square of a smaller side bound.
+qint64 pixelLimit(int maxSide)
+{
+    return std::min(PictureLoader::maxPixels, qint64(maxSide) * maxSide);
+}
+
+QString megapixels(qint64 pixels, char format = 'f', int precision = 2)
+{
+    return QString::number(double(pixels) / 1e6, format, precision);
+}
+
 void checkSize(const QString &name, qint64 width, qint64 height, int maxSide)
 {
     if (width > maxSide || height > maxSide)
@@ -36,6 +48,13 @@ void checkSize(const QString &name, qint64 width, qint64 height, int maxSide)
                        .arg(maxSide));
     if (width <= 0 || height <= 0)
         fail(name, QStringLiteral("it holds an empty picture"));
+    const qint64 limit = pixelLimit(maxSide);
+    if (width * height > limit)
+        fail(name, QStringLiteral("it is %1 x %2 pixels (%3 megapixels), and pictures of more than %4 megapixels "
+                                  "are not shown")
+                       .arg(width)
+                       .arg(height)
+                       .arg(megapixels(width * height), megapixels(limit, 'g', 4)));
 }
 
 QImage newImage(const QString &name, int width, int height, QImage::Format format)
@@ -70,7 +89,7 @@ QImage decodeWithQt(QIODevice &device, const char *format, const QString &name, 
         int previous = QImageReader::allocationLimit();
         explicit AllocationBound(int maxSide)
         {
-            QImageReader::setAllocationLimit(int(qint64(maxSide) * maxSide * 4 / (1024 * 1024)) + 1);
+            QImageReader::setAllocationLimit(int(pixelLimit(maxSide) * 4 / (1024 * 1024)) + 1);
         }
         ~AllocationBound() { QImageReader::setAllocationLimit(previous); }
     } bound(maxSide);
@@ -217,6 +236,11 @@ QImage decodeJpeg(const QByteArray &bytes, const QString &name, int maxSide)
 
 // ---- GIF through giflib: the first frame, with its transparency ----
 
+// A canvas up to this size is drawn around its first frame whatever the
+// frame's size (a small animation's full screen); a larger one only when the
+// frame fills a fair part of it.
+constexpr qint64 gifSparseCanvas = 4'000'000;
+
 struct GifSource
 {
     const QByteArray &bytes;
@@ -288,9 +312,19 @@ QImage decodeGif(const QByteArray &bytes, const QString &name, int maxSide)
         const GifImageDesc &frame = gif->Image;
         checkSize(name, frame.Width, frame.Height, maxSide);
         // The picture is the logical screen, widened where a frame sticks out
-        // of it (as browsers do with such files).
-        const qint64 width = std::max<qint64>(gif->SWidth, qint64(frame.Left) + frame.Width);
-        const qint64 height = std::max<qint64>(gif->SHeight, qint64(frame.Top) + frame.Height);
+        // of it (as browsers do with such files)...
+        qint64 left = frame.Left, top = frame.Top;
+        qint64 width = std::max<qint64>(gif->SWidth, left + frame.Width);
+        qint64 height = std::max<qint64>(gif->SHeight, top + frame.Height);
+        // ...unless that screen is mostly empty: a few bytes can declare a
+        // screen of 7000 x 7000 around a frame of one pixel, and its canvas
+        // would cost 200 MB of nothing. Such a picture is its frame alone.
+        const qint64 framePixels = qint64(frame.Width) * frame.Height;
+        if (width * height > gifSparseCanvas && width * height > 16 * framePixels) {
+            width = frame.Width;
+            height = frame.Height;
+            left = top = 0;
+        }
         checkSize(name, width, height, maxSide);
         const ColorMapObject *map = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
         if (!map)
@@ -319,7 +353,7 @@ QImage decodeGif(const QByteArray &bytes, const QString &name, int maxSide)
             for (int row = start; row < frame.Height; row += step) {
                 if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR)
                     gifFail();
-                auto *out = reinterpret_cast<QRgb *>(image.scanLine(frame.Top + row)) + frame.Left;
+                auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(top) + row)) + left;
                 for (int x = 0; x < frame.Width; ++x)
                     out[x] = palette[line[size_t(x)]];
             }
@@ -349,6 +383,19 @@ QByteArray readCompressed(QIODevice &device, const QString &name)
     return bytes;
 }
 } // namespace
+
+const QStringList &PictureLoader::extensions()
+{
+    static const QStringList list{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("gif"),
+                                  QStringLiteral("bmp"), QStringLiteral("ico")};
+    return list;
+}
+
+QString PictureLoader::dialogFilter()
+{
+    return QStringLiteral("Pictures (*.jpg *.jpeg *.gif *.bmp *.ico);;jpeg (*.jpeg *.jpg);;gif (*.gif);;bmp (*.bmp);;"
+                          "ico (*.ico)");
+}
 
 std::optional<PictureLoader::Format> PictureLoader::formatOfContent(const QByteArray &head)
 {
@@ -404,7 +451,9 @@ QImage PictureLoader::load(const QString &fileName)
                                       "as there is no decoder for them here")
                            .arg(fileName, extension));
     else if (!extension.isEmpty())
-        throw AppError(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+        throw AppError(QStringLiteral("Unknown picture file extension (.%1): pictures load from .jpg, .jpeg, .gif, "
+                                      ".bmp and .ico files")
+                           .arg(extension));
 
     if (QFileInfo(fileName).isDir())
         throw AppError(QStringLiteral("Cannot open picture file %1: it is a folder").arg(fileName));

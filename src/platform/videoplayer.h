@@ -42,9 +42,16 @@ public:
     // Twice the speed; again for the normal speed.
     virtual void fastForward() = 0;
 
+    // What the player knows of the file it was last asked to open, for a
+    // report when it neither shows it nor reports an error ("the file did
+    // not finish loading"); empty when it knows nothing.
+    virtual QString stateText() const { return QString(); }
+
 signals:
     // A file that cannot be opened or played, as plain text.
     void errorText(const QString &text);
+    // The first picture of the file last opened is shown.
+    void pictureShown();
 
 private:
     QString m_fileName;

@@ -22,3 +22,9 @@ void setWebViewFactory(WebViewFactory f)
 {
     factory() = std::move(f);
 }
+
+bool isOpenableWebScheme(const QString &scheme)
+{
+    const QString s = scheme.toLower();
+    return s == QLatin1String("http") || s == QLatin1String("https") || s == QLatin1String("file");
+}

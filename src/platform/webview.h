@@ -17,9 +17,11 @@ public:
     {
     }
 
-    // Opens an address as the user typed it (a web address, or a local file
-    // name). One the view refuses at once raises AppError with the reason;
-    // failures met later, while loading, arrive only as status texts.
+    // Opens an address: a URL as webPanelTarget() gives it (a path without
+    // a scheme is taken as a local file). An address the view refuses at
+    // once, among them every scheme isOpenableWebScheme() refuses, raises
+    // AppError with the reason; failures met later, while loading, arrive
+    // only as status texts.
     virtual void navigate(const QString &address) = 0;
 
     // Starts the engine now and opens an empty page. A window that also
@@ -32,6 +34,11 @@ signals:
     void progressChange(int progress, int maximum);
     void downloadComplete();
 };
+
+// Whether a web view may open a URL of this scheme: http, https and file.
+// The engine's own pages ("chrome://gpucrash" and the like) can bring the
+// whole program down, so views open nothing else but the blank page.
+bool isOpenableWebScheme(const QString &scheme);
 
 // The view windows use: the web engine's, unless a test put another in
 // place. The engine itself starts only when a view first needs it.

@@ -4,9 +4,12 @@
 #include "graphreadouts.h"
 #include "historydownload.h"
 #include "historyfiles.h"
+#include "historynote.h"
 #include "instruments/trendrecorder.h"
 #include "instruments/vmeter.h"
+#include "platform/screenfit.h"
 #include "platform/apperror.h"
+#include "platform/colours.h"
 #include "platform/designfont.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
@@ -62,9 +65,15 @@ TFormgraphs::TFormgraphs(QWidget *parent)
     , ui(new Ui::TFormgraphs)
 {
     ui->setupUi(this);
+    // The readouts' navy and blue were chosen for the light face: on a dark
+    // desktop's face they vanish, so the window keeps its design colours as
+    // it keeps its design font.
+    setPalette(designPalette());
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     fitTexts();
     setFixedSize(size());
+    // At the design position, kept on the screen.
+    move(ScreenFit::fitWindow(QRect(QPoint(54, 8), size()), false).topLeft());
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
 
@@ -112,6 +121,22 @@ TFormgraphs::TFormgraphs(QWidget *parent)
     connect(ui->AbTrendnew3, &TrendRecorder::newCursorPos, this, guard(this, &TFormgraphs::AbTrendnew3NewCursorPos));
 
     setupCharts();
+    // Over the empty top chart, where the eye looks for the data.
+    historyNote = new QLabel(this);
+    historyNote->setObjectName(QStringLiteral("historyNote"));
+    historyNote->setTextFormat(Qt::PlainText);
+    historyNote->setWordWrap(true);
+    historyNote->setAlignment(Qt::AlignCenter);
+    historyNote->setMargin(6);
+    historyNote->setFrameShape(QFrame::Box);
+    historyNote->setAutoFillBackground(true);
+    QPalette notePalette = historyNote->palette();
+    notePalette.setColor(QPalette::Window, QColor(255, 255, 225));
+    notePalette.setColor(QPalette::WindowText, Qt::black);
+    historyNote->setPalette(notePalette);
+    const QRect chart(ui->AbTrendnew3->mapTo(this, QPoint(0, 0)), ui->AbTrendnew3->size());
+    historyNote->setGeometry(chart.adjusted(24, 40, -24, -40));
+    historyNote->hide();
     guarded([this] { FormCreate(); });
 }
 
@@ -425,6 +450,10 @@ void TFormgraphs::endDrawing()
 void TFormgraphs::readAndDraw()
 {
     lastIoResult = readHistoryData(dataFolder + QLatin1String(historyDataName), historyData);
+    const QString note = historyAbsentNote(dataFolder, lastIoResult, ui->CheckBox1->isChecked());
+    historyNote->setText(note);
+    historyNote->setVisible(!note.isEmpty());
+    historyNote->raise();
     lastIoResult = readHistoryExtra(dataFolder + QLatin1String(historyExtraName), historyExtra);
 
     Ui::TFormgraphs *u = ui;

@@ -6,6 +6,7 @@
 
 class HistoryDownload;
 class HttpClient;
+class QLabel;
 class QTimer;
 class TrendRecorder;
 namespace Ui {
@@ -31,6 +32,9 @@ public:
 
     Ui::TFormgraphs *ui;
     HttpClient *httpgetfile;
+    // Says over the charts why they are empty: no history file where the
+    // last drawing looked. Hidden once a drawing read the file.
+    QLabel *historyNote;
     QTimer *Timer1;
 
     // The drawing. A request while one runs (a download in progress) is

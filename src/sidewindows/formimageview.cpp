@@ -1,5 +1,6 @@
 #include "formimageview.h"
 
+#include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/compctrl.h"
 #include "platform/designfont.h"
@@ -18,9 +19,9 @@ namespace {
 const QString section = QStringLiteral("image view");
 } // namespace
 
-// The design's filter offers png although no decoder reads it; choosing one
-// then shows the loader's refusal.
-const QString TFormimageview::openDialog1Filter = QStringLiteral("jpeg (*.jpeg *.jpg);;gif (*.gif);;png (*.png);;bmp (*.bmp)");
+// The design's filter offered png, which no decoder here reads: the filter
+// offers only what loads.
+const QString TFormimageview::openDialog1Filter = PictureLoader::dialogFilter();
 
 void loadPicture(QLabel *image, const QString &fileName)
 {
@@ -36,7 +37,8 @@ TFormimageview::TFormimageview(QWidget *parent)
     ui->setupUi(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setFixedSize(size());
-    move(37, 41);
+    // At the design position, kept on the screen.
+    move(ScreenFit::fitWindow(QRect(QPoint(37, 41), size()), false).topLeft());
     // Without a picture a control shows nothing and keeps its design size.
     for (QLabel *image : {ui->Image1, ui->Image2})
         image->setFixedSize(image->size());
@@ -63,7 +65,9 @@ void TFormimageview::showEvent(QShowEvent *event)
 }
 
 // A stored picture that is gone is skipped; one that fails to load, or a
-// position that is not a number, ends the steps with its message.
+// position that is not a number, ends the steps with its message. A stored
+// position is kept within reach of the screen: a hand-edited 2000000000
+// would put the picture where no Shift-drag can bring it back.
 void TFormimageview::FormShow()
 {
     const QString location = viewerIni->readString(section, QStringLiteral("location"));
@@ -74,16 +78,16 @@ void TFormimageview::FormShow()
         loadPicture(ui->Image2, location2);
     const QString x1 = viewerIni->readString(section, QStringLiteral("last x1"));
     if (!x1.isEmpty())
-        ui->Image1->move(strToInt(x1), ui->Image1->y());
+        ui->Image1->move(ScreenFit::boundedPosition(QPoint(strToInt(x1), ui->Image1->y())));
     const QString y1 = viewerIni->readString(section, QStringLiteral("last y1"));
     if (!y1.isEmpty())
-        ui->Image1->move(ui->Image1->x(), strToInt(y1));
+        ui->Image1->move(ScreenFit::boundedPosition(QPoint(ui->Image1->x(), strToInt(y1))));
     const QString x2 = viewerIni->readString(section, QStringLiteral("last x2"));
     if (!x2.isEmpty())
-        ui->Image2->move(strToInt(x2), ui->Image2->y());
+        ui->Image2->move(ScreenFit::boundedPosition(QPoint(strToInt(x2), ui->Image2->y())));
     const QString y2 = viewerIni->readString(section, QStringLiteral("last y2"));
     if (!y2.isEmpty())
-        ui->Image2->move(ui->Image2->x(), strToInt(y2));
+        ui->Image2->move(ScreenFit::boundedPosition(QPoint(ui->Image2->x(), strToInt(y2))));
 }
 
 // The name is stored only once its picture has loaded.

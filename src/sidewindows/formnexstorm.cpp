@@ -1,5 +1,6 @@
 #include "formnexstorm.h"
 
+#include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/atomicfile.h"
 #include "platform/colours.h"
@@ -71,6 +72,8 @@ TFormnexstorm::TFormnexstorm(QWidget *parent)
 {
     ui->setupUi(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
+    // At the design position, kept on the screen.
+    move(ScreenFit::fitWindow(QRect(QPoint(73, 67), size()), false).topLeft());
     // Texts from the strike files are shown as they are, never as markup.
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
@@ -176,10 +179,10 @@ void TFormnexstorm::FormShow()
     m_closing = false;
     const QString left = viewerIni->readString(section, QStringLiteral("map left"));
     if (!left.isEmpty())
-        ui->Image2->move(strToInt(left), ui->Image2->y());
+        ui->Image2->move(ScreenFit::boundedPosition(QPoint(strToInt(left), ui->Image2->y())));
     const QString top = viewerIni->readString(section, QStringLiteral("map top"));
     if (!top.isEmpty())
-        ui->Image2->move(ui->Image2->x(), strToInt(top));
+        ui->Image2->move(ScreenFit::boundedPosition(QPoint(ui->Image2->x(), strToInt(top))));
 
     for (int cls = 1; cls <= StrikePlot::classCount; ++cls) {
         const QString v = viewerIni->readString(section, QStringLiteral("color %1").arg(cls));
@@ -332,7 +335,8 @@ void TFormnexstorm::Button1Click()
 
 void TFormnexstorm::Button3Click()
 {
-    const std::optional<QString> name = dialogs().openFile(this, QString(), QString(), QString());
+    // Only the pictures that load are offered.
+    const std::optional<QString> name = dialogs().openFile(this, QString(), QString(), PictureLoader::dialogFilter());
     if (!name)
         return;
     // Stored only once it has loaded, so a map that cannot be read never

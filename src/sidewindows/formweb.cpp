@@ -1,5 +1,7 @@
 #include "formweb.h"
 
+#include "customscreen/webaddress.h"
+#include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/designfont.h"
 #include "platform/inifile.h"
@@ -22,7 +24,8 @@ TFormweb::TFormweb(QWidget *parent)
     ui->setupUi(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setFixedSize(size());
-    move(24, 0);
+    // At the design position, kept on the screen.
+    move(ScreenFit::fitWindow(QRect(QPoint(24, 0), size()), false).topLeft());
     WebBrowser1 = createWebView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setGeometry(8, 8, 913, 697);
@@ -64,13 +67,15 @@ void TFormweb::FormShow()
 }
 
 // The address is stored as typed, also when empty, before it is opened; an
-// address the browser refuses says why in the status line.
+// address that cannot be opened says why in the status line. It is read as
+// the custom screen's web panel reads one: "www.example.com" is a web site,
+// not a file in the working folder.
 void TFormweb::loadBookmark(QLineEdit *edit, const QString &key)
 {
     const QString address = edit->text();
     viewerIni->writeString(section, key, address);
     try {
-        WebBrowser1->navigate(address);
+        WebBrowser1->navigate(webPanelTarget(address));
     } catch (const AppError &e) {
         WebBrowser1StatusTextChange(e.message());
     }

@@ -1,6 +1,7 @@
 #include "formwebcam.h"
 
 #include "flashpage.h"
+#include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/designfont.h"
 #include "platform/dialogs.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -74,7 +76,8 @@ TFormwebcam::TFormwebcam(QWidget *parent)
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     fitCaptions();
     setFixedSize(size());
-    move(136, 27);
+    // At the design position, kept on the screen.
+    move(ScreenFit::fitWindow(QRect(QPoint(136, 27), size()), false).topLeft());
 
     VideoGrabber1 = createVideoPlayer(this);
     VideoGrabber1->setObjectName(QStringLiteral("VideoGrabber1"));
@@ -120,7 +123,19 @@ TFormwebcam::TFormwebcam(QWidget *parent)
     connect(ui->SpeedButton5, &QToolButton::clicked, this, guard(this, &TFormwebcam::SpeedButton5Click));
     connect(ui->SpeedButton6, &QToolButton::clicked, this, guard(this, &TFormwebcam::SpeedButton6Click));
     // The player's complaints are shown where the page errors are, as text.
-    connect(VideoGrabber1, &VideoPlayer::errorText, ui->Memoerror, &QPlainTextEdit::appendPlainText);
+    playWatch = new QTimer(this);
+    playWatch->setSingleShot(true);
+    playWatch->setInterval(10000);
+    connect(playWatch, &QTimer::timeout, this, guard(this, &TFormwebcam::playWatchTimeout));
+    connect(VideoGrabber1, &VideoPlayer::errorText, this, [this](const QString &text) {
+        playWatch->stop();
+        ui->Memoerror->appendPlainText(text);
+    });
+    // A clip that plays makes the complaints about earlier ones stale.
+    connect(VideoGrabber1, &VideoPlayer::pictureShown, this, [this] {
+        playWatch->stop();
+        ui->Memoerror->clear();
+    });
 
     guarded([this] { FormCreate(); });
 }
@@ -156,7 +171,7 @@ void TFormwebcam::FormShow()
     if (ui->CheckBox1->isChecked())
         Button4Click();
     else
-        VideoGrabber1->OpenPlayer();
+        openPlayer();
 }
 
 // File #2 is opened in the player also in Flash mode, as the design has it.
@@ -169,7 +184,7 @@ void TFormwebcam::chooseFile(int n)
     viewerIni->writeString(movieSection(n), fileKey, *chosen);
     const bool flash = ui->CheckBox1->isChecked();
     if (n == 2 || !flash)
-        VideoGrabber1->OpenPlayer();
+        openPlayer();
     if (flash) {
         const QString page = programFolder + QStringLiteral("video%1.html").arg(n);
         writeFlashPage(page, *chosen);
@@ -184,9 +199,30 @@ void TFormwebcam::loadNow(int n)
     if (!fileExists(file))
         return;
     VideoGrabber1->setPlayerFileName(file);
-    VideoGrabber1->OpenPlayer();
+    openPlayer();
     if (ui->CheckBox1->isChecked())
         showFlashPage(n);
+}
+
+// The watch starts before the player opens: a player that refuses the file
+// at once reports it within OpenPlayer(), which stops the watch again.
+void TFormwebcam::openPlayer()
+{
+    playWatch->stop();
+    if (!VideoGrabber1->PlayerFileName().isEmpty())
+        playWatch->start();
+    VideoGrabber1->OpenPlayer();
+}
+
+void TFormwebcam::playWatchTimeout()
+{
+    const QString state = VideoGrabber1->stateText();
+    const QString seconds = QString::number(qMax(1, playWatch->interval() / 1000));
+    QString why = QStringLiteral("no picture and no error came from the player within %1 s").arg(seconds);
+    if (!state.isEmpty())
+        why += QStringLiteral(" (%1)").arg(state);
+    VideoGrabber1->stop();
+    ui->Memoerror->appendPlainText(QStringLiteral("Cannot play %1: %2").arg(VideoGrabber1->PlayerFileName(), why));
 }
 
 void TFormwebcam::showFlashPage(int n)

@@ -6,6 +6,7 @@ namespace Ui {
 class TFormwebcam;
 }
 
+class QTimer;
 class VideoPlayer;
 class WebView;
 
@@ -21,6 +22,11 @@ public:
     Ui::TFormwebcam *ui;
     VideoPlayer *VideoGrabber1;
     WebView *WebBrowser1;
+    // Runs from opening a file until its first picture or an error. The
+    // media framework at times neither plays a damaged file nor reports it;
+    // when this runs out, the window reports the file and stops the player.
+    // Ten seconds by default; tests shorten it.
+    QTimer *playWatch;
 
     void FormCreate();
     void FormShow();
@@ -51,4 +57,6 @@ private:
     void loadNow(int n);
     void showFlashPage(int n);
     void showView(bool flash);
+    void openPlayer();
+    void playWatchTimeout();
 };

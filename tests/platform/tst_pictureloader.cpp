@@ -232,6 +232,43 @@ private slots:
             << "anim.gif" << gif(4, 4, {GifFrame{}, second}) << QSize(4, 4) << halves4x4;
         QTest::newRow("gif frame beyond a zero screen")
             << "noscreen.gif" << gif(0, 0, {GifFrame{}}) << QSize(4, 4) << halves4x4;
+        // A screen of 9 megapixels declared around a frame of 16 pixels: the
+        // picture is the frame, not a canvas of 36 MB that it hardly marks.
+        GifFrame speck;
+        speck.left = 1000;
+        speck.top = 2000;
+        QTest::newRow("gif screen far larger than its frame: the frame alone")
+            << "speck.gif" << gif(3000, 3000, {speck}) << QSize(4, 4) << halves4x4;
+        GifFrame half;
+        half.left = 1000;
+        half.width = 1000;
+        half.height = 1000;
+        QTest::newRow("gif frame filling a fair part of a large screen keeps the screen")
+            << "half.gif" << gif(2000, 2500, {half}) << QSize(2000, 2500)
+            << QList<Probe>{{{0, 0}, clear}, {{1001, 1}, red}, {{1999, 999}, blue}, {{1500, 1500}, clear}};
+    }
+
+    // Every extension the pickers' filter offers loads a picture of its
+    // kind, and nothing the loader refuses is offered.
+    void dialogFilterOffersWhatLoads()
+    {
+        const QString filter = PictureLoader::dialogFilter();
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+        QSet<QString> offered;
+        for (auto it = pattern.globalMatch(filter); it.hasNext();)
+            offered.insert(it.next().captured(1).toLower());
+        QCOMPARE(offered, QSet<QString>(PictureLoader::extensions().begin(), PictureLoader::extensions().end()));
+        QVERIFY(!filter.contains(QLatin1String("png"), Qt::CaseInsensitive));
+        const QMap<QString, QByteArray> samples{{"jpg", jpeg()}, {"jpeg", jpeg()}, {"gif", plainGif()},
+                                                {"bmp", bmp()},  {"ico", ico()}};
+        for (const QString &extension : offered) {
+            QVERIFY2(samples.contains(extension), qPrintable(extension));
+            try {
+                QVERIFY(!PictureLoader::load(write("offered." + extension, samples[extension])).isNull());
+            } catch (const AppError &e) {
+                QFAIL(qPrintable(e.message()));
+            }
+        }
     }
     void loads()
     {
@@ -268,13 +305,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("exact");
 
-        QTest::newRow("png renamed .png") << "a.png" << png() << "Unknown picture file extension (.png)" << true;
-        QTest::newRow("extension as written") << "A.PnG" << png() << "Unknown picture file extension (.PnG)" << true;
-        QTest::newRow("jpeg named .txt") << "a.txt" << jpeg() << "Unknown picture file extension (.txt)" << true;
-        QTest::newRow("last extension counts") << "a.jpg.gz" << jpeg() << "Unknown picture file extension (.gz)"
+        QTest::newRow("png renamed .png") << "a.png" << png() << "Unknown picture file extension (.png): pictures load from .jpg, .jpeg, .gif, .bmp and .ico files" << true;
+        QTest::newRow("extension as written") << "A.PnG" << png() << "Unknown picture file extension (.PnG): pictures load from .jpg, .jpeg, .gif, .bmp and .ico files" << true;
+        QTest::newRow("jpeg named .txt") << "a.txt" << jpeg() << "Unknown picture file extension (.txt): pictures load from .jpg, .jpeg, .gif, .bmp and .ico files" << true;
+        QTest::newRow("last extension counts") << "a.jpg.gz" << jpeg() << "Unknown picture file extension (.gz): pictures load from .jpg, .jpeg, .gif, .bmp and .ico files"
                                                << true;
         QTest::newRow("missing unknown extension is still unknown")
-            << "" << QByteArray() << "Unknown picture file extension (.tiff)" << true;
+            << "" << QByteArray() << "Unknown picture file extension (.tiff): pictures load from .jpg, .jpeg, .gif, .bmp and .ico files" << true;
         QTest::newRow("wmf") << "chart.wmf" << QByteArray("\xD7\xCD\xC6\x9A", 4) << "Windows metafiles (.wmf)" << false;
         QTest::newRow("EMF") << "chart.EMF" << QByteArray(64, '\0') << "Windows metafiles (.EMF)" << false;
 
@@ -313,6 +350,20 @@ private slots:
         QTest::newRow("gif screen over the bound")
             << "huge.gif" << gif(PictureLoader::maxSide + 1, 2, {GifFrame{}}) << "more than 16384 pixels a side"
             << false;
+        // Within the side bound, over the total: a few bytes that would cost
+        // a gigabyte of pixels are refused from the header, with the size.
+        GifFrame dot;
+        dot.width = dot.height = 1;
+        QTest::newRow("gif canvas of 16384 a side around one pixel")
+            << "canvas.gif" << gif(PictureLoader::maxSide, PictureLoader::maxSide, {dot})
+            << "it is 16384 x 16384 pixels (268.44 megapixels), and pictures of more than 50 megapixels are not shown" << false;
+        QTest::newRow("jpeg header of 16384 a side")
+            << "square.jpg" << jpegClaiming(PictureLoader::maxSide, PictureLoader::maxSide)
+            << "it is 16384 x 16384 pixels (268.44 megapixels)" << false;
+        QTest::newRow("jpeg header just over the total")
+            << "over.jpg" << jpegClaiming(10000, 5001) << "it is 10000 x 5001 pixels (50.01 megapixels)" << false;
+        QTest::newRow("bmp header of 8000 a side")
+            << "big.bmp" << bmpClaiming(8000, 8000) << "it is 8000 x 8000 pixels (64.00 megapixels)" << false;
         GifFrame far;
         far.left = PictureLoader::maxSide - 2;
         QTest::newRow("gif frame reaching past the bound")

@@ -2,6 +2,7 @@
 #include "httpfixture.h"
 #include "inkruns.h"
 #include "../viewer/viewertestenv.h"
+#include "../tools/desktoplook.h"
 
 #include "instruments/trendrecorder.h"
 #include "platform/designfont.h"
@@ -11,6 +12,9 @@
 #include "viewer/formunits.h"
 
 #include <QApplication>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <cmath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -76,6 +80,9 @@ private slots:
     void widestTextsFitTheirPlaces();
     void timeLabelsStayWhole_data();
     void timeLabelsStayWhole();
+    void emptyChartsSayWhy_data();
+    void emptyChartsSayWhy();
+    void keepsItsDesignColoursOnADarkDesktop();
 };
 
 void TestFormgraphs::downloadsBothFilesOncePerShowing()
@@ -342,6 +349,117 @@ void TestFormgraphs::timeLabelsStayWhole()
         QVERIFY2(width >= whole * 0.5 && width <= whole * 1.3,
                  qPrintable(QString("ink at %1..%2 is not one whole label").arg(left).arg(right)));
     }
+}
+
+// Empty charts say in the window that no history was found, where the
+// window looked and how to choose the folder; choosing a folder that holds
+// the history draws it and the note goes.
+void TestFormgraphs::emptyChartsSayWhy_data()
+{
+    QTest::addColumn<QString>("folder"); // "<none>": none chosen yet; "<data>": one holding the history
+    QTest::addColumn<QByteArray>("file"); // the history file in it; empty: none there
+    QTest::addColumn<QString>("said"); // empty: no note
+    QTest::newRow("no folder chosen") << "<none>" << QByteArray() << "no data folder has been chosen yet";
+    QTest::newRow("folder without history") << "empty" << QByteArray() << "No history files were found";
+    QTest::newRow("history cut short") << "short" << QByteArray(1000, '\0') << "not a complete history file";
+    QTest::newRow("history there") << "<data>" << QByteArray() << "";
+}
+
+void TestFormgraphs::emptyChartsSayWhy()
+{
+    REQUIRE_ISOLATED_NETWORK();
+    QFETCH(QString, folder);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, said);
+    GraphsEnv env;
+    // A folder of no importance as the working folder, which an empty data
+    // folder reads.
+    QTemporaryDir work;
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(cwd); });
+    QString looked = work.path();
+    if (folder == "<data>") {
+        QVERIFY(env.keepHistoryInProgramFolder());
+    } else if (folder != "<none>") {
+        looked = work.filePath(folder);
+        QDir().mkpath(looked);
+        if (!file.isEmpty()) {
+            QFile f(looked + "/last31daysdata.inf");
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        env.writeSettings(("[graphs]\ndatalocation=" + looked + "/\n").toUtf8());
+    }
+    TFormgraphs *w = env.create();
+    w->show();
+    QCOMPARE(w->drawingsDone(), 1);
+    if (said.isEmpty()) {
+        QVERIFY(!w->historyNote->isVisible());
+        return;
+    }
+    QVERIFY(w->historyNote->isVisible());
+    const QString note = w->historyNote->text();
+    QVERIFY2(note.contains(said), qPrintable(note));
+    QVERIFY2(note.contains(QDir::toNativeSeparators(looked)), qPrintable(note));
+    QVERIFY2(note.contains("last31daysdata.inf"), qPrintable(note));
+    QVERIFY2(note.contains("\"Set location of CRV's data files\""), qPrintable(note));
+    // The whole note shows inside its box, over the charts.
+    QVERIFY(w->historyNote->heightForWidth(w->historyNote->width()) <= w->historyNote->height());
+    QVERIFY(w->rect().contains(w->historyNote->geometry()));
+
+    // The folder chosen through the button holds the history: drawn, quiet.
+    QVERIFY(env.keepHistoryInProgramFolder());
+    env.scripted.answer(env.program.filePath("last31daysdata.inf"));
+    w->ui->Button1->click();
+    QCOMPARE(w->drawingsDone(), 2);
+    QVERIFY(!w->historyNote->isVisible());
+    QVERIFY(w->ui->AbTrendnew1->recordCount() > 0);
+    QCOMPARE(env.errors.messages, QStringList());
+}
+
+// The readouts' navy and blue were chosen for the light face. On a dark
+// desktop the window keeps that face: it looks exactly as on a light one,
+// and "Avspd" in navy stands out from what lies behind it.
+void TestFormgraphs::keepsItsDesignColoursOnADarkDesktop()
+{
+    REQUIRE_ISOLATED_NETWORK();
+    GraphsEnv env;
+    QVERIFY(env.keepHistoryInProgramFolder());
+    const QPalette desktop = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+    const auto look = [&](const QPalette &palette) {
+        QApplication::setPalette(palette);
+        TFormgraphs w;
+        w.show();
+        return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    env.create();
+    const QImage light = look(QPalette(QColor(240, 240, 240)));
+    const QImage dark = look(darkPalette());
+    QCOMPARE(dark.size(), light.size());
+    int differing = 0;
+    for (int y = 0; y < dark.height(); ++y)
+        for (int x = 0; x < dark.width(); ++x)
+            differing += dark.pixel(x, y) != light.pixel(x, y);
+    QCOMPARE(differing, 0);
+
+    // Navy text against the face around it, as seen.
+    QApplication::setPalette(darkPalette());
+    TFormgraphs w;
+    w.show();
+    QLabel *avspd = w.ui->Labelavwind;
+    const QImage label = w.grab(QRect(avspd->mapTo(&w, QPoint(0, 0)), avspd->size())).toImage();
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double face = luminance(label.pixelColor(0, 0));
+    double darkest = face;
+    for (int y = 0; y < label.height(); ++y)
+        for (int x = 0; x < label.width(); ++x)
+            darkest = std::min(darkest, luminance(label.pixelColor(x, y)));
+    QVERIFY2((face + 0.05) / (darkest + 0.05) >= 4.5, qPrintable(QString::number((face + 0.05) / (darkest + 0.05))));
 }
 
 QTEST_MAIN(TestFormgraphs)

@@ -42,9 +42,9 @@ private slots:
         QTest::newRow("jpeg") << "cam.jpeg" << picture("JPG") << "";
         QTest::newRow("bmp") << "cam.bmp" << picture("BMP") << "";
         QTest::newRow("png offered but refused") << "cam.png" << picture("PNG")
-                                                 << "Unknown picture file extension (.png)";
+                                                 << "Unknown picture file extension (.png): pictures load from .jpg, .jpeg, .gif, .bmp and .ico files";
         QTest::newRow("PNG keeps its spelling") << "cam.PNG" << picture("PNG")
-                                                << "Unknown picture file extension (.PNG)";
+                                                << "Unknown picture file extension (.PNG): pictures load from .jpg, .jpeg, .gif, .bmp and .ico files";
         QTest::newRow("damaged jpeg") << "bad.jpg" << picture("JPG").left(40) << "*";
         QTest::newRow("larger than the loader allows") << "huge.bmp" << hugeBitmap() << "*";
     }

@@ -171,7 +171,8 @@ private slots:
 
         env.scripted.answer(env.path("map.png"));
         env.ui()->Button3->click();
-        QCOMPARE(env.errors.messages, QStringList{"Unknown picture file extension (.png)"});
+        QCOMPARE(env.errors.messages.size(), 1);
+        QVERIFY(env.errors.messages.first().startsWith("Unknown picture file extension (.png)"));
         QCOMPARE(env.get("filename map"), env.path("map.bmp"));
 
         env.errors.messages.clear();

@@ -2,6 +2,7 @@
 #include "sidewindows/formweb.h"
 #include "ui_formweb.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QtTest>
 
@@ -60,7 +61,65 @@ private slots:
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(env.stored("web view", key(k)), k == n);
         QCOMPARE(env.value("web view", key(n)), typed.trimmed());
-        QCOMPARE(browser(w)->navigated, QStringList{typed});
+        QCOMPARE(browser(w)->navigated.size(), 1);
+    }
+
+    // A typed address is read as a browser reads one: a web address unless
+    // it names a file that is there. Only http, https and file addresses are
+    // opened; any other scheme is refused in the status line and nothing is
+    // opened, though the address is stored as typed.
+    void typedAddresses_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened"); // empty: refused
+        QTest::newRow("host name") << "www.example.com" << "http://www.example.com";
+        QTest::newRow("host and page") << "example.com/page.html" << "http://example.com/page.html";
+        QTest::newRow("camera by number") << "192.168.1.20/cam.jpg" << "http://192.168.1.20/cam.jpg";
+        QTest::newRow("host and port") << "localhost:8080/cam.jpg" << "http://localhost:8080/cam.jpg";
+        QTest::newRow("named host and port") << "example.com:81" << "http://example.com:81";
+        QTest::newRow("http") << "http://127.0.0.1:8080/a" << "http://127.0.0.1:8080/a";
+        QTest::newRow("https in capitals") << "HTTPS://example.com/" << "https://example.com/";
+        QTest::newRow("file address") << "file:///tmp/page.html" << "file:///tmp/page.html";
+        QTest::newRow("file address with a blank") << "file:///tmp/my page.html" << "file:///tmp/my%20page.html";
+        QTest::newRow("existing file") << "<file>" << "<file url>";
+        QTest::newRow("empty") << "" << "about:blank";
+        QTest::newRow("blank page") << "about:blank" << "about:blank";
+        QTest::newRow("engine page") << "chrome://gpucrash" << "";
+        QTest::newRow("engine page in capitals") << "CHROME://gpucrash" << "";
+        QTest::newRow("other about page") << "about:gpu" << "";
+        QTest::newRow("script") << "javascript:alert(1)" << "";
+        QTest::newRow("data") << "data:text/html,<b>x</b>" << "";
+        QTest::newRow("view source") << "view-source:http://example.com" << "";
+        QTest::newRow("ftp") << "ftp://example.com/a" << "";
+        QTest::newRow("no host") << "http://" << "";
+        QTest::newRow("unclosed bracket") << "http://[::1" << "";
+    }
+    void typedAddresses()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        MediaEnv env;
+        const QString cwd = QDir::currentPath();
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(cwd); });
+        if (typed == "<file>") {
+            // A name that would also read as a host name.
+            env.file("www.example.com");
+            QDir::setCurrent(env.dir.path());
+            typed = "www.example.com";
+            opened = QUrl::fromLocalFile(env.dir.filePath("www.example.com")).toString(QUrl::FullyEncoded);
+        }
+        TFormweb w;
+        w.show();
+        edit(w, 1)->setText(typed);
+        load(w, 1)->click();
+        QCOMPARE(env.value("web view", key(1)), typed);
+        QCOMPARE(env.errors.messages, QStringList());
+        if (opened.isEmpty()) {
+            QCOMPARE(browser(w)->navigated, QStringList());
+            QVERIFY2(w.statusText->text().contains(typed), qPrintable(w.statusText->text()));
+        } else {
+            QCOMPARE(browser(w)->navigated, QStringList{opened});
+        }
     }
 
     void refusedAddressGoesToTheStatusLine()

@@ -268,6 +268,50 @@ private slots:
         QCOMPARE(env.errors.messages, QStringList());
     }
 
+    // A player that neither shows the clip nor reports it within the bound
+    // is reported in the memo and stopped, once; one that reports or plays
+    // in time is left alone. A clip that then plays clears the memo.
+    void silentPlayerIsReported_data()
+    {
+        QTest::addColumn<QString>("player"); // what the player does after opening: nothing, error, picture
+        QTest::addColumn<QString>("memo");
+        QTest::newRow("says nothing") << "nothing"
+                                      << "Cannot play <clip>: no picture and no error came from the player within 1 s "
+                                         "(the file did not finish loading)";
+        QTest::newRow("reports an error") << "error" << "Cannot play <clip>: bad data";
+        QTest::newRow("shows a picture") << "picture" << "";
+    }
+    void silentPlayerIsReported()
+    {
+        QFETCH(QString, player);
+        QFETCH(QString, memo);
+        MediaEnv env;
+        const QString movie = env.file("clip.avi");
+        memo.replace("<clip>", movie);
+        env.writeSettings("[movie image to use]\r\nfilename=" + movie.toUtf8() + "\r\n");
+        TFormwebcam w;
+        w.playWatch->setInterval(30);
+        FakeVideoPlayer *fake = TestFormwebcam::player(w);
+        fake->state = QStringLiteral("the file did not finish loading");
+        w.show();
+        QCOMPARE(opened(w), QStringList{"open " + movie});
+        if (player == "error")
+            emit fake->errorText("Cannot play " + movie + ": bad data");
+        else if (player == "picture")
+            emit fake->pictureShown();
+        QTest::qWait(200);
+        QCOMPARE(w.ui->Memoerror->toPlainText(), memo);
+        QCOMPARE(fake->calls.contains("stop"), player == "nothing");
+        QCOMPARE(env.errors.messages, QStringList());
+
+        // The next clip plays: what was said of the last one goes.
+        w.ui->Button4->click();
+        emit fake->pictureShown();
+        QCOMPARE(w.ui->Memoerror->toPlainText(), QString());
+        QTest::qWait(100);
+        QCOMPARE(w.ui->Memoerror->toPlainText(), QString());
+    }
+
     void flashBoxWritesAtOnce()
     {
         MediaEnv env;

@@ -1,5 +1,7 @@
 #include "mediaenv.h"
 #include "platform/backendmodule.h"
+#include "platform/webview.h"
+#include "httpfixture.h"
 #include "sidewindows/formimageview.h"
 #include "sidewindows/formweb.h"
 #include "sidewindows/formwebcam.h"
@@ -128,6 +130,9 @@ private slots:
             QSKIP("GStreamer's command-line tool or an encoder is missing");
         env.writeSettings("[movie image to use]\r\nfilename=" + clip.toUtf8() + "\r\n");
         TFormwebcam w;
+        // A loaded machine may take longer than the window's bound for the
+        // first picture; what is checked here is that the clip plays.
+        w.playWatch->setInterval(60000);
         w.show();
         QObject *player = mediaPlayer(&w);
         QVERIFY(player);
@@ -142,20 +147,19 @@ private slots:
         QCOMPARE(env.errors.messages, QStringList());
     }
 
+    // GStreamer at times neither plays this file nor reports it (always
+    // under the address sanitizer, now and then under load): the window's
+    // watch reports it then, so it is reported either way, in time.
     void damagedClipIsReported()
     {
-#ifdef __SANITIZE_ADDRESS__
-        // Under the sanitizer GStreamer never reports this file (a minute
-        // and more); the plain build checks it.
-        QSKIP("GStreamer does not report the damaged file under the address sanitizer");
-#endif
         MediaEnv env(MediaEnv::Real);
         const QString clip = env.file(QStringLiteral("broken.avi"), QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + QByteArray(3000, '\x5a'));
         env.writeSettings("[movie image to use]\r\nfilename=" + clip.toUtf8() + "\r\n");
         TFormwebcam w;
+        w.playWatch->setInterval(3000);
         w.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ui->Memoerror->toPlainText().isEmpty(), 15000);
-        QVERIFY(w.ui->Memoerror->toPlainText().contains(clip));
+        QTRY_VERIFY_WITH_TIMEOUT(!w.ui->Memoerror->toPlainText().isEmpty(), 10000);
+        QVERIFY(w.ui->Memoerror->toPlainText().startsWith("Cannot play " + clip));
         QCOMPARE(env.errors.messages, QStringList());
     }
 
@@ -174,6 +178,50 @@ private slots:
         QVERIFY(view);
         QTRY_COMPARE(view->property("title").toString(), QStringLiteral("Local test page"));
         QCOMPARE(env.value("web view", "location2"), page);
+    }
+
+    // An address typed without "http://" opens the web page, here one served
+    // on the loopback address, not a file in the working folder.
+    void typedAddressLoadsTheWebPage()
+    {
+        MediaEnv env(MediaEnv::Real);
+        HttpFixture server;
+        server.body = "<html><head><title>Served page</title></head><body>Served</body></html>";
+        const QString typed = server.url(QStringLiteral("/page.html")).mid(int(qstrlen("http://")));
+        TFormweb w;
+        w.show();
+        w.ui->Edit1->setText(typed);
+        w.ui->Button1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w.statusText->text(), QStringLiteral("Down load complete"), 30000);
+        QWidget *view = engineView(&w);
+        QVERIFY(view);
+        QTRY_COMPARE(view->property("title").toString(), QStringLiteral("Served page"));
+        QCOMPARE(view->property("url").toUrl(), QUrl(server.url(QStringLiteral("/page.html"))));
+        QVERIFY(server.paths.contains("/page.html"));
+    }
+
+    // The engine's own pages can bring the program down: the view refuses
+    // every scheme but http, https and file before the engine sees it, even
+    // when a caller passes one straight in.
+    void engineRefusesOtherSchemes_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("crash page") << "chrome://gpucrash";
+        QTest::newRow("about page") << "about:gpu";
+        QTest::newRow("script") << "javascript:alert(1)";
+        QTest::newRow("data") << "data:text/html,x";
+    }
+    void engineRefusesOtherSchemes()
+    {
+        QFETCH(QString, address);
+        MediaEnv env(MediaEnv::Real);
+        std::unique_ptr<WebView> view(createWebView(nullptr));
+        try {
+            view->navigate(address);
+            QFAIL("navigated");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(address), qPrintable(e.message()));
+        }
     }
 
     // The movie window holds both views; the Flash page is written and opened.

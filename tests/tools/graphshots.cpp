@@ -5,7 +5,8 @@
 //
 //   graphshots [--font-pt N] [--dark] OUT-PREFIX
 //
-// writes OUT-PREFIX-{metric,imperial}-{24h,31d}.png.
+// writes OUT-PREFIX-{metric,imperial}-{24h,31d}.png, and OUT-PREFIX-nodata.png
+// before a data folder is chosen.
 #include "../sidewindows/historytestdata.h"
 #include "formunits.h"
 #include "mainform.h"
@@ -43,6 +44,14 @@ int main(int argc, char *argv[])
     Tmainform window;
     window.show();
     QTest::qWait(200);
+    {
+        TFormgraphs empty;
+        Formgraphs = &empty;
+        empty.show();
+        QTest::qWait(300);
+        empty.grab().save(prefix + QStringLiteral("-nodata.png"));
+        Formgraphs = nullptr;
+    }
     viewerIni->writeString(QStringLiteral("graphs"), QStringLiteral("datalocation"), program.path() + QStringLiteral("/"));
     viewerIni->writeString(QStringLiteral("New units"), QStringLiteral("plot solar"), QStringLiteral("yes"));
     TFormgraphs graphs;

@@ -1,5 +1,6 @@
-// Pictures of the movie window playing a short clip, the browser on a local
-// page and the image viewer with two pictures, taken from the screen (a
+// Pictures of the movie window playing a short clip, the browser on a page
+// served on the loopback address and typed without "http://", and the image
+// viewer with two pictures, taken from the screen (a
 // widget grab leaves video areas blank). Not a test; run it under Xvfb in a
 // private network namespace, with GStreamer's command-line tool installed:
 //
@@ -14,6 +15,7 @@
 #include "ui_formwebcam.h"
 #include "viewerstate.h"
 #include "desktoplook.h"
+#include "../support/httpfixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -90,21 +92,23 @@ int main(int argc, char *argv[])
                             o->property("duration").toLongLong());
     }
 
-    const QString page = dir.filePath(QStringLiteral("page.html"));
-    QFile f(page);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("<html><head><title>Station page</title></head><body style='font-family:sans-serif'>"
-                "<h1>Weather station</h1><p>A local test page, served from a file.</p>"
-                "<p><a href='#'>A link</a></p></body></html>");
-    f.close();
-    ini.writeString(QStringLiteral("web view"), QStringLiteral("location"), page);
-    ini.writeString(QStringLiteral("web view"), QStringLiteral("location2"), QStringLiteral("http://127.0.0.1:8080/"));
+    HttpFixture server;
+    server.body = "<html><head><title>Station page</title></head><body style='font-family:sans-serif'>"
+                  "<h1>Weather station</h1><p>A test page, served on the loopback address and typed without "
+                  "http://.</p><p><a href='#'>A link</a></p></body></html>";
+    const QString typed = server.url(QStringLiteral("/station.html")).mid(7);
+    ini.writeString(QStringLiteral("web view"), QStringLiteral("location"), typed);
+    ini.writeString(QStringLiteral("web view"), QStringLiteral("location2"), QStringLiteral("www.example.com"));
+    ini.writeString(QStringLiteral("web view"), QStringLiteral("location3"), QStringLiteral("chrome://gpucrash"));
     {
         TFormweb w;
         w.show();
         w.ui->Button1->click();
         wait(4000);
         shoot(&w, prefix + QStringLiteral("-browser.png"));
+        w.ui->Button3->click();
+        wait(300);
+        shoot(&w, prefix + QStringLiteral("-browser-refused.png"));
     }
 
     const QString one = dir.filePath(QStringLiteral("one.jpg"));

@@ -388,7 +388,9 @@ QMap<QString, WindowCase> windowCases()
             const QString page = QUrl::fromLocalFile(d.station + "index.html").toString();
             w->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(page);
             w->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-            QCOMPARE(static_cast<FakeWebView *>(w->WebBrowser1)->navigated, QStringList{page});
+            const QStringList navigated = static_cast<FakeWebView *>(w->WebBrowser1)->navigated;
+            QCOMPARE(navigated.size(), 1);
+            QCOMPARE(QUrl(navigated.first()), QUrl::fromLocalFile(d.station + "index.html"));
         },
         [](Day &d) {
             QCOMPARE(d.setting("web view", "location"), QUrl::fromLocalFile(d.station + "index.html").toString());
