@@ -575,6 +575,10 @@ void TFormunits::BitBtn1Click()
     ini.writeString(newUnits, QStringLiteral("baro"), baro);
     celsiusAtLoad = ui->tempincelsius->isChecked();
 
+    // A group or port changed on page Multicast takes effect now, not at
+    // the next showing of the main window.
+    mainform->followListenerSettings();
+
     // 21.
     hide();
 }

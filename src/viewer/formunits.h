@@ -69,6 +69,9 @@ public:
     enum Section { TempMax, TempMin, DewMax, DewMin, IndoorMax, IndoorMin, SectionCount };
 
     std::array<QSpinBox *, 6> gaugeSpins() const;
+    // Puts a gauge-range section's limit on its thermometer (and, for the
+    // outdoor temperature, on the trend and its scale).
+    void setSectionBounds(int section, int value);
     std::array<QCheckBox *, 6> gaugeUseBoxes() const;
     std::array<QCheckBox *, 5> bookmarkUseBoxes() const;
     std::array<QSpinBox *, 5> bookmarkPorts() const;
@@ -86,7 +89,6 @@ private:
     void connectUnitButtons();
     void useBoxClicked(int section);
     void applyBookmarkCaptions();
-    void setSectionBounds(int section, int value);
     void setTrendOptions(bool timeLine);
     void loadSettings(SettingsLoad &load);
     void pickBookmark(int n);
