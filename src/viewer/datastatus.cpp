@@ -3,9 +3,9 @@
 namespace {
 // The clock time of a record, the same whatever the desktop's locale, as the
 // record's own time label has it.
-QString clockText(const QDateTime &t)
+QString clockText(const QDateTime &t, bool seconds)
 {
-    return t.time().toString(QStringLiteral("HH:mm:ss"));
+    return t.time().toString(seconds ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm"));
 }
 } // namespace
 
@@ -14,8 +14,8 @@ QString DataStatus::ledCaption(const QDateTime &now) const
     if (!hasRecord())
         return QStringLiteral("Waiting for data");
     if (stale(now))
-        return QStringLiteral("No data since ") + clockText(m_last);
-    return QStringLiteral("Last record ") + clockText(m_last);
+        return QStringLiteral("No data since ") + clockText(m_last, false);
+    return QStringLiteral("Last data ") + clockText(m_last, true);
 }
 
 QString waitingText(const QString &source)

@@ -18,8 +18,8 @@ public:
     QDateTime lastRecord() const { return m_last; }
     bool stale(const QDateTime &now) const { return hasRecord() && m_last.msecsTo(now) >= staleAfterMs; }
 
-    // The data LED's caption: "Waiting for data", "Last record 12:34:56"
-    // or "No data since 12:34:56".
+    // The data LED's caption, short enough for its place: "Waiting for
+    // data", "Last data 12:34:56" or "No data since 12:34".
     QString ledCaption(const QDateTime &now) const;
 
 private:

@@ -540,19 +540,19 @@ private slots:
         Tmainform *w = env.start();
         w->update(record("12.5", "80", "10", "1.2"));
         const QString at = w->dataStatus.lastRecord().time().toString("HH:mm:ss");
-        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("Last record ") + at);
+        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("Last data ") + at);
         w->Timer1Timer();
         QCOMPARE(w->ui->Label3->text(), QStringLiteral("10.0 kts"));
         QCOMPARE(w->ui->temperaturedial->value(), 12.5);
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,10.0,12.5 \u00B0C,1.2 mm")));
-        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("Last record ") + at);
+        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("Last data ") + at);
 
         const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-61);
         w->dataStatus.recordArrived(longAgo);
         w->Timer1Timer();
-        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("No data since ") + longAgo.time().toString("HH:mm:ss"));
+        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("No data since ") + longAgo.time().toString("HH:mm"));
         w->update(record("12.5", "80", "10", "1.2"));
-        QVERIFY(w->ui->datainled->caption().startsWith(QStringLiteral("Last record ")));
+        QVERIFY(w->ui->datainled->caption().startsWith(QStringLiteral("Last data ")));
     }
 
     // A dial is given one value per record, the one it shows, so right after
