@@ -1,5 +1,7 @@
 #include "formunits.h"
 
+#include <QScopedValueRollback>
+
 #include "mainform.h"
 #include "platform/apperror.h"
 #include "platform/autostart.h"
@@ -166,7 +168,10 @@ void TFormunits::FormShow()
 void TFormunits::FormCreate()
 {
     SettingsLoad load(*viewerIni);
-    loadSettings(load);
+    {
+        const QScopedValueRollback<bool> loadingNow(loading, true);
+        loadSettings(load);
+    }
     load.report();
 }
 

@@ -61,6 +61,11 @@ public:
     void EditurlClick();
     void SpeedButton6Click();
 
+    // True while the settings are being loaded into the controls: what is
+    // loaded is in the stored unit, and a unit button set by the loading
+    // must not convert it.
+    bool loadingSettings() const { return loading; }
+
     // The section key of the trends' time-line flag.
     static constexpr const char *timeLineKey = "graph time line";
 
@@ -86,6 +91,7 @@ private:
     // The temperature unit as the last loading or OK left it: a change since
     // then was laid out by the main window when the button was ticked.
     bool celsiusAtLoad = true;
+    bool loading = false;
     void connectUnitButtons();
     void useBoxClicked(int section);
     void applyBookmarkCaptions();

@@ -675,7 +675,9 @@ void Tmainform::followUnits()
     userTempGraphLow.reset();
     userTempGraphHigh.reset();
     userWindGraphHigh.reset();
-    if (now.celsius != before.celsius) {
+    // Figures being loaded are in the stored unit already.
+    const bool convert = !Formunits->loadingSettings();
+    if (now.celsius != before.celsius && convert) {
         // The limits the user typed mean the same temperatures in the new unit.
         for (QSpinBox *spin : Formunits->gaugeSpins())
             spin->setValue(temperatureLimitInUnit(spin->value(), before.celsius, now.celsius));
@@ -686,6 +688,8 @@ void Tmainform::followUnits()
             userTempGraphLow = temperatureLimitInUnit(u->SpinEdittemplow->value(), before.celsius, now.celsius);
         if (u->SpinEdittemphigh->value() != oldHigh)
             userTempGraphHigh = temperatureLimitInUnit(u->SpinEdittemphigh->value(), before.celsius, now.celsius);
+    }
+    if (now.celsius != before.celsius) {
         for (Gauge *g : std::initializer_list<Gauge *>{m->indoortempdial, m->temperaturedial, m->heatindexdial,
                                                         m->dewpointdial, m->windchill}) {
             g->setMaxMarker(-100);
@@ -700,7 +704,7 @@ void Tmainform::followUnits()
         applyBarometerLayout();
     }
     if (now.wind != before.wind) {
-        if (u->SpinEditwindhigh->value() != defaultWindGraphTop(before.wind))
+        if (convert && u->SpinEditwindhigh->value() != defaultWindGraphTop(before.wind))
             userWindGraphHigh = windLimitInUnit(u->SpinEditwindhigh->value(), before.wind, now.wind);
         for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial}) {
             g->setMaxMarker(0);

@@ -128,6 +128,27 @@ private slots:
         QVERIFY(env.errors.messages.isEmpty());
     }
 
+    // The settings window loads the stored figures at every showing, in the
+    // stored unit: a unit change left by Cancel is undone by that loading
+    // without converting the stored figures a second time.
+    void reopeningAfterCancelLoadsTheStoredLimits()
+    {
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\ntemp=celsius\r\ngraph wind high=30\r\n"
+                          "[Temp guage max]\r\nuser value=25\r\nuser value use=yes\r\n");
+        Tmainform *w = env.start();
+        Formunits->show();
+        Formunits->ui->tempinfaren->click();
+        Formunits->ui->windinmph->click();
+        QCOMPARE(Formunits->ui->SpinEdittempgaugemax->value(), 77);
+        Formunits->ui->BitBtn2->click();
+        Formunits->show();
+        QVERIFY(Formunits->ui->tempincelsius->isChecked());
+        QCOMPARE(Formunits->ui->SpinEdittempgaugemax->value(), 25);
+        QCOMPARE(w->ui->temperaturedial->valueTo(), 25.0);
+        QCOMPARE(Formunits->ui->SpinEditwindhigh->value(), 30);
+    }
+
     // OK listens on a group or port changed on page Multicast at once, and
     // records sent there arrive; an unchanged page leaves the listener (and
     // a bookmark's port) alone.
