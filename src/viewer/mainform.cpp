@@ -750,8 +750,11 @@ Tmainform::ListenerTarget Tmainform::listenerTarget(SettingsLoad &load) const
 void Tmainform::restartListener(SettingsLoad &load)
 {
     client->setActive(false);
-    if (Formunits->ui->CheckBoxinternet->isChecked())
+    if (Formunits->ui->CheckBoxinternet->isChecked()) {
+        // Listening on nothing: an OK that unticks the box starts it.
+        listenerStarted.reset();
         return;
+    }
     const ListenerTarget t = listenerTarget(load);
     Formunits->ui->serveredit->setText(t.server);
     client->setMulticastGroup(t.server);

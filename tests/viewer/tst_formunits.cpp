@@ -185,6 +185,17 @@ private slots:
         Formunits->ui->BitBtn1->click();
         QCOMPARE(w->client->multicastGroup(), QStringLiteral("239.9.9.10"));
         QCOMPARE(w->client->localPort(), 5302);
+
+        // Back from the internet to multicast: OK starts the listener again.
+        Formunits->ui->CheckBoxinternet->setChecked(true);
+        w->hide();
+        w->show();
+        QVERIFY(!w->client->isActive());
+        Formunits->show();
+        Formunits->ui->CheckBoxinternet->setChecked(false);
+        Formunits->ui->BitBtn1->click();
+        QVERIFY(w->client->isActive());
+        QCOMPARE(w->client->localPort(), 5302);
         QVERIFY(env.errors.messages.isEmpty());
     }
 
