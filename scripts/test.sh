@@ -5,8 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh --all
 
+# The plain run under the most common desktop locale (the sanitizer run keeps
+# the caller's, so CI sees two): the tests must pass whatever a desktop's
+# locale is. Qt follows these variables whether or not the C library has the
+# locale generated; they are set past the shell, which would only warn.
 cd build
-QT_QPA_PLATFORM=offscreen ../scripts/in-private-network.sh ctest --output-on-failure -j"$(nproc)"
+QT_QPA_PLATFORM=offscreen ../scripts/in-private-network.sh \
+    env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 LANGUAGE=en_US ctest --output-on-failure -j"$(nproc)"
 cd ..
 
 scripts/test-sanitizers.sh

@@ -1,5 +1,7 @@
 #include "formunits.h"
 
+#include <QScopedValueRollback>
+
 #include "mainform.h"
 #include "platform/apperror.h"
 #include "platform/autostart.h"
@@ -166,7 +168,10 @@ void TFormunits::FormShow()
 void TFormunits::FormCreate()
 {
     SettingsLoad load(*viewerIni);
-    loadSettings(load);
+    {
+        const QScopedValueRollback<bool> loadingNow(loading, true);
+        loadSettings(load);
+    }
     load.report();
 }
 
@@ -574,6 +579,10 @@ void TFormunits::BitBtn1Click()
         baro = QStringLiteral("inches");
     ini.writeString(newUnits, QStringLiteral("baro"), baro);
     celsiusAtLoad = ui->tempincelsius->isChecked();
+
+    // A group or port changed on page Multicast takes effect now, not at
+    // the next showing of the main window.
+    mainform->followListenerSettings();
 
     // 21.
     hide();

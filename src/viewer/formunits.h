@@ -61,6 +61,11 @@ public:
     void EditurlClick();
     void SpeedButton6Click();
 
+    // True while the settings are being loaded into the controls: what is
+    // loaded is in the stored unit, and a unit button set by the loading
+    // must not convert it.
+    bool loadingSettings() const { return loading; }
+
     // The section key of the trends' time-line flag.
     static constexpr const char *timeLineKey = "graph time line";
 
@@ -69,6 +74,9 @@ public:
     enum Section { TempMax, TempMin, DewMax, DewMin, IndoorMax, IndoorMin, SectionCount };
 
     std::array<QSpinBox *, 6> gaugeSpins() const;
+    // Puts a gauge-range section's limit on its thermometer (and, for the
+    // outdoor temperature, on the trend and its scale).
+    void setSectionBounds(int section, int value);
     std::array<QCheckBox *, 6> gaugeUseBoxes() const;
     std::array<QCheckBox *, 5> bookmarkUseBoxes() const;
     std::array<QSpinBox *, 5> bookmarkPorts() const;
@@ -83,10 +91,10 @@ private:
     // The temperature unit as the last loading or OK left it: a change since
     // then was laid out by the main window when the button was ticked.
     bool celsiusAtLoad = true;
+    bool loading = false;
     void connectUnitButtons();
     void useBoxClicked(int section);
     void applyBookmarkCaptions();
-    void setSectionBounds(int section, int value);
     void setTrendOptions(bool timeLine);
     void loadSettings(SettingsLoad &load);
     void pickBookmark(int n);

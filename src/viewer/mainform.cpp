@@ -14,6 +14,7 @@
 #include "platform/inifile.h"
 #include "platform/multicastreceiver.h"
 #include "platform/numbers.h"
+#include "platform/screenfit.h"
 #include "platform/textcodec.h"
 #include "platform/textfiles.h"
 #include "platform/trayicon.h"
@@ -34,9 +35,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QDateTime>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
@@ -81,6 +85,20 @@ void widenHigh(Gauge *g, double v)
 {
     if (v > g->valueTo())
         g->setValueTo(v);
+}
+
+// The code HttpClient reports when its local file cannot be opened,
+// written or put in place.
+constexpr int localFileError = -2;
+
+// The wind scales' top in a unit, as a start in it lays them out.
+int defaultWindGraphTop(WindUnit unit)
+{
+    if (unit == WindUnit::Kmh)
+        return 100;
+    if (unit == WindUnit::Ms)
+        return 25;
+    return 50;
 }
 
 double fahrenheit(double c)
@@ -311,10 +329,13 @@ void Tmainform::FormCreate()
         AtomicFile::removeStaleTemporaries(written);
     customFolder = startCustomFolder(*viewerIni, programFolder);
 
-    // Centred on the screen when first shown.
+    // Centred on the screen when first shown; on a screen smaller than the
+    // window (a small one, or a scaled desktop) its top stays on the screen,
+    // so the title bar and the tool bar can be reached.
     if (QScreen *s = QGuiApplication::primaryScreen()) {
-        const QRect avail = s->availableGeometry();
-        move(avail.center() - QPoint(width() / 2, height() / 2));
+        QRect wanted(QPoint(), size());
+        wanted.moveCenter(s->availableGeometry().center());
+        move(ScreenFit::fitWindow(wanted, false).topLeft());
     }
 }
 
@@ -356,6 +377,8 @@ void Tmainform::formshow()
         applyUnitRanges();
     }
     restartListener(load);
+    if (!dataStatus.hasRecord())
+        showWaiting();
     if (viewerIni->readString(QStringLiteral("clientrawfile"), QStringLiteral("start hide")) == QLatin1String("yes"))
         hidetimer->start();
 }
@@ -526,17 +549,25 @@ void Tmainform::applyTemperatureLayout(bool atStart)
         }
         return;
     }
-    // A graph range typed for the other unit means nothing in this one; the
-    // spin edits follow, so OK keeps the span and stores it for the next start.
+    // The limits and graph range on page Ranges were converted to this unit
+    // (followUnits); a graph range the user never set takes this unit's
+    // default span. The spin edits follow, so OK stores what is shown.
+    const auto spins = Formunits->gaugeSpins();
+    const auto useBoxes = Formunits->gaugeUseBoxes();
+    for (int s = 0; s < TFormunits::SectionCount; ++s)
+        if (useBoxes[s]->isChecked())
+            Formunits->setSectionBounds(s, spins[s]->value());
     if (!u->CheckBoxtempgaugemin->isChecked()) {
-        m->trend->setValueFrom(1, trendLow);
-        m->tempscale->setValueFrom(trendLow);
-        u->SpinEdittemplow->setValue(int(trendLow));
+        const double low = userTempGraphLow ? *userTempGraphLow : trendLow;
+        m->trend->setValueFrom(1, low);
+        m->tempscale->setValueFrom(low);
+        u->SpinEdittemplow->setValue(int(low));
     }
     if (!u->CheckBoxtempgaugemax->isChecked()) {
-        m->trend->setValueTo(1, trendHigh);
-        m->tempscale->setValueTo(trendHigh);
-        u->SpinEdittemphigh->setValue(int(trendHigh));
+        const double high = userTempGraphHigh ? *userTempGraphHigh : trendHigh;
+        m->trend->setValueTo(1, high);
+        m->tempscale->setValueTo(high);
+        u->SpinEdittemphigh->setValue(int(high));
     }
     m->Label4->setText(faren ? QStringLiteral("Temperature (\u00B0F)") : QStringLiteral("Temperature (\u00B0C)"));
     m->Label8->setText(faren ? QStringLiteral("Indoor Temperature (\u00B0F)")
@@ -581,23 +612,21 @@ void Tmainform::applyWindLayout(bool atStart)
         break;
     }
 
-    double top = 50;
-    if (unit == WindUnit::Kmh)
-        top = 100;
-    else if (unit == WindUnit::Ms)
-        top = 25;
+    const double top = defaultWindGraphTop(unit);
     if (atStart && (unit == WindUnit::Knots || unit == WindUnit::Beaufort))
         return; // the design values and the stored graph range stand
     m->gustdial->setValueTo(unit == WindUnit::Beaufort ? 12 : top);
     m->averagedial->setValueTo(unit == WindUnit::Beaufort ? 12 : top);
-    m->trend2->setValueTo(2, top);
+    // A graph range the user set was converted to this unit (followUnits).
+    const double graphTop = !atStart && userWindGraphHigh ? *userWindGraphHigh : top;
+    m->trend2->setValueTo(2, graphTop);
     // The scale beside the trend shows the trend's span, m/s included.
-    m->windscale->setValueTo(top);
+    m->windscale->setValueTo(graphTop);
     if (atStart)
         return;
     // The rocker's extra 25 belonged to the old unit's scale.
     m->AbRockerSwitch1->setChecked(false);
-    u->SpinEditwindhigh->setValue(int(top));
+    u->SpinEditwindhigh->setValue(int(graphTop));
 }
 
 void Tmainform::showDerivedTemperatures()
@@ -642,6 +671,24 @@ void Tmainform::followUnits()
     Ui::Tmainform *m = ui;
     // Markers and trend lines of the old unit would stand against the new
     // scale: they start again, as after the reset button.
+    Ui::TFormunits *u = Formunits->ui;
+    userTempGraphLow.reset();
+    userTempGraphHigh.reset();
+    userWindGraphHigh.reset();
+    // Figures being loaded are in the stored unit already.
+    const bool convert = !Formunits->loadingSettings();
+    if (now.celsius != before.celsius && convert) {
+        // The limits the user typed mean the same temperatures in the new unit.
+        for (QSpinBox *spin : Formunits->gaugeSpins())
+            spin->setValue(temperatureLimitInUnit(spin->value(), before.celsius, now.celsius));
+        // A graph range other than the old unit's default span is the user's own.
+        const int oldLow = before.celsius ? -20 : -40;
+        const int oldHigh = before.celsius ? 40 : 120;
+        if (u->SpinEdittemplow->value() != oldLow)
+            userTempGraphLow = temperatureLimitInUnit(u->SpinEdittemplow->value(), before.celsius, now.celsius);
+        if (u->SpinEdittemphigh->value() != oldHigh)
+            userTempGraphHigh = temperatureLimitInUnit(u->SpinEdittemphigh->value(), before.celsius, now.celsius);
+    }
     if (now.celsius != before.celsius) {
         for (Gauge *g : std::initializer_list<Gauge *>{m->indoortempdial, m->temperaturedial, m->heatindexdial,
                                                         m->dewpointdial, m->windchill}) {
@@ -657,6 +704,8 @@ void Tmainform::followUnits()
         applyBarometerLayout();
     }
     if (now.wind != before.wind) {
+        if (convert && u->SpinEditwindhigh->value() != defaultWindGraphTop(before.wind))
+            userWindGraphHigh = windLimitInUnit(u->SpinEditwindhigh->value(), before.wind, now.wind);
         for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial}) {
             g->setMaxMarker(0);
             g->setMinMarker(100);
@@ -676,36 +725,63 @@ void Tmainform::followUnits()
     refreshSteps();
 }
 
-void Tmainform::restartListener(SettingsLoad &load)
+Tmainform::ListenerTarget Tmainform::listenerTarget(SettingsLoad &load) const
 {
-    client->setActive(false);
-    if (Formunits->ui->CheckBoxinternet->isChecked())
-        return;
     const QString newUnits = QStringLiteral("New units");
-    QString server = load.text(newUnits, QStringLiteral("server"));
-    if (server.isEmpty())
-        server = QStringLiteral("231.31.31.31");
-    Formunits->ui->serveredit->setText(server);
-    client->setMulticastGroup(server);
-    client->setRemoteHost(server);
-
-    QString portText = load.text(newUnits, QStringLiteral("port"));
-    if (portText.isEmpty())
-        portText = QStringLiteral("333");
-    Formunits->ui->portedit->setText(portText);
-    int port = 333;
+    ListenerTarget t;
+    t.server = load.text(newUnits, QStringLiteral("server"));
+    if (t.server.isEmpty())
+        t.server = QStringLiteral("231.31.31.31");
+    t.portText = load.text(newUnits, QStringLiteral("port"));
+    if (t.portText.isEmpty())
+        t.portText = QStringLiteral("333");
     if (const auto v = load.integer(newUnits, QStringLiteral("port"))) {
         // Reported, never wrapped into range: 65869 must not become port 333 by accident.
         if (*v >= 1 && *v <= 65535)
-            port = *v;
+            t.port = *v;
         else
             load.note(QStringLiteral("The multicast port %1 is outside 1 to 65535 (crvviewer.ini, section "
                                      "\"New units\", key \"port\")")
                           .arg(*v));
     }
-    client->setLocalPort(port);
-    client->setRemotePort(port);
+    return t;
+}
+
+void Tmainform::restartListener(SettingsLoad &load)
+{
+    client->setActive(false);
+    if (Formunits->ui->CheckBoxinternet->isChecked()) {
+        // Listening on nothing: an OK that unticks the box starts it.
+        listenerStarted.reset();
+        return;
+    }
+    const ListenerTarget t = listenerTarget(load);
+    Formunits->ui->serveredit->setText(t.server);
+    client->setMulticastGroup(t.server);
+    client->setRemoteHost(t.server);
+    Formunits->ui->portedit->setText(t.portText);
+    client->setLocalPort(t.port);
+    client->setRemotePort(t.port);
+    listenerStarted = t;
     client->setActive(true);
+}
+
+void Tmainform::followListenerSettings()
+{
+    if (!Formunits || Formunits->ui->CheckBoxinternet->isChecked())
+        return;
+    // Compared with what the settings last started, not with the port in
+    // use: a bookmark's port stays until the user changes page Multicast.
+    // A port that cannot be opened, or a bad port text, is reported again
+    // only when it changed.
+    SettingsLoad check(*viewerIni);
+    if (listenerStarted && listenerTarget(check) == *listenerStarted)
+        return;
+    SettingsLoad load(*viewerIni);
+    const auto report = qScopeGuard([&load] { load.report(); });
+    restartListener(load);
+    if (!dataStatus.hasRecord())
+        showWaiting();
 }
 
 void Tmainform::formhide()
@@ -765,6 +841,11 @@ void Tmainform::refreshSteps()
     Ui::Tmainform *m = ui;
     Ui::TFormunits *u = Formunits->ui;
     const WindUnit unit = windUnit();
+    if (!dataStatus.hasRecord()) {
+        showWaiting();
+        return;
+    }
+    m->datainled->setCaption(dataStatus.ledCaption(QDateTime::currentDateTime()));
 
     // Compass point, trends and direction dials.
     point = compassText(live.liveDirection);
@@ -850,6 +931,11 @@ void Tmainform::drawTrayBitmap()
         picture.text = intText(roundHalfEven(t)) + QStringLiteral(".0");
         picture.pointSize = u->SpinEdittrayicon->value();
     }
+    showTrayPicture(picture);
+}
+
+void Tmainform::showTrayPicture(const TrayPicture &picture)
+{
     // Fitting the text to the picture draws it several times over; most
     // records leave the rounded number as it was, so nothing is drawn then.
     if (!trayBitmap.isNull() && picture == trayPictureShown)
@@ -1017,6 +1103,12 @@ void Tmainform::startNeedle()
     needlePosition = std::isfinite(shown) ? std::clamp(shown, from, to) : from;
     const double target = windInUnit(live.liveGustSpeed, windUnit());
     needleTarget = std::isfinite(target) ? std::clamp(target, from, to) : from;
+    // The first gust is shown at once: a sweep up from the bottom would mark
+    // a minimum no reading gave.
+    if (std::isnan(shown)) {
+        needlePosition = needleTarget;
+        ui->gustdial->setValue(needleTarget);
+    }
     if (std::fabs(needleTarget - previousTarget) > 0.4 || firstNeedleMove) {
         // Faster winds step faster; from 95 up the rule would give no delay
         // at all, and a needle must never spin a core.
@@ -1043,20 +1135,64 @@ void Tmainform::refreshTitle()
 
 void Tmainform::showTitle()
 {
-    // Linux desktops show the application's display name with the caption of
-    // each of its windows, so the live summary reaches the taskbar.
-    QGuiApplication::setApplicationDisplayName(applicationTitle);
-    // A caption that holds the title (written while the window was hidden)
-    // follows every tick: kept as it was, it would show values older than
-    // the gauges once the window is back.
-    if (!mainWindowShown || windowTitle() != startCaption)
-        setWindowTitle(startCaption + QLatin1Char(' ') + applicationTitle);
-    // The desktop joins the name to a window's title only when the title is
-    // set, so every open window of ours (the settings window, a dialog) has
-    // its native title built anew; otherwise it would keep an old summary.
-    for (QWindow *w : QGuiApplication::topLevelWindows())
-        if (w->isVisible())
-            w->setTitle(w->title());
+    // The main window's caption, and with it its task bar entry, carries the
+    // live summary, shown or hidden. Only this window's: the application's
+    // display name would be joined to every window's and dialog's caption.
+    setWindowTitle(startCaption + QLatin1Char(' ') + applicationTitle);
+}
+
+QString Tmainform::dataSourceText()
+{
+    Ui::TFormunits *u = Formunits->ui;
+    // The same order as the poll: the source it takes is the one named.
+    const auto boxes = Formunits->bookmarkUseBoxes();
+    for (int n = 1; n <= 5; ++n)
+        if (boxes[n - 1]->isChecked() && bookmarkSelected(n))
+            return bookmarkPath(n).isEmpty() ? QStringLiteral("bookmark %1 (no record file chosen)").arg(n)
+                                             : bookmarkPath(n);
+    if (u->CheckBox3->isChecked())
+        return clientrawPath.isEmpty() ? QStringLiteral("a record file (none chosen)") : clientrawPath;
+    if (u->CheckBoxinternet->isChecked())
+        return u->Editurl->text().isEmpty() ? QStringLiteral("the internet (no address given)") : u->Editurl->text();
+    return multicastSourceText(client->multicastGroup(), client->localPort());
+}
+
+void Tmainform::showWaiting()
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    // Nothing has been measured: no zeros that read like a reading, and no
+    // range widened for them.
+    const QString none = QStringLiteral("---");
+    for (QLabel *l : {m->Label3, m->Label1, m->direction_disp, m->Labelrainrate})
+        l->setText(none);
+    // A value that is not a number rests at the bottom of its scale and
+    // shows no figure or marker.
+    for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial, m->temperaturedial, m->heatindexdial,
+                                                    m->windchill, m->humiditydial, m->barometerdial,
+                                                    m->indoortempdial, m->indoorhumdial, m->dewpointdial,
+                                                    m->cloudheight, m->raintoday, m->AbGearDial})
+        g->setValue(qQNaN());
+    m->AbCompass1->setValueShould(qQNaN());
+    m->humiditydial->setValueUnit(QStringLiteral("%"));
+    m->indoorhumdial->setValueUnit(QStringLiteral("%"));
+    m->raintoday->setValueUnit(u->rainininches->isChecked() ? QStringLiteral("in.") : QStringLiteral("mm"));
+    if (u->baroininches->isChecked())
+        m->barometerdial->setValueUnit(QStringLiteral("in. (*10)"));
+    else
+        m->barometerdial->setValueUnit(u->baroinhpa->isChecked() ? QStringLiteral("hPa") : QStringLiteral("mb"));
+
+    TrayPicture picture;
+    picture.text = QStringLiteral("--");
+    picture.pointSize = u->CheckBoxspeedicon->isChecked() ? 9 : u->SpinEdittrayicon->value();
+    showTrayPicture(picture);
+
+    const QString waiting = waitingText(dataSourceText());
+    m->datainled->setCaption(dataStatus.ledCaption(QDateTime::currentDateTime()));
+    m->datainled->setToolTip(waiting);
+    applicationTitle = waiting;
+    FormTrayIcon1->setHint(waiting);
+    showTitle();
 }
 
 void Tmainform::refreshHints()
@@ -1087,8 +1223,21 @@ Tmainform::Poll Tmainform::poll()
         const QString path = clientrawPath;
         if (isRegularFile(path)) {
             readPolledFile(path);
-            if (u->CheckBoxlocal->isChecked())
-                lastIoResult = replaceWithCopy(path, programFolder + QStringLiteral("clientraw.txt")) ? 0 : 1;
+            if (u->CheckBoxlocal->isChecked()) {
+                const QString copy = programFolder + QStringLiteral("clientraw.txt");
+                const bool copied = replaceWithCopy(path, copy);
+                lastIoResult = copied ? 0 : 1;
+                // A record file too large to copy is no fault of the copy's place.
+                if (copied) {
+                    localCopyWriteFailed = false;
+                } else if (!localCopyWriteFailed && QFileInfo(path).size() <= maxCopyBytes) {
+                    localCopyWriteFailed = true;
+                    reportErrorLater(QStringLiteral("Unable to write to %1\n\nThe local copy of the record file is "
+                                                    "not kept up to date until it can be written again (is the "
+                                                    "disk full?).")
+                                         .arg(copy));
+                }
+            }
         }
         return Poll::Done;
     }
@@ -1139,6 +1288,7 @@ void Tmainform::downloadFinished(bool ok)
     // A failed download is no new data: the last good file is not parsed
     // again and the LED stays dark.
     if (ok) {
+        downloadWriteFailed = false;
         QFile f(programFolder + QStringLiteral("skyglassrawdata.txt"));
         if (!f.open(QIODevice::ReadOnly))
             throw AppError(ioErrorText(f));
@@ -1150,9 +1300,17 @@ void Tmainform::downloadFinished(bool ok)
     refreshSteps();
 }
 
-void Tmainform::httpgetfileError(int, const QString &description)
+void Tmainform::httpgetfileError(int code, const QString &description)
 {
     ui->Memo1->appendPlainText(description);
+    // Network trouble passes and stays in the memo; a download that cannot
+    // be saved leaves the display unchanged for good, so it is said, once.
+    if (code == localFileError && !downloadWriteFailed) {
+        downloadWriteFailed = true;
+        reportErrorLater(QStringLiteral("Unable to write to %1: %2\n\nThe downloaded record cannot be kept, so "
+                                        "the display shows no new data until the file can be written again.")
+                             .arg(httpgetfile->localFile(), description));
+    }
 }
 
 void Tmainform::clientDataIn(const QByteArray &text)
@@ -1175,6 +1333,8 @@ void Tmainform::bookmarkClick(int n)
         client->setRemotePort(port);
         client->setActive(true);
     }
+    if (!dataStatus.hasRecord())
+        showWaiting();
 }
 
 void Tmainform::Button2Click()
@@ -1212,6 +1372,8 @@ void Tmainform::update(const QString &text)
     // What the record reached is shown even when a strict field then raises.
     auto showValues = [&] {
         if (out.valid) {
+            dataStatus.recordArrived(QDateTime::currentDateTime());
+            m->datainled->setCaption(dataStatus.ledCaption(dataStatus.lastRecord()));
             m->datainled->setChecked(true);
             // Not restarted while running: in a burst the LED still blinks.
             if (!ledtimer->isActive())
@@ -1240,16 +1402,18 @@ void Tmainform::update(const QString &text)
     const double w = windchillC(live.liveTemp, live.liveAverageSpeed);
     m->windchill->setValue(windchillDepression(live.liveTemp, w, faren));
     const double hf = heatIndexF(live.liveTemp, live.liveHumidity);
-    m->heatindexdial->setValue(faren ? hf : (hf - 32) / 1.8);
     const HeatIndexMode::Update mode = heatIndex.update(live.liveTemp, celsius);
     if (mode.labelText)
         m->Label30->setText(*mode.labelText);
-    if (!mode.showHeatIndex)
-        m->heatindexdial->setValue(celsius ? w : w * 1.8 + 32);
     if (mode.range) {
         m->heatindexdial->setValueUnit(mode.range->unitText);
         m->heatindexdial->setRange(mode.range->minimum, mode.range->maximum);
     }
+    // Set once, to what it shows: the markers follow every value given.
+    if (mode.showHeatIndex)
+        m->heatindexdial->setValue(faren ? hf : (hf - 32) / 1.8);
+    else
+        m->heatindexdial->setValue(celsius ? w : w * 1.8 + 32);
     m->cloudheight->setValue(
         cloudBase(live.liveTemp, live.liveHumidity, seaLevelFeet, u->CheckBoxcloud->isChecked()));
 
@@ -1360,6 +1524,9 @@ void Tmainform::resetall()
     }
     m->barometerdial->setMaxMarker(0);
     m->barometerdial->setMinMarker(2000);
+    // The rain bar's markers start unset: the next value sets both.
+    m->raintoday->setMaxMarker(qQNaN());
+    m->raintoday->setMinMarker(qQNaN());
 }
 
 void Tmainform::Button1Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "datastatus.h"
 #include "displaytexts.h"
 #include "traypicture.h"
 #include "weatherrecord.h"
@@ -82,6 +83,12 @@ public:
     // The screen-saver line's write failed and its message was shown; shown
     // again only after a write has succeeded.
     bool screenSaverWriteFailed = false;
+    // The same for the downloaded record and the local copy of the record
+    // file: a full disk is reported once, not at every tick.
+    bool downloadWriteFailed = false;
+    bool localCopyWriteFailed = false;
+    // Whether records come, and when the last one did.
+    DataStatus dataStatus;
     bool bookmarkSelected1 = false;
     bool bookmarkSelected2 = false;
     bool bookmarkSelected3 = false;
@@ -154,6 +161,9 @@ public:
     // Lays the dials out again for every unit that differs from the one they
     // show; the settings window's unit buttons run it the moment they change.
     void followUnits();
+    // After OK: listens on the group and port the settings now name when
+    // they differ from those it was last started with.
+    void followListenerSettings();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -201,7 +211,28 @@ private:
     void showDerivedTemperatures();
     // The units the dials are laid out for; empty until the first showing.
     std::optional<UnitChoice> unitsShown;
+    // Graph ranges the user set, converted to the unit just chosen; empty
+    // for ranges that take the new unit's default.
+    std::optional<int> userTempGraphLow;
+    std::optional<int> userTempGraphHigh;
+    std::optional<int> userWindGraphHigh;
     // Puts the application title where the desktop shows it.
     void showTitle();
     void restartListener(class SettingsLoad &load);
+    // The group and port the settings name, as the showing starts the listener on.
+    struct ListenerTarget
+    {
+        QString server;
+        QString portText;
+        int port = 333;
+        bool operator==(const ListenerTarget &) const = default;
+    };
+    ListenerTarget listenerTarget(class SettingsLoad &load) const;
+    std::optional<ListenerTarget> listenerStarted;
+    // Where the next record is expected from, as the user chose it.
+    QString dataSourceText();
+    // Until the first record: no numbers, instruments at rest, and the title
+    // and captions saying what the viewer waits for.
+    void showWaiting();
+    void showTrayPicture(const TrayPicture &picture);
 };

@@ -2,9 +2,14 @@
 
 #include "platform/folders.h"
 #include "platform/inifile.h"
+#include "platform/numbers.h"
+#include "displaytexts.h"
 #include "viewerstate.h"
 
 #include <QFile>
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <memory>
 
 StoreLocation settingsStoreLocation(const QString &programFolder)
@@ -39,4 +44,28 @@ QString startCustomFolder(const IniFile &ini, const QString &programFolder)
             return folder;
     }
     return programFolder;
+}
+
+namespace {
+int toField(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::clamp<qint64>(roundHalfEven(std::clamp(v, double(INT_MIN), double(INT_MAX))), INT_MIN, INT_MAX));
+}
+} // namespace
+
+int temperatureLimitInUnit(int value, bool fromCelsius, bool toCelsius)
+{
+    if (fromCelsius == toCelsius)
+        return value;
+    return toField(toCelsius ? (value - 32.0) / 1.8 : value * 1.8 + 32);
+}
+
+int windLimitInUnit(int value, WindUnit from, WindUnit to)
+{
+    if (from == to)
+        return value;
+    // Beaufort's scales beside the trend are in knots.
+    return toField(windInUnit(value / windInUnit(1, from), to));
 }

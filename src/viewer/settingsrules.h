@@ -19,3 +19,10 @@ void openSettingsStores(const QString &programFolder);
 // The custom-tags folder at start: the stored folder; else the folder of the
 // record file; else the program folder. Every value ends in a separator.
 QString startCustomFolder(const IniFile &ini, const QString &programFolder);
+
+enum class WindUnit;
+
+// A limit or graph range typed in one unit, in another: the whole number its
+// field holds, halves to even, kept within what the field can hold.
+int temperatureLimitInUnit(int value, bool fromCelsius, bool toCelsius);
+int windLimitInUnit(int value, WindUnit from, WindUnit to);

@@ -5,6 +5,9 @@
 #include "viewertestenv.h"
 
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QUdpSocket>
+#include <cmath>
 
 // How the main window must look after OK in the units a row ends in.
 struct UnitLayout
@@ -46,6 +49,156 @@ private:
     }
 
 private slots:
+    // A unit change converts what the user set on page Ranges, rounded to
+    // the whole number its field holds; a graph range never set takes the
+    // new unit's default span. OK then stores the converted figures.
+    void rangesFollowAUnitChange_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("spin");
+        QTest::addColumn<QString>("key"); // stored by OK, in section or "New units"
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<double>("shownFrom"); // on the scale the spin drives; NaN: not checked
+        QTest::addColumn<double>("shownTo");
+        const double none = qQNaN();
+        const QByteArray limits = "[New units]\r\ntemp=celsius\r\n[Temp guage max]\r\nuser value=25\r\nuser value use=yes\r\n"
+                                  "[Temp guage min]\r\nuser value=-5\r\nuser value use=yes\r\n";
+        QTest::newRow("ticked outdoor top, C -> F") << limits << "tempinfaren" << "SpinEdittempgaugemax"
+                                                    << "Temp guage max/user value" << 77 << 23.0 << 77.0;
+        QTest::newRow("ticked outdoor bottom, C -> F") << limits << "tempinfaren" << "SpinEdittempgaugemin"
+                                                       << "Temp guage min/user value" << 23 << 23.0 << 77.0;
+        QTest::newRow("unticked dew-point limit, F -> C")
+            << QByteArray("[New units]\r\ntemp=faren\r\n[Dew guage max]\r\nuser value=100\r\n") << "tempincelsius"
+            << "SpinEditdewgaugemax" << "Dew guage max/user value" << 38 << none << none;
+        QTest::newRow("graph range set, C -> F")
+            << QByteArray("[New units]\r\ntemp=celsius\r\ngraph temp high=30\r\ngraph temp low=0\r\n") << "tempinfaren"
+            << "SpinEdittemphigh" << "graph temp high" << 86 << 32.0 << 86.0;
+        QTest::newRow("graph range at the default, C -> F")
+            << QByteArray("[New units]\r\ntemp=celsius\r\ngraph temp high=40\r\ngraph temp low=-20\r\n")
+            << "tempinfaren" << "SpinEdittemplow" << "graph temp low" << -40 << -40.0 << 120.0;
+        QTest::newRow("wind graph 30 mph -> knots")
+            << QByteArray("[New units]\r\nwind=mph\r\ngraph wind high=30\r\n") << "windinkts" << "SpinEditwindhigh"
+            << "graph wind high" << 26 << 0.0 << 26.0;
+        QTest::newRow("wind graph 30 kts -> km/h")
+            << QByteArray("[New units]\r\nwind=kts\r\ngraph wind high=30\r\n") << "windinkmh" << "SpinEditwindhigh"
+            << "graph wind high" << 56 << 0.0 << 56.0;
+        QTest::newRow("wind graph at the default, mph -> km/h")
+            << QByteArray("[New units]\r\nwind=mph\r\n") << "windinkmh" << "SpinEditwindhigh" << "graph wind high"
+            << 100 << 0.0 << 100.0;
+    }
+    void rangesFollowAUnitChange()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, button);
+        QFETCH(QString, spin);
+        QFETCH(QString, key);
+        QFETCH(int, expected);
+        QFETCH(double, shownFrom);
+        QFETCH(double, shownTo);
+        ViewerTestEnv env;
+        env.writeSettings(settings);
+        Tmainform *w = env.start();
+        Formunits->show();
+        Formunits->findChild<QRadioButton *>(button)->click();
+        auto *field = Formunits->findChild<QSpinBox *>(spin);
+        QCOMPARE(field->value(), expected);
+        if (!std::isnan(shownTo)) {
+            Ui::Tmainform *m = w->ui;
+            const bool wind = spin == QLatin1String("SpinEditwindhigh");
+            if (wind) {
+                QCOMPARE(m->trend2->valueTo(2), shownTo);
+                QCOMPARE(m->windscale->valueTo(), shownTo);
+            } else {
+                QCOMPARE(m->trend->valueFrom(1), shownFrom);
+                QCOMPARE(m->trend->valueTo(1), shownTo);
+                QCOMPARE(m->tempscale->valueTo(), shownTo);
+                if (spin.contains(QLatin1String("gauge"))) {
+                    QCOMPARE(m->temperaturedial->valueFrom(), shownFrom);
+                    QCOMPARE(m->temperaturedial->valueTo(), shownTo);
+                }
+            }
+        }
+        Formunits->ui->BitBtn1->click();
+        const QStringList place = key.split('/');
+        IniFile ini(env.settingsPath());
+        const QString stored = place.size() == 2 ? ini.readString(place[0], place[1])
+                                                 : ini.readString(QStringLiteral("New units"), key);
+        QCOMPARE(stored, QString::number(expected));
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // The settings window loads the stored figures at every showing, in the
+    // stored unit: a unit change left by Cancel is undone by that loading
+    // without converting the stored figures a second time.
+    void reopeningAfterCancelLoadsTheStoredLimits()
+    {
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\ntemp=celsius\r\ngraph wind high=30\r\n"
+                          "[Temp guage max]\r\nuser value=25\r\nuser value use=yes\r\n");
+        Tmainform *w = env.start();
+        Formunits->show();
+        Formunits->ui->tempinfaren->click();
+        Formunits->ui->windinmph->click();
+        QCOMPARE(Formunits->ui->SpinEdittempgaugemax->value(), 77);
+        Formunits->ui->BitBtn2->click();
+        Formunits->show();
+        QVERIFY(Formunits->ui->tempincelsius->isChecked());
+        QCOMPARE(Formunits->ui->SpinEdittempgaugemax->value(), 25);
+        QCOMPARE(w->ui->temperaturedial->valueTo(), 25.0);
+        QCOMPARE(Formunits->ui->SpinEditwindhigh->value(), 30);
+    }
+
+    // OK listens on a group or port changed on page Multicast at once, and
+    // records sent there arrive; an unchanged page leaves the listener (and
+    // a bookmark's port) alone.
+    void okRestartsTheListenerOnAChangedPort()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nserver=239.9.9.9\r\nport=5301\r\n");
+        Tmainform *w = env.start();
+        QCOMPARE(w->client->localPort(), 5301);
+        QVERIFY(w->windowTitle().endsWith(QLatin1String("239.9.9.9:5301")));
+        Formunits->show();
+        Formunits->ui->portedit->setText("5302");
+        Formunits->ui->BitBtn1->click();
+        QCOMPARE(w->client->localPort(), 5302);
+        QVERIFY(w->client->isActive());
+        QVERIFY(w->windowTitle().endsWith(QLatin1String("239.9.9.9:5302")));
+
+        QUdpSocket sender;
+        const QByteArray datagram = "12345 8 10 90 12.5 60 1013.2 1.2 0 0 0 0 21 45";
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (sender.writeDatagram(datagram, QHostAddress("239.9.9.9"), 5302), w->dataStatus.hasRecord()), 5000);
+        QCOMPARE(w->live.liveTemp, 12.5);
+
+        // A bookmark's port stays through an OK that changed nothing on page Multicast.
+        Formunits->ui->SpinEditport2->setValue(5303);
+        w->ui->Button3->click();
+        QCOMPARE(w->client->localPort(), 5303);
+        Formunits->show();
+        Formunits->ui->BitBtn1->click();
+        QCOMPARE(w->client->localPort(), 5303);
+        Formunits->show();
+        Formunits->ui->serveredit->setText("239.9.9.10");
+        Formunits->ui->BitBtn1->click();
+        QCOMPARE(w->client->multicastGroup(), QStringLiteral("239.9.9.10"));
+        QCOMPARE(w->client->localPort(), 5302);
+
+        // Back from the internet to multicast: OK starts the listener again.
+        Formunits->ui->CheckBoxinternet->setChecked(true);
+        w->hide();
+        w->show();
+        QVERIFY(!w->client->isActive());
+        Formunits->show();
+        Formunits->ui->CheckBoxinternet->setChecked(false);
+        Formunits->ui->BitBtn1->click();
+        QVERIFY(w->client->isActive());
+        QCOMPARE(w->client->localPort(), 5302);
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
     void init() { REQUIRE_ISOLATED_NETWORK(); }
 
     void okWritesBackWhatLoadingRead()
@@ -218,9 +371,9 @@ private slots:
         inches.baroCaption = "Barometer (in. *10)";
         inches.baroText = "29.920 in.";
         UnitLayout userEnds = faren;
-        userEnds.indoorFrom = 5; // the ticked Use boxes keep their ends
-        userEnds.tempTo = 45;
-        userEnds.trendTo = 40;   // the stored graph range set it at loading
+        userEnds.indoorFrom = 41; // the ticked Use boxes' ends, 5 and 45 °C in °F
+        userEnds.tempTo = 113;
+        userEnds.trendTo = 113;   // the outdoor limit holds the trend's end too
 
         QTest::newRow("km/h -> mph") << metric << QStringList{"windinmph"} << 25.0 << mph;
         QTest::newRow("mph -> km/h") << QByteArray(metric).replace("wind=kmh", "wind=mph")
@@ -235,7 +388,7 @@ private slots:
             << QStringList{"windinmph tempinfaren baroininches rainininches",
                            "windinkmh tempincelsius baroinhpa raininmm"}
             << 25.0 << warmMetric;
-        QTest::newRow("C -> F keeps the ends of ticked Use boxes")
+        QTest::newRow("C -> F converts the ends of ticked Use boxes")
             << metric + "[Indoor guage min]\r\nuser value=5\r\nuser value use=yes\r\n"
                         "[Temp guage max]\r\nuser value=45\r\nuser value use=yes\r\n"
             << QStringList{"tempinfaren"} << 25.0 << userEnds;

@@ -221,7 +221,7 @@ private slots:
         QCOMPARE(w->ColorDialogheadings.color, QColor(255, 255, 255));
         QCOMPARE(w->ui->gustdial->valueUnit(), QStringLiteral("Current"));
         QCOMPARE(w->ui->averagedial->valueUnit(), QStringLiteral("Average"));
-        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 Waiting for data from 231.31.31.31:333"));
         QVERIFY(env.errors.messages.isEmpty());
     }
 

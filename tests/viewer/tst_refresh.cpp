@@ -7,6 +7,9 @@
 #include "viewertestenv.h"
 
 #include <QPainter>
+#include <QSignalSpy>
+#include "platform/httpclient.h"
+#include <cmath>
 
 class TestRefresh : public QObject
 {
@@ -30,7 +33,26 @@ private:
         w->live.liveMaxTemp = 15;
         w->live.liveMinTemp = 5;
         w->ui->time->setText("12:34:56   5 Jun");
+        // As if a record had brought them.
+        w->dataStatus.recordArrived(QDateTime::currentDateTime());
         return w;
+    }
+
+    // A valid record: temperature (field 4), humidity (5), average wind (1),
+    // rain today (7); the rest 0, the month (36) June.
+    static QString record(const QByteArray &temp, const QByteArray &humidity, const QByteArray &wind,
+                          const QByteArray &rain)
+    {
+        QList<QByteArray> f(40, "0");
+        f[0] = "12345";
+        f[1] = wind;
+        f[2] = wind;
+        f[4] = temp;
+        f[5] = humidity;
+        f[6] = "1013";
+        f[7] = rain;
+        f[36] = "6";
+        return QString::fromLatin1(f.join(' '));
     }
 
 private slots:
@@ -407,7 +429,7 @@ private slots:
         const QString summary = QStringLiteral("  E,10.0,12.5 \u00B0C,1.2 mm");
         QCOMPARE(w->applicationTitle, summary + " 12:34:56   5 Jun");
         QCOMPARE(w->FormTrayIcon1->hint(), summary);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + w->applicationTitle);
         QCOMPARE(w->ui->gustdial->toolTip(), QStringLiteral("Max gust =20.0"));
         QCOMPARE(w->ui->temperaturedial->toolTip(), QStringLiteral("Max= 15.0 Min= 5.0"));
         w->hide();
@@ -415,23 +437,21 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + w->applicationTitle);
     }
 
-    // The title is carried to the desktop as the display name at every tick,
-    // and a caption that took the title while hidden follows the gauges once
-    // the window is back instead of keeping the values of the moment it left.
+    // The main window's caption (and so its task bar entry) carries the
+    // title at every tick, shown or hidden; no other window's does: the
+    // application's display name, which the desktop joins to every caption,
+    // stays the program's name.
     void titleFollowsTheTicks_data()
     {
         QTest::addColumn<bool>("hiddenFirst");
-        QTest::addColumn<QString>("captionAfterRestore");
-        QTest::newRow("never hidden: caption stays, display name carries the title")
-            << false << "Skyglass vers 9.4";
-        QTest::newRow("restored from hiding: caption follows")
-            << true << "Skyglass vers 9.4 NNW,30.0,18.0 \u00B0C,4.0 mm 13:00:00   5 Jun";
+        QTest::newRow("never hidden") << false;
+        QTest::newRow("restored from hiding") << true;
     }
     void titleFollowsTheTicks()
     {
         REQUIRE_ISOLATED_NETWORK();
         QFETCH(bool, hiddenFirst);
-        QFETCH(QString, captionAfterRestore);
+        const QString displayName = QGuiApplication::applicationDisplayName();
         ViewerTestEnv env;
         Tmainform *w = startWith(env, "");
         if (hiddenFirst) {
@@ -439,6 +459,7 @@ private slots:
             w->Timer1Timer();
             w->show();
         }
+        Formunits->show();
         w->live.liveGustSpeed = 30;
         w->live.liveTemp = 18;
         w->live.liveDirection = 340;
@@ -447,8 +468,129 @@ private slots:
         w->Timer1Timer();
         const QString title = QStringLiteral("NNW,30.0,18.0 \u00B0C,4.0 mm 13:00:00   5 Jun");
         QCOMPARE(w->applicationTitle, title);
-        QCOMPARE(QGuiApplication::applicationDisplayName(), title);
-        QCOMPARE(w->windowTitle(), captionAfterRestore);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + title);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), displayName);
+        for (QWindow *other : QGuiApplication::topLevelWindows())
+            if (other != w->windowHandle())
+                QVERIFY2(!other->title().contains(QLatin1String("NNW")), qPrintable(other->title()));
+        QVERIFY(!Formunits->windowTitle().contains(QLatin1String("NNW")));
+    }
+
+    // Until the first record nothing reads like a measurement, no range is
+    // widened for zeros, and the title, tray and LED say what is awaited
+    // and from where.
+    void waitingForTheFirstRecord_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("multicast, defaults") << QByteArray() << "231.31.31.31:333";
+        QTest::newRow("multicast, own group and port")
+            << QByteArray("[New units]\r\nserver=239.1.2.3\r\nport=5001\r\n") << "239.1.2.3:5001";
+        QTest::newRow("record file") << QByteArray("[clientrawfile]\r\nuse=yes\r\nlocation=/nowhere/clientraw.txt\r\n")
+                                     << "/nowhere/clientraw.txt";
+        QTest::newRow("download")
+            << QByteArray("[New units]\r\nuse http?=yes\r\ninternet url=http://127.0.0.1:9/clientraw.txt\r\n")
+            << "http://127.0.0.1:9/clientraw.txt";
+    }
+    void waitingForTheFirstRecord()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, source);
+        ViewerTestEnv env;
+        env.writeSettings(settings);
+        Tmainform *w = env.start();
+        const QString displayName = QGuiApplication::applicationDisplayName();
+        for (int tick = 0; tick < 2; ++tick) {
+            Ui::Tmainform *m = w->ui;
+            for (QLabel *l : {m->Label3, m->Label1, m->direction_disp, m->Labelrainrate})
+                QCOMPARE(l->text(), QStringLiteral("---"));
+            for (Gauge *g : std::initializer_list<Gauge *>{m->gustdial, m->averagedial, m->temperaturedial,
+                                                            m->heatindexdial, m->humiditydial, m->barometerdial,
+                                                            m->dewpointdial, m->indoortempdial, m->raintoday})
+                QVERIFY2(std::isnan(g->value()), qPrintable(g->objectName()));
+            QCOMPARE(m->humiditydial->valueUnit(), QStringLiteral("%"));
+            QCOMPARE(m->dewpointdial->valueFrom(), -20.0);
+            QCOMPARE(m->dewpointdial->valueTo(), 35.0);
+            QCOMPARE(m->indoortempdial->valueFrom(), -20.0);
+            const QString waiting = QStringLiteral("Waiting for data from ") + source;
+            QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + waiting);
+            QCOMPARE(w->FormTrayIcon1->hint(), waiting);
+            QCOMPARE(m->datainled->caption(), QStringLiteral("Waiting for data"));
+            QCOMPARE(m->datainled->toolTip(), waiting);
+            TrayPicture none;
+            none.text = QStringLiteral("--");
+            QCOMPARE(w->trayBitmap, drawTrayPicture(none));
+            QCOMPARE(QGuiApplication::applicationDisplayName(), displayName);
+            if (tick == 0) {
+                QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+                w->Timer1Timer();
+                if (!w->Timer1->isActive())
+                    QVERIFY(done.wait(5000));
+            }
+        }
+    }
+
+    // Once records come the LED says when the last one did, and plainly that
+    // they stopped when none came for a minute.
+    void ledCaptionFollowsTheRecords()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *w = env.start();
+        w->update(record("12.5", "80", "10", "1.2"));
+        const QString at = w->dataStatus.lastRecord().time().toString("HH:mm:ss");
+        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("Last data ") + at);
+        w->Timer1Timer();
+        QCOMPARE(w->ui->Label3->text(), QStringLiteral("10.0 kts"));
+        QCOMPARE(w->ui->temperaturedial->value(), 12.5);
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,10.0,12.5 \u00B0C,1.2 mm")));
+        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("Last data ") + at);
+
+        const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-61);
+        w->dataStatus.recordArrived(longAgo);
+        w->Timer1Timer();
+        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("No data since ") + longAgo.time().toString("HH:mm"));
+        w->update(record("12.5", "80", "10", "1.2"));
+        QVERIFY(w->ui->datainled->caption().startsWith(QStringLiteral("Last data ")));
+    }
+
+    // A dial is given one value per record, the one it shows, so right after
+    // the reset its markers sit on that value; the rain bar's markers are
+    // reset with the others.
+    void markersAfterTheResetFollowWhatIsShown_data()
+    {
+        QTest::addColumn<QString>("temp");
+        QTest::addColumn<QString>("humidity");
+        QTest::addColumn<QString>("wind");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("windchill") << "5" << "60" << "20" << "Windchill";
+        QTest::newRow("heat index") << "32" << "70" << "5" << "Heat index";
+    }
+    void markersAfterTheResetFollowWhatIsShown()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        QFETCH(QString, temp);
+        QFETCH(QString, humidity);
+        QFETCH(QString, wind);
+        QFETCH(QString, label);
+        ViewerTestEnv env;
+        Tmainform *w = env.start();
+        Ui::Tmainform *m = w->ui;
+        const QByteArray t = temp.toLatin1(), h = humidity.toLatin1(), v = wind.toLatin1();
+        w->update(record(t, h, v, "3.0"));
+        w->Timer1Timer();
+        w->update(record(t, h, v, "6.0"));
+        w->Timer1Timer();
+        m->Button7->click();
+        w->update(record(t, h, v, "7.5"));
+        w->Timer1Timer();
+        QCOMPARE(m->Label30->text(), label);
+        QCOMPARE(m->heatindexdial->maxMarker(), m->heatindexdial->value());
+        QCOMPARE(m->heatindexdial->minMarker(), m->heatindexdial->value());
+        QCOMPARE(m->raintoday->value(), 7.5);
+        QCOMPARE(m->raintoday->minMarker(), 7.5);
+        QCOMPARE(m->raintoday->maxMarker(), 7.5);
     }
 
     void beaufortKeepsTheOldTexts()

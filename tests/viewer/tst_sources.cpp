@@ -148,6 +148,57 @@ private slots:
         QCOMPARE(readFile(copy), record("two"));
     }
 
+    // A copy or a download that cannot be written (a full disk; here a
+    // folder where the file goes) is said once, not at every tick, and said
+    // again only after a write has succeeded in between.
+    void unwritableCopyIsReportedOnce_data()
+    {
+        QTest::addColumn<bool>("download");
+        QTest::newRow("local copy of the record file") << false;
+        QTest::newRow("downloaded record") << true;
+    }
+    void unwritableCopyIsReportedOnce()
+    {
+        QFETCH(bool, download);
+        ViewerTestEnv env;
+        HttpFixture server;
+        server.body = record("fresh") + "\r\n";
+        const QString dir = env.program.path() + "/";
+        const QString target = dir + (download ? "skyglassrawdata.txt" : "clientraw.txt");
+        writeFile(dir + "live.txt", record("fresh") + "\r\n");
+        if (download)
+            env.writeSettings("[New units]\r\nuse http?=yes\r\ninternet url=" + server.url().toUtf8() + "\r\n");
+        else
+            env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + (dir + "live.txt").toUtf8()
+                              + "\r\n");
+        Tmainform *w = env.start();
+        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+        auto tick = [&] {
+            const int before = done.size();
+            w->Timer1Timer();
+            if (download)
+                QTRY_VERIFY(done.size() > before);
+            QCoreApplication::processEvents();
+        };
+        QVERIFY(QDir().mkpath(target));
+        for (int i = 0; i < 3; ++i)
+            tick();
+        QTRY_COMPARE(env.errors.messages.size(), 1);
+        QVERIFY2(env.errors.messages.first().contains(target), qPrintable(env.errors.messages.first()));
+
+        QVERIFY(QDir(target).removeRecursively());
+        tick();
+        QCOMPARE(readFile(target), record("fresh") + "\r\n");
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("fresh"));
+        QFile::remove(target);
+        QVERIFY(QDir().mkpath(target));
+        tick();
+        tick();
+        QTRY_COMPARE(env.errors.messages.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(env.errors.messages.size(), 2);
+    }
+
     // Record paths that name something other than a plain file count as
     // missing: a FIFO would block the window in open(), a device never ends.
     void recordFileThatIsNoPlainFile_data()

@@ -2,6 +2,7 @@
 #include "platform/designfont.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
+#include "platform/multicastreceiver.h"
 #include "viewertestenv.h"
 
 #include <QCheckBox>
@@ -86,6 +87,45 @@ private slots:
         desktopStyle = QApplication::style()->name();
     }
     void init() { REQUIRE_ISOLATED_NETWORK(); }
+
+    // A window larger than the screen (here the offscreen screen of 800 x
+    // 600, as a scaled desktop on a small screen has it) keeps its title bar
+    // and tool bar on the screen.
+    void mainWindowLargerThanTheScreenKeepsItsTopOnIt()
+    {
+        ViewerTestEnv env;
+        Tmainform *w = env.start();
+        const QRect avail = w->screen()->availableGeometry();
+        QVERIFY2(w->width() > avail.width() || w->height() > avail.height(), "the screen is not smaller");
+        QVERIFY2(avail.contains(w->frameGeometry().topLeft()),
+                 qPrintable(QStringLiteral("placed at %1,%2 on %3 x %4")
+                                .arg(w->frameGeometry().x())
+                                .arg(w->frameGeometry().y())
+                                .arg(avail.width())
+                                .arg(avail.height())));
+        QVERIFY(avail.contains(w->ui->ToolBar1->mapTo(w, QPoint(0, 0)) + w->geometry().topLeft()));
+    }
+
+    // The port error's command stays on a line of its own that does not
+    // wrap (a path breaks at each "/"), so a copied command holds no break.
+    void portErrorKeepsItsCommandWhole()
+    {
+        const QString message = MulticastReceiver::bindFailureMessage(333, QStringLiteral("Permission denied"));
+        QString command;
+        for (const QString &line : message.split('\n'))
+            if (line.contains(QLatin1String("setcap")))
+                command = line;
+        QVERIFY(command.startsWith(QLatin1String("  sudo setcap")));
+        MessageBoxErrorHandler handler;
+        whileOpen([&] { handler.showError(message); }, [&](QWidget *box) {
+            auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            QVERIFY(label);
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(command),
+                     qPrintable(QStringLiteral("label %1 px, command %2 px")
+                                    .arg(label->width())
+                                    .arg(label->fontMetrics().horizontalAdvance(command))));
+        });
+    }
     void cleanup()
     {
         QApplication::setFont(desktopFont);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Whether records are coming in, for the captions that tell the user so:
+// none yet (with where the viewer waits for them), when the last one came,
+// or that they have stopped. Until the first record there is nothing to
+// show, and the window shows no numbers rather than zeros.
+class DataStatus
+{
+public:
+    // No record for this long means the station, or the way to it, has stopped.
+    static constexpr qint64 staleAfterMs = 60 * 1000;
+
+    void recordArrived(const QDateTime &at) { m_last = at; }
+    bool hasRecord() const { return m_last.isValid(); }
+    QDateTime lastRecord() const { return m_last; }
+    bool stale(const QDateTime &now) const { return hasRecord() && m_last.msecsTo(now) >= staleAfterMs; }
+
+    // The data LED's caption, short enough for its place: "Waiting for
+    // data", "Last data 12:34:56" or "No data since 12:34".
+    QString ledCaption(const QDateTime &now) const;
+
+private:
+    QDateTime m_last;
+};
+
+// "Waiting for data from " and where from: a multicast group and port, a
+// record file or an address.
+QString waitingText(const QString &source);
+// A multicast source as the user typed it on page Multicast: "231.31.31.31:333".
+QString multicastSourceText(const QString &group, int port);

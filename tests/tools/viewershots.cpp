@@ -1,0 +1,143 @@
+// Pictures of the live viewer's states for looking at: the main window
+// waiting for its first record, the settings window on page Multicast with
+// a new port, the main window once records come on that port after OK, and
+// the port error box. Not a test; run it inside a private network namespace
+// (it listens and sends multicast) under Xvfb or offscreen.
+//
+//   viewershots [--font-pt N] [--dark] OUT-PREFIX
+//
+// writes OUT-PREFIX-waiting.png, -settings.png, -after-ok.png, -stopped.png
+// and -error.png.
+// With no window manager there is no title bar, so each picture gets a
+// strip on top with the window's caption as the desktop would show it.
+#include "desktoplook.h"
+#include "formunits.h"
+#include "mainform.h"
+#include "platform/apperror.h"
+#include "platform/folders.h"
+#include "platform/multicastreceiver.h"
+#include "ui_formunits.h"
+#include "ui_mainform.h"
+#include "viewerstate.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
+#include <cstdio>
+
+namespace {
+
+void save(QWidget *w, const QString &path)
+{
+    QApplication::processEvents();
+    const QPixmap body = w->grab();
+    const int strip = 26;
+    QImage picture(body.width(), body.height() + strip, QImage::Format_RGB32);
+    picture.fill(QColor(60, 63, 70));
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(8, 0, body.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+    p.drawPixmap(0, strip, body);
+    p.end();
+    if (!picture.save(path))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    else
+        std::printf("%s  [%s]\n", qPrintable(path), qPrintable(w->windowTitle()));
+}
+
+void wait(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    DesktopLook look;
+    if (!look.parse(app.arguments().mid(1))) {
+        std::fprintf(stderr, "usage: viewershots [--font-pt N] [--dark] OUT-PREFIX\n");
+        return 2;
+    }
+    look.apply();
+    const QString out = look.out;
+    QTemporaryDir config, program;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    setExecutableFolderOverride(program.path());
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setApplicationName(QStringLiteral("Cirrova Skyglass"));
+
+    Tmainform window;
+    window.show();
+    wait(600);
+    window.Timer1Timer();
+    save(&window, out + QStringLiteral("-waiting.png"));
+
+    Formunits->show();
+    Ui::TFormunits *u = Formunits->ui;
+    for (int page = 0; page < u->PageControl1->count(); ++page)
+        if (u->PageControl1->widget(page)->isAncestorOf(u->portedit))
+            u->PageControl1->setCurrentIndex(page);
+    u->portedit->setText(QStringLiteral("5302"));
+    wait(200);
+    save(Formunits, out + QStringLiteral("-settings.png"));
+    u->BitBtn1->click();
+
+    // A station sending to the new port.
+    QUdpSocket station;
+    QList<QByteArray> f(60, "0");
+    f[0] = "12345";
+    f[1] = "8.4";
+    f[2] = "12.1";
+    f[3] = "250";
+    f[4] = "14.3";
+    f[5] = "71";
+    f[6] = "1016.8";
+    f[7] = "2.4";
+    f[12] = "21.2";
+    f[13] = "45";
+    f[29] = "9";
+    f[30] = "41";
+    f[31] = "7";
+    f[32] = "Hilltop";
+    f[35] = "13";
+    f[36] = "12";
+    const QByteArray record = f.join(' ');
+    QTimer sender;
+    QObject::connect(&sender, &QTimer::timeout, [&] {
+        station.writeDatagram(record, QHostAddress(QStringLiteral("231.31.31.31")), 5302);
+    });
+    sender.start(300);
+    for (int i = 0; i < 50 && !window.dataStatus.hasRecord(); ++i)
+        wait(100);
+    window.Timer1Timer();
+    wait(1500);
+    save(&window, out + QStringLiteral("-after-ok.png"));
+
+    // The station stops: after a minute the LED says so.
+    sender.stop();
+    wait(400);
+    window.dataStatus.recordArrived(QDateTime::currentDateTime().addSecs(-61));
+    window.Timer1Timer();
+    save(&window, out + QStringLiteral("-stopped.png"));
+
+    QTimer::singleShot(500, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            save(box, out + QStringLiteral("-error.png"));
+            box->close();
+        }
+    });
+    MessageBoxErrorHandler handler;
+    handler.showError(MulticastReceiver::bindFailureMessage(333, QStringLiteral("Permission denied")));
+    return 0;
+}
