@@ -9,7 +9,8 @@
 // the layout was saved), -scroll.png and -scroll-far.png (a label far
 // beyond the window, with the scroll bars, then scrolled to it), and
 // -empty-picture.png (a new user's pictures as empty frames, one with its
-// menu open). The messages the screen showed are printed.
+// menu open), -web-menu.png (a right click on the web panel's page opens the
+// screen's menu). The messages the screen showed are printed.
 #include "customscreen/formcustom2.h"
 #include "desktoplook.h"
 #include "platform/apperror.h"
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest>
 #include <cstdio>
 
 namespace {
@@ -184,6 +186,45 @@ int main(int argc, char **argv)
         std::printf("stored: last image1 width=%d height=%d\n",
                     ini.readInteger(QStringLiteral("custom viewclient"), QStringLiteral("last image1 width"), -1),
                     ini.readInteger(QStringLiteral("custom viewclient"), QStringLiteral("last image1 height"), -1));
+        viewerIni = nullptr;
+    }
+    // A right click on the page in the web panel.
+    {
+        QTemporaryDir dir;
+        IniFile ini(dir.path() + QStringLiteral("/crvviewer.ini"));
+        viewerIni = &ini;
+        customFolder = dir.path() + QStringLiteral("/");
+        dataFolder = dir.path() + QStringLiteral("/");
+        const QString page = dir.path() + QStringLiteral("/page.html");
+        QFile f(page);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("<html><body style='background:#dde'><h1>Station page</h1><p>A page on disk.</p></body></html>");
+        f.close();
+        set(QStringLiteral("last view web"), page);
+        set(QStringLiteral("web vis"), QStringLiteral("yes"));
+        set(QStringLiteral("last web left"), QStringLiteral("40"));
+        set(QStringLiteral("last web top"), QStringLiteral("40"));
+        set(QStringLiteral("last web width"), QStringLiteral("420"));
+        set(QStringLiteral("last web height"), QStringLiteral("300"));
+        set(QStringLiteral("last window width"), QStringLiteral("700"));
+        set(QStringLiteral("last window height"), QStringLiteral("500"));
+        TFormcustom2 screen;
+        screen.show();
+        settle(4000);
+        QWidget *target = nullptr;
+        for (QWidget *c : screen.ui->Web->findChildren<QWidget *>())
+            if (QByteArray(c->metaObject()->className()) == "QWebEngineView")
+                target = c->focusProxy() ? c->focusProxy() : c;
+        if (!target) {
+            std::fprintf(stderr, "no page view found\n");
+        } else {
+            QTest::mouseClick(target, Qt::RightButton, {}, QPoint(100, 100));
+            settle(1500);
+            std::printf("screen menu shown: %s\n", screen.PopupMenuweb->isVisible() ? "yes" : "no");
+            grab(&screen, out + QStringLiteral("-web-menu.png"));
+            screen.PopupMenuweb->hide();
+        }
+        screen.close();
         viewerIni = nullptr;
     }
     setErrorHandler(nullptr);
