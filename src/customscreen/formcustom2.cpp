@@ -1,5 +1,6 @@
 #include "formcustom2.h"
 
+#include "customscreen/clocktext.h"
 #include "customscreen/customstate.h"
 #include "customscreen/fonttext.h"
 #include "customscreen/taglist.h"
@@ -9,21 +10,27 @@
 #include "platform/colours.h"
 #include "platform/designfont.h"
 #include "platform/dialogs.h"
+#include "platform/folders.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"
 #include "platform/picturebox.h"
 #include "platform/pictureloader.h"
+#include "platform/screenfit.h"
 #include "platform/webview.h"
 #include "ui_formcustom2.h"
 #include "viewerstate.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QLocale>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QMenu>
@@ -90,6 +97,10 @@ TFormcustom2::TFormcustom2(QWidget *parent)
         w->setContextMenuPolicy(Qt::PreventContextMenu);
         w->installEventFilter(this);
     }
+    // The scrolled area grows with whatever is shown on it.
+    for (QWidget *w : {static_cast<QWidget *>(ui->Imageback), static_cast<QWidget *>(ui->clock), ui->Web})
+        w->installEventFilter(this);
+    ui->ListBoxtags->installEventFilter(this);
     // Labels but 24 size themselves to their captions, the design's too.
     for (int n = 1; n <= tagSlotCount; ++n)
         if (n != 24) {
@@ -103,6 +114,17 @@ TFormcustom2::TFormcustom2(QWidget *parent)
         labelFonts[n - 1] = FontDescription::windowFont();
     labelFonts[23].name = QStringLiteral("Arial");
     labelFonts[23].colour = 65535;
+    applyFont(24, labelFonts[23]);
+    if (auto *shadow = qobject_cast<ShadowLabel *>(tagLabel(24))) {
+        shadow->setShadowColour(colorFromInt(10268080));
+        shadow->setShadowOffset(3);
+    }
+    // A picture without a file keeps its design size as an empty frame, so
+    // that its menu, the only way to load one, can be reached.
+    for (int n = 1; n <= 4; ++n) {
+        m_pictureDesignSize[n - 1] = picture(n)->size();
+        picture(n)->setFramedWhenEmpty(true);
+    }
     ColorDialogback = ui->canvas->palette().color(QPalette::Window);
 
     // The picker's list is the station program's vocabulary, shown as text.
@@ -347,27 +369,17 @@ void TFormcustom2::setBorderSizeable(bool on)
     }
 }
 
+// A stored rectangle lands on a screen, at most as large as its free area:
+// the fixed frame shows no scroll bars, so all of it must be in reach.
 void TFormcustom2::setWindowBounds(int left, int top, int w, int h)
 {
-    w = qMax(1, w);
-    h = qMax(1, h);
+    const QRect wanted(ScreenFit::boundedPosition(QPoint(left, top)), ScreenFit::boundedSize(QSize(w, h)));
+    const QRect r = ScreenFit::fitWindow(wanted);
     if (!m_sizeable)
-        setFixedSize(w, h);
+        setFixedSize(r.size());
     else
-        resize(w, h);
-    move(left, top);
-}
-
-// A rectangle stored on a screen that is gone would open the window where
-// no one sees it.
-void TFormcustom2::placeOnScreen()
-{
-    const QRect wanted(pos(), size());
-    for (QScreen *s : QGuiApplication::screens())
-        if (s->availableGeometry().intersects(wanted))
-            return;
-    if (QScreen *primary = QGuiApplication::primaryScreen())
-        move(primary->availableGeometry().topLeft());
+        resize(r.size());
+    move(r.topLeft());
 }
 
 void TFormcustom2::applyWebVisibility()
@@ -382,8 +394,10 @@ void TFormcustom2::applyWebVisibility()
 
 void TFormcustom2::FormCreate()
 {
-    // 1. The station program looks for this marker.
-    ensureMarker(customFolder, QString::fromLatin1(creationMarkerName));
+    // 1. The station program looks for this marker. It and the graph files
+    // of step 10 are extras of the screen: without them the layout and the
+    // tags still load.
+    reportAndGoOn([] { ensureMarker(customFolder, QString::fromLatin1(creationMarkerName)); });
     // 2.
     screenId = QStringLiteral("client");
     imageReloadCount = 0;
@@ -407,6 +421,7 @@ void TFormcustom2::FormCreate()
     // 6. Background picture.
     {
         const QString name = viewerIni->readString(customScreenSection(), key("custom background"));
+        OpenDialog4.FileName = name;
         if (isExistingFile(name))
             loadPictureQuietly(ui->Imageback, name);
     }
@@ -415,25 +430,29 @@ void TFormcustom2::FormCreate()
         const QString w = read(key("last background width"));
         if (!w.isEmpty()) {
             ui->Imageback->setAutoSize(false);
-            ui->Imageback->setWidth(strToInt(w));
+            ui->Imageback->setWidth(ScreenFit::boundedSize(QSize(strToInt(w), 0)).width());
         }
         const QString h = read(key("last background height"));
         if (!h.isEmpty())
-            ui->Imageback->setHeight(strToInt(h));
+            ui->Imageback->setHeight(ScreenFit::boundedSize(QSize(0, strToInt(h))).height());
     }
     // 8. Hints are always on for Qt widgets.
     // 9.
     webAddress = read(key("last view web"));
+    if (isExistingFile(webAddress))
+        OpenDialog1.FileName = webAddress;
     // 10.
-    createDefaultGraphFiles(dataFolder);
+    reportAndGoOn([] { createDefaultGraphFiles(dataFolder); });
     // 11. Label positions.
     for (int n = 1; n <= tagSlotCount; ++n) {
         QLabel *l = tagLabel(n);
-        l->move(readIntegerInto(QStringLiteral("last custtag%1 left").arg(n), l->x()), l->y());
-        l->move(l->x(), readIntegerInto(QStringLiteral("last custtag%1 top").arg(n), l->y()));
+        const int left = readIntegerInto(QStringLiteral("last custtag%1 left").arg(n), l->x());
+        const int top = readIntegerInto(QStringLiteral("last custtag%1 top").arg(n), l->y());
+        l->move(ScreenFit::boundedPosition(QPoint(left, top)));
         if (n == 24) {
-            l->resize(qMax(0, readIntegerInto(key("last custtag24 width"), l->width())), l->height());
-            l->resize(l->width(), qMax(0, readIntegerInto(key("last custtag24 height"), l->height())));
+            const int w = readIntegerInto(key("last custtag24 width"), l->width());
+            const int h = readIntegerInto(key("last custtag24 height"), l->height());
+            l->resize(ScreenFit::boundedSize(QSize(w, h)));
         }
     }
     // 12. Clock font.
@@ -466,8 +485,11 @@ void TFormcustom2::FormCreate()
     for (int n = 1; n <= 4; ++n)
         picture(n)->setVisible(showsWhen(read(QStringLiteral("image%1 vis").arg(n))));
     // 17. Web panel size.
-    ui->Web->resize(qMax(0, readIntegerInto(key("last web width"), ui->Web->width())), ui->Web->height());
-    ui->Web->resize(ui->Web->width(), qMax(0, readIntegerInto(key("last web height"), ui->Web->height())));
+    {
+        const int w = readIntegerInto(key("last web width"), ui->Web->width());
+        const int h = readIntegerInto(key("last web height"), ui->Web->height());
+        ui->Web->resize(ScreenFit::boundedSize(QSize(w, h)));
+    }
     // 18.
     applyWebVisibility();
     // 19.
@@ -501,25 +523,29 @@ void TFormcustom2::FormCreate()
         const int l = readIntegerInto(key("last window left"), x());
         const int t = readIntegerInto(key("last window top"), y());
         setWindowBounds(l, t, w, h);
-        placeOnScreen();
     }
     // 23. Positions.
     for (int n = 1; n <= 4; ++n) {
         PictureBox *p = picture(n);
-        p->setLeft(readIntegerInto(QStringLiteral("last image%1 left").arg(n), p->x()));
-        p->setTop(readIntegerInto(QStringLiteral("last image%1 top").arg(n), p->y()));
+        const int left = readIntegerInto(QStringLiteral("last image%1 left").arg(n), p->x());
+        const int top = readIntegerInto(QStringLiteral("last image%1 top").arg(n), p->y());
+        const QPoint at = ScreenFit::boundedPosition(QPoint(left, top));
+        p->setBounds(at.x(), at.y(), p->width(), p->height());
     }
-    ui->Web->move(readIntegerInto(key("last web left"), ui->Web->x()), ui->Web->y());
-    ui->Web->move(ui->Web->x(), readIntegerInto(key("last web top"), ui->Web->y()));
+    {
+        const int left = readIntegerInto(key("last web left"), ui->Web->x());
+        const int top = readIntegerInto(key("last web top"), ui->Web->y());
+        ui->Web->move(ScreenFit::boundedPosition(QPoint(left, top)));
+    }
     ui->Button1->move(ui->Web->pos());
     // 24. Clock.
     {
-        QRect r = ui->clock->geometry();
-        r.moveLeft(readIntegerInto(key("last clock left"), r.x()));
-        r.moveTop(readIntegerInto(key("last clock top"), r.y()));
-        r.setWidth(qMax(0, readIntegerInto(key("last clock width"), r.width())));
-        r.setHeight(qMax(0, readIntegerInto(key("last clock height"), r.height())));
-        ui->clock->setGeometry(r);
+        const QRect r = ui->clock->geometry();
+        const int left = readIntegerInto(key("last clock left"), r.x());
+        const int top = readIntegerInto(key("last clock top"), r.y());
+        const int w = readIntegerInto(key("last clock width"), r.width());
+        const int h = readIntegerInto(key("last clock height"), r.height());
+        ui->clock->setGeometry(QRect(ScreenFit::boundedPosition(QPoint(left, top)), ScreenFit::boundedSize(QSize(w, h))));
     }
     // 25. Picture sizes.
     for (int n = 1; n <= 4; ++n)
@@ -527,9 +553,19 @@ void TFormcustom2::FormCreate()
             picture(n)->setAutoSize(false);
     for (int n = 1; n <= 4; ++n) {
         PictureBox *p = picture(n);
-        p->setWidth(readIntegerInto(QStringLiteral("last image%1 width").arg(n), p->width()));
-        p->setHeight(readIntegerInto(QStringLiteral("last image%1 height").arg(n), p->height()));
+        const int w = readIntegerInto(QStringLiteral("last image%1 width").arg(n), p->width());
+        const int h = readIntegerInto(QStringLiteral("last image%1 height").arg(n), p->height());
+        const QSize size = ScreenFit::boundedSize(QSize(w, h));
+        p->setBounds(p->x(), p->y(), size.width(), size.height());
+        // Without a picture the control is its empty frame at its design
+        // size; the 0 x 0 an earlier close may have stored counts as none.
+        if (p->picture().isNull() && (p->autoSize() || p->width() == 0 || p->height() == 0)) {
+            p->setAutoSize(false);
+            p->setBounds(p->x(), p->y(), m_pictureDesignSize[n - 1].width(), m_pictureDesignSize[n - 1].height());
+        }
     }
+    // Everything the layout save writes back has now been loaded.
+    m_layoutLoaded = true;
     // 26. Web auto-load.
     bool autoLoad = false;
     {
@@ -537,16 +573,26 @@ void TFormcustom2::FormCreate()
         autoLoad = v.isEmpty() || isYes(v);
         (autoLoad ? Yes2 : No2)->setChecked(true);
     }
-    // 27, 28.
+    // 27, 28. The refresh reports its own failure and goes on.
     Button1Click();
     Timer2Timer();
-    // 29.
+    // 29. An address that opens nothing (a Windows path) is reported; the
+    // screen is there all the same.
     if (!webAddress.isEmpty() && autoLoad)
-        navigateWeb(webAddress);
+        reportAndGoOn([this] { navigateWeb(webAddress); });
     // 30.
     Timer2->stop();
     Timer3->start();
-    m_creationComplete = true;
+    updateCanvasExtent();
+}
+
+void TFormcustom2::reportAndGoOn(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const AppError &e) {
+        reportError(e.message());
+    }
 }
 
 void TFormcustom2::showEvent(QShowEvent *event)
@@ -592,13 +638,13 @@ void TFormcustom2::FormClose()
     Timer3->stop();
     // A creation that stopped early left design values in place of the
     // stored ones: saving them would overwrite the user's layout.
-    if (m_creationComplete)
+    if (m_layoutLoaded)
         BitBtn1Click();
 }
 
 void TFormcustom2::Savesettingsnow1Click()
 {
-    if (!m_creationComplete) {
+    if (!m_layoutLoaded) {
         dialogs().message(this, QStringLiteral("The layout was not fully loaded, so it was not saved."));
         return;
     }
@@ -648,10 +694,9 @@ void TFormcustom2::Button1Click()
 
 void TFormcustom2::Timer2Timer()
 {
-    // The desktop's long time format, without the zone the system format adds.
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    ui->clock->setText(QTime::currentTime().toString(format.trimmed()));
+    // The desktop's locale (the program sets no other default).
+    const QLocale locale;
+    ui->clock->setText(locale.toString(QTime::currentTime(), timeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat))));
     ui->clock->adjustSize();
 }
 
@@ -675,8 +720,18 @@ void TFormcustom2::customnow()
                 loadPictureQuietly(picture(n), name);
         }
     }
-    exchangeTags(customFolder, tagSlots, [this](int n, const QString &caption) { setCaption(n, caption); },
-                 &lastIoResult);
+    // A folder that stays full or read-only fails every 5 s: its message is
+    // shown once, and again only after a refresh that wrote everything.
+    try {
+        exchangeTags(customFolder, tagSlots, [this](int n, const QString &caption) { setCaption(n, caption); },
+                     &lastIoResult);
+        m_refreshFailed = false;
+    } catch (const AppError &e) {
+        if (!m_refreshFailed) {
+            m_refreshFailed = true;
+            reportError(e.message());
+        }
+    }
 }
 
 // Menus of the tag labels. Their wordings differ from layout to layout and
@@ -734,6 +789,19 @@ QMenu *TFormcustom2::menuOf(QWidget *object) const
 
 bool TFormcustom2::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->ListBoxtags)
+        return filterTagList(event) || QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (watched->parent() == ui->canvas)
+            updateCanvasExtent();
+        return QDialog::eventFilter(watched, event);
+    default:
+        break;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
@@ -750,7 +818,9 @@ bool TFormcustom2::eventFilter(QObject *watched, QEvent *event)
     // The button also clicks: its own handling of the left button goes on.
     const bool consume = w != ui->Button1;
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    // The second press of a double-click starts a drag like any press.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         const QPoint p = static_cast<QMouseEvent *>(event)->position().toPoint();
         guarded([&] { objectMouseDown(w, p.x(), p.y()); });
         return consume;
@@ -767,11 +837,62 @@ bool TFormcustom2::eventFilter(QObject *watched, QEvent *event)
             menu->popup(w->mapToGlobal(me->position().toPoint()));
         return consume;
     }
-    case QEvent::MouseButtonDblClick:
-        return consume;
     default:
         return QDialog::eventFilter(watched, event);
     }
+}
+
+// The shown objects set the scrolled area's size, so the scroll bars
+// appear while one lies beyond the visible part. Positions and sizes are
+// bounded when loaded, and so is the area.
+void TFormcustom2::updateCanvasExtent()
+{
+    QRect extent(0, 0, 1, 1);
+    for (QObject *o : ui->canvas->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (!w || w == ui->ListBoxtags || w == ui->Memoerror || !w->isVisibleTo(ui->canvas))
+            continue;
+        const QRect r = w->geometry();
+        if (!r.isEmpty())
+            extent = extent.united(QRect(QPoint(0, 0), r.bottomRight()));
+    }
+    if (ui->canvas->minimumSize() != extent.size())
+        ui->canvas->setMinimumSize(extent.size());
+}
+
+// Arrows move, typing jumps to a tag, Enter takes the tag as a click does,
+// and Escape closes the list only, not the screen.
+bool TFormcustom2::filterTagList(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    QListWidget *list = ui->ListBoxtags;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        list->hide();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        guarded([this] { ListBoxtagsClick(); });
+        return true;
+    default:
+        break;
+    }
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_typedAt > QApplication::keyboardInputInterval())
+        m_typedSearch.clear();
+    m_typedAt = now;
+    m_typedSearch += text;
+    const int at = lineForTypedText(tagListLines(), m_typedSearch, qMax(0, list->currentRow()));
+    if (at >= 0) {
+        list->setCurrentRow(at);
+        list->scrollToItem(list->item(at), QAbstractItemView::PositionAtTop);
+    }
+    return true;
 }
 
 // Neither the button nor the shift state counts: a right press drags too.
@@ -863,6 +984,10 @@ void TFormcustom2::Setthetagtouse1Click(int n)
     ui->ListBoxtags->move(l->x(), l->y());
     ui->ListBoxtags->show();
     ui->ListBoxtags->raise();
+    ui->ListBoxtags->setFocus(Qt::OtherFocusReason);
+    if (ui->ListBoxtags->currentRow() < 0)
+        ui->ListBoxtags->setCurrentRow(0);
+    m_typedSearch.clear();
 }
 
 void TFormcustom2::Setlabelbeforetag1Click(int n)
@@ -895,7 +1020,8 @@ void TFormcustom2::askLabelText(int n, bool before)
 // settings refuse (a line break in it) still leaves the picture shown.
 void TFormcustom2::loadImageInto(PictureBox *box, OpenDialog &dialog, const QString &section, const QString &k)
 {
-    const std::optional<QString> name = dialogs().openFile(this, QString(), QString(), PictureLoader::dialogFilter());
+    const std::optional<QString> name =
+        dialogs().openFile(this, QString(), startFolder(dialog.FileName), PictureLoader::dialogFilter());
     if (!name) {
         box->setAutoSize(false);
         return;
@@ -950,6 +1076,10 @@ WebView *TFormcustom2::webView()
     if (!m_webView) {
         m_webView = createWebView(ui->Web);
         ui->Web->layout()->addWidget(m_webView);
+        // The screen's menu over the panel, in place of the page's own.
+        m_webView->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_webView, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &p) { PopupMenuweb->popup(m_webView->mapToGlobal(p)); });
     }
     return m_webView;
 }
@@ -959,12 +1089,20 @@ void TFormcustom2::navigateWeb(const QString &address)
     webView()->navigate(webPanelTarget(address));
 }
 
+// The open dialogs start where their current file lies.
+QString TFormcustom2::startFolder(const QString &fileName) const
+{
+    const QString folder = folderPart(fileName);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
 void TFormcustom2::Loadwebpageonyourharddrive1Click()
 {
-    const std::optional<QString> name = dialogs().openFile(this, QString(), QString(), QString());
+    const std::optional<QString> name = dialogs().openFile(this, QString(), startFolder(OpenDialog1.FileName), QString());
     if (!name)
         return;
     const QString target = webPanelTarget(*name);
+    OpenDialog1.FileName = *name;
     webAddress = *name;
     webView()->navigate(target);
 }

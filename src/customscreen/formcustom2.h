@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDialog>
 #include <array>
+#include <functional>
 
 namespace Ui {
 class TFormcustom2;
@@ -124,8 +125,10 @@ public:
     QAction *reloadYes(int n) const;
     OpenDialog &pictureDialog(int n);
 
-    // Whether the creation ran to its end; a layout loaded only in part is not saved.
-    bool creationComplete() const { return m_creationComplete; }
+    // Whether every stored position, size, font and visibility was loaded;
+    // a layout loaded only in part is not saved, lest design values
+    // overwrite the stored ones. Later steps of the opening do not count.
+    bool layoutLoaded() const { return m_layoutLoaded; }
     // The border the window has: sizeable (it scrolls) or single (fixed size).
     bool sizeable() const { return m_sizeable; }
 
@@ -158,8 +161,18 @@ private:
     void writeOption(const QString &key, bool yes);
     int readIntegerInto(const QString &key, int current) const;
     void runClose();
+    void reportAndGoOn(const std::function<void()> &step);
+    void updateCanvasExtent();
+    bool filterTagList(QEvent *event);
+    QString startFolder(const QString &fileName) const;
 
-    bool m_creationComplete = false;
+    bool m_layoutLoaded = false;
+    // The refresh's write failure was shown; shown again only after a
+    // refresh that wrote everything.
+    bool m_refreshFailed = false;
+    std::array<QSize, 4> m_pictureDesignSize{};
+    QString m_typedSearch;
+    qint64 m_typedAt = 0;
     bool m_sizeable = true;
     bool m_closeHandled = false;
     WebView *m_webView = nullptr;

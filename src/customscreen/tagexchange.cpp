@@ -1,5 +1,6 @@
 #include "tagexchange.h"
 
+#include "platform/apperror.h"
 #include "platform/checkedwrite.h"
 #include "platform/textcodec.h"
 #include "platform/textfiles.h"
@@ -45,6 +46,24 @@ QString tagCaption(const TagSlot &slot, const QString &answer)
     return slot.textBefore + QLatin1Char(' ') + value + QLatin1Char(' ') + slot.textAfter;
 }
 
+namespace {
+// The user has to find the file a write failed on: the custom-tags and the
+// data folder both hold files of this screen.
+void writeNamedChecked(const QString &folder, const QString &name, const QByteArray &bytes)
+{
+    try {
+        writeFileChecked(folder, name, bytes);
+    } catch (const AppError &e) {
+        throw AppError(writeFailureMessage(folder + name, e.message()));
+    }
+}
+} // namespace
+
+QString writeFailureMessage(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Cannot write %1: %2").arg(path, reason);
+}
+
 bool isExistingFile(const QString &path)
 {
     return QFileInfo(path).isFile();
@@ -53,7 +72,7 @@ bool isExistingFile(const QString &path)
 void ensureMarker(const QString &folder, const QString &name)
 {
     if (!isExistingFile(folder + name))
-        writeFileChecked(folder, name, markerContent());
+        writeNamedChecked(folder, name, markerContent());
 }
 
 void exchangeTags(const QString &folder, const TagSlots &table,
@@ -70,7 +89,7 @@ void exchangeTags(const QString &folder, const TagSlots &table,
             if (lastIo)
                 *lastIo = code;
         } else {
-            writeFileChecked(folder, requestFileName(n), request);
+            writeNamedChecked(folder, requestFileName(n), request);
         }
         setCaption(n, tagCaption(slot, readAnswer(folder + answerFileName(n))));
     }
@@ -94,6 +113,6 @@ void createDefaultGraphFiles(const QString &dataFolder)
     for (int i = 1; i <= 10; ++i) {
         const QString name = QStringLiteral("plot%1.inf").arg(i);
         if (!isExistingFile(dataFolder + name))
-            writeFileChecked(dataFolder, name, record);
+            writeNamedChecked(dataFolder, name, record);
     }
 }

@@ -41,11 +41,14 @@ QString readAnswer(const QString &path);
 // "before value after", "---" standing for an empty value.
 QString tagCaption(const TagSlot &slot, const QString &answer);
 
+// The message of a failed write of this screen's files: the file and the reason.
+QString writeFailureMessage(const QString &path, const QString &reason);
+
 // Whether path names a file (a folder of that name does not count).
 bool isExistingFile(const QString &path);
 
 // Creates folder + name with the marker line when no such file exists.
-// Raises the I/O error when it cannot.
+// Raises the I/O error, naming the file, when it cannot.
 void ensureMarker(const QString &folder, const QString &name);
 
 // One pass over the slots (marker, then each slot with a tag in ascending

@@ -16,6 +16,12 @@ const QStringList &tagListLines();
 // heading, an empty line or an underline gives the empty tag.
 QString tagFromLine(const QString &line);
 
+// The line that typed text jumps to in the list: the first from `from` on,
+// wrapping round, whose tag begins with the text, the leading "%" of the tag
+// needing no typing; then, when no tag does, the first whose line begins with
+// it (a heading). Letters match in either case. -1 when no line matches.
+int lineForTypedText(const QStringList &lines, const QString &typed, int from);
+
 // The one tag that takes a report file's name typed by the user.
 inline constexpr const char *metarReportTag = "%metar/report=%";
 // The tag of a label that shows only its own texts, a title.

@@ -116,8 +116,9 @@ QVariant ScriptedDialogs::next(const QString &entry)
     return m_answers.isEmpty() ? QVariant() : m_answers.takeFirst();
 }
 
-std::optional<QString> ScriptedDialogs::openFile(QWidget *, const QString &title, const QString &, const QString &)
+std::optional<QString> ScriptedDialogs::openFile(QWidget *, const QString &title, const QString &folder, const QString &)
 {
+    m_lastStartFolder = folder;
     const QVariant v = next(QStringLiteral("openFile: ") + title);
     if (!v.isValid())
         return std::nullopt;

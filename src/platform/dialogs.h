@@ -58,6 +58,8 @@ public:
     void cancel() { m_answers.append(QVariant()); }
     const QStringList &log() const { return m_log; }
     bool exhausted() const { return m_answers.isEmpty(); }
+    // The folder the last file dialog was asked to start in.
+    const QString &lastStartFolder() const { return m_lastStartFolder; }
 
     std::optional<QString> openFile(QWidget *parent, const QString &title, const QString &folder,
                                     const QString &filter) override;
@@ -72,6 +74,7 @@ private:
     QVariant next(const QString &entry);
     QList<QVariant> m_answers;
     QStringList m_log;
+    QString m_lastStartFolder;
 };
 
 // The seam in force; Qt's unless replaced. The caller keeps ownership.

@@ -31,6 +31,13 @@ QWebEngineView *EngineWebView::view()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     m_view = new QWebEngineView(this);
     layout()->addWidget(m_view);
+    // A window that gives this view its own menu (CustomContextMenu) gets
+    // the right click over the page too, in place of the engine's menu.
+    if (contextMenuPolicy() == Qt::CustomContextMenu) {
+        m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_view, &QWidget::customContextMenuRequested, this,
+                [this](const QPoint &p) { emit customContextMenuRequested(m_view->mapTo(this, p)); });
+    }
     connect(m_view, &QWebEngineView::loadStarted, this,
             [this] { emit statusTextChange(QStringLiteral("Opening ") + m_view->url().toDisplayString()); });
     connect(m_view, &QWebEngineView::loadProgress, this, [this](int percent) { emit progressChange(percent, 100); });

@@ -29,10 +29,25 @@ void PictureBox::setBounds(int left, int top, int w, int h)
     setGeometry(left, top, qMax(0, w), qMax(0, h));
 }
 
+void PictureBox::setFramedWhenEmpty(bool on)
+{
+    m_framedWhenEmpty = on;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
+    if (m_picture.isNull()) {
+        if (m_framedWhenEmpty && width() > 1 && height() > 1) {
+            QPainter p(this);
+            // Dark and light dashes: seen on any background colour.
+            p.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+            p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+            p.drawRect(rect().adjusted(0, 0, -1, -1));
+        }
         return;
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(rect(), m_picture);

@@ -20,6 +20,10 @@ public:
     bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on);
 
+    // Draws a thin frame while there is no picture, so that an empty
+    // control can still be seen and pointed at.
+    void setFramedWhenEmpty(bool on);
+
     void setBounds(int left, int top, int width, int height);
     void setLeft(int left) { setBounds(left, y(), width(), height()); }
     void setTop(int top) { setBounds(x(), top, width(), height()); }
@@ -32,4 +36,5 @@ protected:
 private:
     QImage m_picture;
     bool m_autoSize = true;
+    bool m_framedWhenEmpty = false;
 };

@@ -1,6 +1,7 @@
 #include "customscreenenv.h"
 #include "customscreen/customstate.h"
 #include "customscreen/fonttext.h"
+#include "customscreen/taglist.h"
 #include "customscreen/webaddress.h"
 #include "platform/colours.h"
 #include "platform/picturebox.h"
@@ -10,6 +11,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QMouseEvent>
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -674,38 +679,241 @@ private slots:
         QCOMPARE(w->ui->canvas->childAt(605, 405)->objectName(), upper);
     }
 
+    // With the sizeable frame a shown object beyond the visible part brings
+    // the scroll bars, and dragging past the edge extends the area; with the
+    // fixed frame there are none.
     void scrollBars_data()
     {
         QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("object");
         QTest::addColumn<bool>("sizeable");
-        QTest::newRow("No") << "No1" << false;
-        QTest::newRow("Yes") << "Yes1" << true;
+        for (const char *object : {"customtag5", "Imageback", "Web", "clock"}) {
+            QTest::addRow("No, %s", object) << "No1" << object << false;
+            QTest::addRow("Yes, %s", object) << "Yes1" << object << true;
+        }
     }
     void scrollBars()
     {
         QFETCH(QString, item);
+        QFETCH(QString, object);
         QFETCH(bool, sizeable);
         Env env;
         env.set("show screen scroll bars", sizeable ? "no" : "yes");
+        for (const char *k : {"custtag5 vis", "imageback vis", "web vis", "clock vis"})
+            env.set(QString::fromLatin1(k), "yes");
+        env.set("last window width", "600");
+        env.set("last window height", "400");
+        // The far object, and the others within the visible part.
+        env.set("last custtag5 left", object == "customtag5" ? "1300" : "10");
+        env.set("last custtag5 top", object == "customtag5" ? "950" : "10");
+        env.set("last web left", object == "Web" ? "1100" : "20");
+        env.set("last web top", object == "Web" ? "700" : "20");
+        env.set("last web width", object == "Web" ? "300" : "50");
+        env.set("last web height", object == "Web" ? "250" : "50");
+        env.set("last clock left", object == "clock" ? "1250" : "30");
+        env.set("last clock top", object == "clock" ? "900" : "30");
+        env.set("last background width", object == "Imageback" ? "1200" : "100");
+        env.set("last background height", object == "Imageback" ? "900" : "100");
         auto w = env.open();
         const QSize size = w->size();
         named(w.get(), item.toLatin1().constData())->trigger();
+        QCoreApplication::processEvents();
         QCOMPARE(stored("show screen scroll bars"), QString::fromLatin1(sizeable ? "yes" : "no"));
         QCOMPARE(w->sizeable(), sizeable);
-        QCOMPARE(w->ui->scrollArea->verticalScrollBarPolicy(), sizeable ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         QCOMPARE(w->minimumSize() == w->maximumSize(), !sizeable);
         QCOMPARE(w->size(), size);
+        QScrollBar *across = w->ui->scrollArea->horizontalScrollBar();
+        QScrollBar *down = w->ui->scrollArea->verticalScrollBar();
+        QCOMPARE(across->isVisible(), sizeable);
+        QCOMPARE(down->isVisible(), sizeable);
+        if (!sizeable)
+            return;
+        // The far object can be scrolled into view.
+        auto *o = w->ui->canvas->findChild<QWidget *>(object);
+        QVERIFY(o);
+        across->setValue(across->maximum());
+        down->setValue(down->maximum());
+        const QRect seen(w->ui->canvas->mapFrom(w->ui->scrollArea->viewport(), QPoint(0, 0)),
+                         w->ui->scrollArea->viewport()->size());
+        QVERIFY2(seen.contains(o->geometry().bottomRight()), qPrintable(QString("%1,%2").arg(across->value()).arg(down->value())));
+        // Dragging the label past the edge extends the area.
+        QLabel *label = w->tagLabel(5);
+        const int before = across->maximum();
+        QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseMove(label, QPoint(2 + 1700 - label->x(), 2));
+        QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(2, 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(label->x(), 1700);
+        QVERIFY(across->maximum() > before);
+        QVERIFY(across->maximum() >= 1700 + label->width() - w->ui->scrollArea->viewport()->width());
     }
 
-    // The clock shows the local time with no time zone after it.
-    void clock()
+    // Hidden objects and the hidden web panel (0 x 0) do not widen the area.
+    void hiddenObjectsDoNotScroll()
     {
         Env env;
+        env.set("last window width", "600");
+        env.set("last window height", "400");
+        env.set("last custtag5 left", "1300");
+        env.set("last image1 left", "1300");
+        env.set("last web left", "1300");
+        env.set("web vis", "no");
         auto w = env.open();
+        QCoreApplication::processEvents();
+        QVERIFY(!w->ui->scrollArea->horizontalScrollBar()->isVisible());
+        named(w.get(), "Showcustomimage11")->trigger();
+        QCoreApplication::processEvents();
+        QVERIFY(w->ui->scrollArea->horizontalScrollBar()->isVisible());
+    }
+
+    // The picker from the keyboard: it takes the focus, typing jumps to a
+    // tag, arrows move, Enter takes the tag as a click does, and Escape
+    // closes the list, not the screen.
+    void pickerKeyboard()
+    {
+        Env env;
+        env.set("custtag3 vis", "yes");
+        auto w = env.open();
+        QListWidget *list = w->ui->ListBoxtags;
+        itemOf(w->labelMenu(3), 1)->trigger();
+        QVERIFY(list->isVisible());
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClicks(list, "sunr");
+        QVERIFY2(list->currentItem()->text().startsWith("%sunrise%"), qPrintable(list->currentItem()->text()));
+        QTest::keyClick(list, Qt::Key_Down);
+        const QString next = list->currentItem()->text();
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(tagSlots[2].tagText, tagFromLine(next));
+        QCOMPARE(stored("cust tag3 string"), tagFromLine(next));
+        QVERIFY(!list->isVisible());
+        QVERIFY(w->isVisible());
+
+        itemOf(w->labelMenu(3), 1)->trigger();
+        QVERIFY(list->isVisible());
+        QTest::keyClick(list, Qt::Key_Escape);
+        QVERIFY(!list->isVisible());
+        QVERIFY(w->isVisible());
+        QCOMPARE(tagSlots[2].tagText, tagFromLine(next));
+        // Escape outside the list still closes the screen.
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(env.errors.messages, QStringList());
+    }
+
+    // A double-click followed by a drag: the second press starts the drag.
+    void doubleClickThenDrag_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::newRow("label") << "customtag5";
+        QTest::newRow("picture") << "Image1";
+        QTest::newRow("web button") << "Button1";
+    }
+    void doubleClickThenDrag()
+    {
+        QFETCH(QString, object);
+        Env env;
+        for (const char *k : {"custtag5 vis", "image1 vis", "web vis"})
+            env.set(QString::fromLatin1(k), "yes");
+        auto w = env.open();
+        auto *o = w->ui->canvas->findChild<QWidget *>(object);
+        QVERIFY(o && o->isVisible());
+        const QPoint start = o->pos();
+        QTest::mousePress(o, Qt::LeftButton, {}, QPoint(5, 6));
+        QTest::mouseRelease(o, Qt::LeftButton, {}, QPoint(5, 6));
+        // As the desktop sends a double-click: press, release, double-click, moves.
+        auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, QPointF(at), o->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, {});
+            QApplication::sendEvent(o, &e);
+        };
+        send(QEvent::MouseButtonDblClick, QPoint(5, 6), Qt::LeftButton);
+        QVERIFY(w->dragActive);
+        send(QEvent::MouseMove, QPoint(25, 16), Qt::LeftButton);
+        QCOMPARE(o->pos(), start + QPoint(20, 10));
+        send(QEvent::MouseButtonRelease, QPoint(5, 6), Qt::NoButton);
+        QVERIFY(!w->dragActive);
+    }
+
+    // The open dialogs start in the folder of the file they hold; a folder
+    // that is not there (a name from Windows) leaves the dialog's own choice.
+    void dialogStartFolder_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("key"); // "background": the background's key
+        QTest::addColumn<bool>("fromWindows");
+        const char *items[][2] = {{"Loadimage1", "last image1 name"},  {"Loadimage2", "last image2 name"},
+                                  {"MenuItem99", "last image3 name"},  {"MenuItem102", "last image4 name"},
+                                  {"Setloadbackgroundimageofthisscreen1", "background"},
+                                  {"Loadwebpageonyourharddrive1", "last view web"}};
+        for (const auto &i : items) {
+            QTest::addRow("%s", i[0]) << i[0] << i[1] << false;
+            QTest::addRow("%s, Windows name", i[0]) << i[0] << i[1] << true;
+        }
+    }
+    void dialogStartFolder()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, key);
+        QFETCH(bool, fromWindows);
+        Env env;
+        env.set("web image auto", "no");
+        const QString folder = env.root.path() + "/pictures/";
+        QVERIFY(QDir().mkpath(folder));
+        const QString file = fromWindows ? QStringLiteral("C:\\\\crvhome\\\\pictures\\\\one.bmp") : folder + "one.bmp";
+        if (!fromWindows)
+            writePicture(file, QSize(4, 4), Qt::red);
+        if (key == "background")
+            viewerIni->writeString("custom screenclient", "custom background", file);
+        else
+            env.set(key, file);
+        auto w = env.open();
+        env.scripted.cancel();
+        named(w.get(), item.toLatin1().constData())->trigger();
+        QCOMPARE(env.scripted.lastStartFolder(), fromWindows ? QString() : folder);
+        // A file chosen now is where the next dialog starts.
+        const QString other = env.root.path() + "/other/";
+        QVERIFY(QDir().mkpath(other));
+        writePicture(other + "two.bmp", QSize(4, 4), Qt::red);
+        env.scripted.answer(other + "two.bmp");
+        named(w.get(), item.toLatin1().constData())->trigger();
+        env.scripted.cancel();
+        named(w.get(), item.toLatin1().constData())->trigger();
+        QCOMPARE(env.scripted.lastStartFolder(), other);
+    }
+
+    // A right click over the web panel's page opens the screen's menu.
+    void webPanelMenu()
+    {
+        Env env;
+        env.set("web vis", "yes");
+        env.set("last view web", "www.example.com");
+        auto w = env.open();
+        QVERIFY(env.web);
+        QCOMPARE(env.web->contextMenuPolicy(), Qt::CustomContextMenu);
+        emit env.web->customContextMenuRequested(QPoint(10, 10));
+        QVERIFY(w->PopupMenuweb->isVisible());
+        w->PopupMenuweb->hide();
+    }
+
+    // The clock shows the local time in the desktop's long format, with no
+    // time zone and nothing left of what set the zone off.
+    void clock_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *name : {"C", "en_US", "es_ES", "ca_ES", "hr_HR", "fa_IR", "ko_KR", "ja_JP", "de_DE"})
+            QTest::newRow(name) << name;
+    }
+    void clock()
+    {
+        QFETCH(QString, locale);
+        Env env;
+        auto w = env.open();
+        QLocale::setDefault(QLocale(locale));
         w->Timer2Timer();
+        QLocale::setDefault(QLocale::system());
         const QString text = w->ui->clock->text();
-        QVERIFY2(!text.contains(QRegularExpression("[A-Za-z]{3}")), qPrintable(text));
-        QVERIFY2(text.contains(QRegularExpression("^\\d{1,2}:\\d{2}:\\d{2}")), qPrintable(text));
+        const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
+        QVERIFY2(!text.contains(zone), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression("[()\\[\\]]|^\\s|[\\s,]$")), qPrintable(text));
         QCOMPARE(w->ui->clock->width(), w->ui->clock->sizeHint().width());
     }
 

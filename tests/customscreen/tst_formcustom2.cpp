@@ -12,7 +12,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -36,13 +39,29 @@ private slots:
         QVERIFY(!w->ui->Button1->isVisible());
         QVERIFY(w->sizeable() && w->Yes1->isChecked() && w->Yes2->isChecked());
         QVERIFY(w->No5->isChecked() && w->No6->isChecked() && w->no9->isChecked() && w->No7->isChecked());
+        // Label 24 as designed: yellow on a grey shadow three pixels deep.
+        auto *shadow = qobject_cast<ShadowLabel *>(w->tagLabel(24));
+        QVERIFY(shadow);
+        QCOMPARE(shadow->size(), QSize(45, 19));
+        QCOMPARE(shadow->palette().color(QPalette::WindowText), QColor(Qt::yellow));
+        QCOMPARE(shadow->shadowColour(), QColor(176, 173, 156));
+        QCOMPARE(shadow->shadowOffset(), 3);
         QCOMPARE(env.settingsBytes(), QByteArray());
+        // The clock's size follows the desktop's time format: the one part
+        // of the layout that depends on the locale.
+        const QSize clock = w->ui->clock->size();
         w->close();
         QVERIFY(!w->isVisible());
 
         QFile golden(QStringLiteral(SKYGLASS_FIXTURES "/custom-screen-empty.ini"));
         QVERIFY(golden.open(QIODevice::ReadOnly));
-        const QByteArray expected = golden.readAll();
+        QByteArray expected = golden.readAll();
+        expected.replace("@CLOCK WIDTH@", QByteArray::number(clock.width()));
+        expected.replace("@CLOCK HEIGHT@", QByteArray::number(clock.height()));
+        // The design size, on a screen smaller than the design's no larger than it.
+        const QSize window = QSize(1033, 761).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
+        expected.replace("@WINDOW WIDTH@", QByteArray::number(window.width()));
+        expected.replace("@WINDOW HEIGHT@", QByteArray::number(window.height()));
         const QByteArray got = env.settingsBytes();
         if (got != expected)
             qWarning().noquote() << "got:\n" << got;
@@ -133,12 +152,13 @@ private slots:
         QVERIFY(!w->picture(1)->autoSize());
         QCOMPARE(w->OpenDialog2.FileName, env.root.path() + "/one.bmp");
         // The window keeps the size and place move() and resize() were given.
-        QCOMPARE(w->size(), QSize(1033, 761));
+        QCOMPARE(w->size(), QSize(1033, 761).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
         QCOMPARE(env.errors.messages, QStringList());
     }
 
-    // A creation that stops at a failed step: its message, what was loaded
-    // before it, and a stored layout that closing leaves as it was.
+    // A creation that stops before the layout is loaded whole: its message,
+    // what was loaded before it, and a stored layout that closing leaves as
+    // it was.
     void failedCreation_data()
     {
         QTest::addColumn<QString>("key");
@@ -149,10 +169,6 @@ private slots:
                                             << "'8pt' is not a valid integer value" << 6;
         QTest::newRow("slot 7's pixels per inch") << "cust tag7 font value" << "0 -11 Arial 0 0 8 nnnn"
                                                   << "'0' is not a valid pixels-per-inch value" << 6;
-        QTest::newRow("data folder missing") << "<dataFolder>" << "/nonexistent-skyglass/"
-                                             << "Invalid filename" << 0;
-        QTest::newRow("custom folder from Windows") << "<customFolder>" << "C:\\crvhome\\webfiles\\"
-                                                    << "Invalid filename" << 0;
         QTest::newRow("background width") << "last background width" << "wide" << "'wide' is not a valid integer value" << 0;
     }
     void failedCreation()
@@ -182,7 +198,7 @@ private slots:
         {
             auto w = env.open();
             QCOMPARE(env.errors.messages, QStringList{message});
-            QVERIFY(!w->creationComplete());
+            QVERIFY(!w->layoutLoaded());
             for (int n = 1; n <= 35; ++n) {
                 const bool loaded = n <= slotsLoaded;
                 QCOMPARE(tagSlots[n - 1].tagText.isEmpty(), !loaded);
@@ -202,6 +218,254 @@ private slots:
         QCOMPARE(env.settingsBytes(), stored);
         QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
         QCOMPARE(env.errors.messages.size(), 1);
+    }
+
+    // A step after the layout was loaded fails: its message names the file
+    // or address, the rest of the opening runs, and the layout is saved.
+    void lateStepFailure_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QStringList>("messages"); // %1: the root folder
+        QTest::newRow("data folder missing")
+            << "<dataFolder>" << "/nonexistent-skyglass/"
+            << QStringList{"Cannot write /nonexistent-skyglass/plot1.inf: Invalid filename"};
+        QTest::newRow("graph file blocked") << "<block>" << "data/plot4.inf"
+                                            << QStringList{"Cannot write %1/data/plot4.inf: File access denied"};
+        QTest::newRow("custom folder from Windows")
+            << "<customFolder>" << "C:\\crvhome\\webfiles\\"
+            << QStringList{"Cannot write C:\\crvhome\\webfiles\\viewercustomtemp.txt: Invalid filename",
+                           "Cannot write C:\\crvhome\\webfiles\\webcamcustomtemp.txt: Invalid filename"};
+        QTest::newRow("request of slot 2 blocked")
+            << "<block>" << "custom/viewercustomtemp2.txt"
+            << QStringList{"Cannot write %1/custom/viewercustomtemp2.txt: File access denied"};
+        QTest::newRow("web page from Windows") << "last view web" << "C:\\crvhome\\webfiles\\page.htm"
+                                               << QStringList{"C:\\crvhome\\webfiles\\page.htm"};
+    }
+    void lateStepFailure()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QStringList, messages);
+        Env env;
+        for (int n = 1; n <= 35; ++n) {
+            env.set(QStringLiteral("cust tag%1 string").arg(n), QStringLiteral("%tag%1%").arg(n));
+            env.set(QStringLiteral("cust tag%1 font value").arg(n), QStringLiteral("255 -20 DejaVu Sans 0 96 15 ynnn"));
+            env.set(QStringLiteral("last custtag%1 left").arg(n), QStringLiteral("7"));
+        }
+        env.set("custtag3 vis", "yes");
+        env.set("web vis", "yes");
+        env.set("last window width", "640");
+        if (key == "<dataFolder>")
+            dataFolder = value;
+        else if (key == "<customFolder>")
+            customFolder = value;
+        else if (key == "<block>")
+            QVERIFY(QDir().mkdir(env.root.path() + '/' + value));
+        else
+            env.set(key, value);
+        tagSlots = TagSlots{};
+        QTemporaryDir cwd;
+        const QString oldCwd = QDir::currentPath();
+        QDir::setCurrent(cwd.path());
+        {
+            auto w = env.open();
+            QCOMPARE(env.errors.messages.size(), messages.size());
+            for (int i = 0; i < messages.size(); ++i)
+                QVERIFY2(env.errors.messages[i].contains(QString(messages[i]).replace("%1", env.root.path())),
+                         qPrintable(env.errors.messages[i]));
+            QVERIFY(w->layoutLoaded());
+            QVERIFY(w->tagLabel(3)->isVisible());
+            QCOMPARE(w->tagLabel(30)->x(), 7);
+            QVERIFY(w->tagLabel(35)->font().bold());
+            QCOMPARE(tagSlots[34].tagText, QStringLiteral("%tag35%"));
+            QCOMPARE(w->width(), 640);
+            // The rest of the opening ran: the clock ticked, the timer runs.
+            QVERIFY(w->ui->clock->text() != QStringLiteral("----"));
+            QVERIFY(w->Timer3->isActive());
+            w->tagLabel(3)->move(400, 410);
+            w->Savesettingsnow1->trigger();
+            QCOMPARE(env.scripted.log(), QStringList());
+            QCOMPARE(env.number("last custtag3 left"), 400);
+            w->tagLabel(3)->move(401, 411);
+            QTest::keyClick(w.get(), Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+        }
+        QDir::setCurrent(oldCwd);
+        QCOMPARE(env.number("last custtag3 left"), 401);
+        QCOMPARE(env.number("last window width"), 640);
+        QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QCOMPARE(env.errors.messages.size(), messages.size());
+    }
+
+    // A custom-tags folder that refuses writes: one message, not one every
+    // 5 s; once a refresh has written everything, a new failure shows again.
+    void refreshFailureShownOnce()
+    {
+        Env env;
+        env.set("cust tag2 string", "%time%");
+        env.set("cust tag3 string", "%date%");
+        const QString blocked = customFolder + "viewercustomtemp3.txt";
+        QVERIFY(QDir().mkdir(blocked));
+        auto w = env.open();
+        const QStringList once{"Cannot write " + blocked + ": File access denied"};
+        QCOMPARE(env.errors.messages, once);
+        for (int i = 0; i < 5; ++i)
+            w->Timer3Timer();
+        w->Button1Click();
+        QCOMPARE(env.errors.messages, once);
+        // The slots before the failing one are still served.
+        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral(" --- "));
+        QCOMPARE(w->tagLabel(3)->text(), QStringLiteral("Customtag3"));
+        QVERIFY(QDir().rmdir(blocked));
+        w->Timer3Timer();
+        QCOMPARE(w->tagLabel(3)->text(), QStringLiteral(" --- "));
+        QCOMPARE(env.errors.messages, once);
+        QFile::remove(blocked);
+        QVERIFY(QDir().mkdir(blocked));
+        w->Timer3Timer();
+        QCOMPARE(env.errors.messages, once + once);
+    }
+
+    // Sizes and places from a damaged settings file stay within the screens.
+    void storedGeometryBounded_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("value");
+        const QStringList all{"last web width",      "last web height",     "last window width",  "last window height",
+                              "last window left",    "last window top",     "last image1 width",  "last image1 height",
+                              "last image1 left",    "last custtag24 width", "last custtag24 height",
+                              "last custtag5 left",  "last custtag5 top",   "last clock width",   "last clock left",
+                              "last web left",       "last background width", "last background height"};
+        QTest::newRow("largest") << all << "2147483647";
+        QTest::newRow("smallest") << all << "-2147483648";
+        QTest::newRow("web panel only") << QStringList{"last web width", "last web height"} << "2147483647";
+        QTest::newRow("window only") << QStringList{"last window width", "last window height"} << "2147483647";
+    }
+    void storedGeometryBounded()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, value);
+        Env env;
+        for (const char *k : {"web vis", "custtag5 vis", "custtag24 vis", "clock vis", "image1 vis", "imageback vis"})
+            env.set(QString::fromLatin1(k), "yes");
+        for (const QString &k : keys)
+            env.set(k, value);
+        auto w = env.open();
+        QCOMPARE(env.errors.messages, QStringList());
+        QVERIFY(w->layoutLoaded());
+        const QSize largest = QGuiApplication::primaryScreen()->availableGeometry().size();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(area.contains(QRect(w->pos(), w->size())), qPrintable(QString("%1 %2").arg(w->width()).arg(w->height())));
+        for (QWidget *o : w->ui->canvas->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            // The background's design size is larger than some screens; only a stored one is bounded.
+            if (o == w->ui->Imageback && !keys.contains("last background width"))
+                continue;
+            QVERIFY2(o->width() <= largest.width() && o->height() <= largest.height(), qPrintable(o->objectName()));
+            QVERIFY2(qAbs(o->x()) <= 2 * largest.width() && qAbs(o->y()) <= 2 * largest.height(),
+                     qPrintable(o->objectName()));
+        }
+        QVERIFY(w->ui->canvas->minimumWidth() <= 3 * largest.width());
+        w->repaint();
+        w->close();
+        QVERIFY(env.number("last web width") <= largest.width());
+    }
+
+    // A new user's pictures: empty frames of their design size that carry
+    // their menus; a 0 x 0 stored by an earlier close counts as no size.
+    void emptyPictures()
+    {
+        Env env;
+        for (int n = 1; n <= 4; ++n)
+            env.set(QStringLiteral("image%1 vis").arg(n), "yes");
+        env.set("last image2 width", "0");
+        env.set("last image2 height", "0");
+        env.set("last image3 width", "80");
+        env.set("last image3 height", "50");
+        auto w = env.open();
+        QCOMPARE(w->picture(1)->size(), QSize(259, 61));
+        QCOMPARE(w->picture(2)->size(), QSize(120, 237));
+        QCOMPARE(w->picture(3)->size(), QSize(80, 50));
+        QCOMPARE(w->picture(4)->size(), QSize(120, 237));
+        // Picture 4 lies above 1 to 3 at its place: its frame takes the click.
+        PictureBox *four = w->picture(4);
+        QCOMPARE(w->ui->canvas->childAt(four->geometry().center()), four);
+        QTest::mousePress(four, Qt::RightButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(four, Qt::RightButton, {}, QPoint(10, 10));
+        QVERIFY(w->PopupMenuimage[3]->isVisible());
+        w->PopupMenuimage[3]->hide();
+        writePicture(env.root.path() + "/p.bmp", QSize(30, 20), Qt::red);
+        env.scripted.answer(env.root.path() + "/p.bmp");
+        w->findChild<QAction *>("MenuItem102")->trigger();
+        QCOMPARE(four->size(), QSize(30, 20));
+        w->close();
+        QCOMPARE(env.number("last image1 width"), 259);
+        QCOMPARE(env.number("last image2 height"), 237);
+        QCOMPARE(env.number("last image4 width"), 30);
+    }
+
+    // An answer the station writes after the screen opened shows within
+    // one refresh period, without anything else happening.
+    void answerArrivesByTimer()
+    {
+        Env env;
+        env.set("cust tag4 string", "%temp%");
+        env.set("cust tag4 string before", "Out");
+        auto w = env.open();
+        QCOMPARE(w->tagLabel(4)->text(), QStringLiteral("Out --- "));
+        QFile f(customFolder + "viewercustomtempout4.txt");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("12.5\r\n");
+        f.close();
+        QTRY_COMPARE_WITH_TIMEOUT(w->tagLabel(4)->text(), QStringLiteral("Out 12.5 "), 6000);
+    }
+
+    // The clock ticks every second while the screen is shown.
+    void clockTicks()
+    {
+        Env env;
+        env.set("clock vis", "yes");
+        auto w = env.open();
+        const QString first = w->ui->clock->text();
+        QTRY_VERIFY_WITH_TIMEOUT(w->ui->clock->text() != first, 2500);
+    }
+
+    // "web vis" is read again when the screen is shown.
+    void webVisibilityAtShowing()
+    {
+        Env env;
+        env.set("web vis", "yes");
+        env.set("last web width", "300");
+        env.set("last web height", "200");
+        TFormcustom2 w;
+        QCOMPARE(w.ui->Web->size(), QSize(300, 200));
+        env.set("web vis", "no");
+        w.show();
+        QCOMPARE(w.ui->Web->size(), QSize(0, 0));
+        QVERIFY(!w.ui->Button1->isVisible());
+    }
+
+    // Automatic loads pass over empty files without a word: at the opening
+    // (background and the four pictures) and at the reload step.
+    void emptyFilesSkipped()
+    {
+        Env env;
+        const QString empty = env.root.path() + "/empty.bmp";
+        QFile f(empty);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        viewerIni->writeString("custom screenclient", "custom background", empty);
+        for (int n = 1; n <= 4; ++n) {
+            env.set(QStringLiteral("last image%1 name").arg(n), empty);
+            env.set(QStringLiteral("update image %1 each").arg(n), "yes");
+        }
+        auto w = env.open();
+        for (int i = 0; i < 62; ++i)
+            w->customnow();
+        QCOMPARE(w->ui->Memoerror->toPlainText(), QStringLiteral("Memoerror"));
+        for (int n = 1; n <= 4; ++n)
+            QCOMPARE(w->pictureDialog(n).FileName, empty);
+        QCOMPARE(env.errors.messages, QStringList());
     }
 
     // Escape and the window manager's close both save; a save that fails

@@ -137,9 +137,10 @@ private slots:
         QList<int> all;
         for (int n = 1; n <= 35; ++n)
             all << n;
-        QTest::newRow("slot 7 ends the pass") << 7 << QList<int>{1, 2, 3, 4, 5, 6} << "File access denied";
+        QTest::newRow("slot 7 ends the pass") << 7 << QList<int>{1, 2, 3, 4, 5, 6}
+                                              << "Cannot write %1viewercustomtemp7.txt: File access denied";
         QTest::newRow("slot 1 is ignored") << 1 << all << "";
-        QTest::newRow("slot 35") << 35 << all.mid(0, 34) << "File access denied";
+        QTest::newRow("slot 35") << 35 << all.mid(0, 34) << "Cannot write %1viewercustomtemp35.txt: File access denied";
     }
     void blockedRequest()
     {
@@ -153,7 +154,7 @@ private slots:
         for (TagSlot &s : table)
             s.tagText = QStringLiteral("%time%");
         const Pass p = runPass(folder, table);
-        QCOMPARE(p.error, error);
+        QCOMPARE(p.error, error.isEmpty() ? error : error.arg(folder));
         QCOMPARE(p.captions.keys(), updated);
         if (blocked == 1)
             QCOMPARE(p.lastIo, 5);
@@ -179,7 +180,7 @@ private slots:
         table[1].tagText = QStringLiteral("%date%");
         const Pass p = runPass(folder, table);
         QDir::setCurrent(old);
-        QCOMPARE(p.error, QStringLiteral("Invalid filename"));
+        QCOMPARE(p.error, "Cannot write " + folder + "webcamcustomtemp.txt: Invalid filename");
         QVERIFY(p.captions.isEmpty());
         QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
@@ -230,7 +231,7 @@ private slots:
         } catch (const AppError &e) {
             error = e.message();
         }
-        QCOMPARE(error, QStringLiteral("File access denied"));
+        QCOMPARE(error, "Cannot write " + other.path() + "/plot1.inf: File access denied");
     }
 
     void ioMessages_data()

@@ -98,6 +98,35 @@ private slots:
         QFETCH(QString, tag);
         QCOMPARE(::tagFromLine(line), tag);
     }
+
+    // Typed text jumps to a tag: the per-cent sign needs no typing, letters
+    // match in either case, the search goes on from the current line and
+    // wraps, and a heading is found when no tag begins so.
+    void typedText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("line");
+        QTest::newRow("first letters") << "sun" << 0 << 2;
+        QTest::newRow("longer") << "suns" << 0 << 3;
+        QTest::newRow("with the sign") << "%time" << 0 << 1;
+        QTest::newRow("capitals") << "SUNSET" << 0 << 3;
+        QTest::newRow("from the current line on") << "sun" << 3 << 3;
+        QTest::newRow("wrapping round") << "time" << 4 << 1;
+        QTest::newRow("heading") << "temperature" << 0 << 4;
+        QTest::newRow("help text is not searched") << "current" << 0 << -1;
+        QTest::newRow("nothing") << "zzz" << 0 << -1;
+        QTest::newRow("empty") << "" << 0 << -1;
+    }
+    void typedText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, from);
+        QFETCH(int, line);
+        const QStringList lines{"General", "%time% .....current time", "%sunrise%", "%sunset%",
+                                "Temperature/Humidity", "%temp%"};
+        QCOMPARE(lineForTypedText(lines, typed, from), line);
+    }
 };
 
 QTEST_MAIN(TestTagList)

@@ -5,6 +5,7 @@
 // private mount namespace on a small tmpfs, which it can fill and remount
 // at will without touching the machine's own mounts.
 #include "../viewer/viewertestenv.h"
+#include "../customscreen/customscreenenv.h"
 #include "formunits.h"
 #include "httpfixture.h"
 #include "platform/apperror.h"
@@ -240,6 +241,40 @@ private slots:
         QCOMPARE(env.errors.messages, QStringList{QStringLiteral("Unable to write to %1").arg(screenIni->fileName())});
         QCOMPARE(readFile(settings + "/crvscreen.ini"), QByteArray("[screen saver]\r\ndata=old line\r\n"));
         env.window.reset();
+    }
+
+    // The custom screen with its custom-tags and data folders on a full
+    // disk: the layout and the tags load, each failure is shown once with
+    // its file, the 5-second refresh adds no box, and room brings it back.
+    void customScreenOnFullFolders()
+    {
+        Env env; // the custom screen's: its settings stay off the small disk
+        customFolder = smallFs() + "/custom/";
+        dataFolder = smallFs() + "/data/";
+        QVERIFY(QDir().mkpath(customFolder) && QDir().mkpath(dataFolder));
+        env.set("cust tag2 string", "%time%");
+        env.set("custtag2 vis", "yes");
+        env.set("last custtag2 left", "400");
+        fill(smallFs(), 0);
+        auto w = env.open();
+        const QStringList expected{"Cannot write " + customFolder + "viewercustomtemp.txt: Disk full",
+                                   "Cannot write " + dataFolder + "plot1.inf: Disk full",
+                                   "Cannot write " + customFolder + "webcamcustomtemp.txt: Disk full"};
+        QCOMPARE(env.errors.messages, expected);
+        QVERIFY(w->layoutLoaded());
+        QCOMPARE(w->tagLabel(2)->x(), 400);
+        QVERIFY(w->tagLabel(2)->isVisible());
+        for (int i = 0; i < 3; ++i)
+            w->Timer3Timer();
+        QCOMPARE(env.errors.messages, expected);
+        QVERIFY(QFile::remove(smallFs() + "/filler"));
+        w->Timer3Timer();
+        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral(" --- "));
+        QCOMPARE(readFile(customFolder + "viewercustomtemp2.txt"), QByteArray("%time%\r\n"));
+        w->tagLabel(2)->move(410, 30);
+        w->close();
+        QCOMPARE(env.number("last custtag2 left"), 410);
+        QCOMPARE(env.errors.messages, expected);
     }
 };
 
