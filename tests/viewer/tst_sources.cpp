@@ -300,6 +300,16 @@ private slots:
             << int(M::Raw)
             << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\nzz\r\n12345 1 2\r\n")
             << qint64(0) << false << "";
+        // A record's first 16 bytes pass the first-field check.
+        QTest::newRow("a good chunk, then a bad chunk header")
+            << int(M::Raw)
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                          "10\r\n12345 1 2 3 4 5 \r\nzz\r\n6 7 8 9\r\n")
+            << qint64(0) << false << "malformed";
+        QTest::newRow("Content-Length the body falls short of")
+            << int(M::Raw)
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 4000\r\nConnection: close\r\n\r\n12345 1 2 3 4 5 6\r\n")
+            << qint64(0) << false << "closed before the whole body";
         QTest::newRow("500 MB announced") << int(M::Stream) << QByteArray() << huge << false << "larger than";
         QTest::newRow("500 MB in chunks") << int(M::Stream) << QByteArray() << huge << true << "larger than";
         QTest::newRow("trickling a byte at a time") << int(M::Trickle) << QByteArray() << qint64(0) << false
@@ -338,7 +348,7 @@ private slots:
         QCOMPARE(readFile(file), record("last good") + "\r\n");
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
         QVERIFY(!w->ui->datainled->isChecked());
-        QVERIFY(w->ui->Memo1->toPlainText().contains(reason));
+        QVERIFY2(w->ui->Memo1->toPlainText().contains(reason), qPrintable(w->ui->Memo1->toPlainText()));
         QVERIFY(env.errors.messages.isEmpty());
         // Reading stopped early, and what was read never piled up in memory.
         QVERIFY2(server.bodyBytesSent < 64 * 1024 * 1024, qPrintable(QString::number(server.bodyBytesSent)));
