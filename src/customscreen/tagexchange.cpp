@@ -66,11 +66,12 @@ void exchangeTags(const QString &folder, const TagSlots &table,
             continue;
         const QByteArray request = toWindows1252(slot.tagText) + "\r\n";
         if (n == 1) {
-            const int code = writeFileUnchecked(folder, requestFileName(n), request);
+            // The station program reads a request and discards it: no flush.
+            const int code = writeFileUnchecked(folder, requestFileName(n), request, WriteSync::NoFlush);
             if (lastIo)
                 *lastIo = code;
         } else {
-            writeFileChecked(folder, requestFileName(n), request);
+            writeFileChecked(folder, requestFileName(n), request, WriteSync::NoFlush);
         }
         setCaption(n, tagCaption(slot, readAnswer(folder + answerFileName(n))));
     }

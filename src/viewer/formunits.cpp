@@ -386,6 +386,8 @@ void TFormunits::BitBtn1Click()
 {
     Ui::Tmainform *m = mainform->ui;
     IniFile &ini = *viewerIni;
+    // All keys in one replacement of the file.
+    IniFile::Batch batch(ini);
 
     // 1.
     if (ui->windinmph->isChecked())
@@ -574,6 +576,7 @@ void TFormunits::BitBtn1Click()
         baro = QStringLiteral("inches");
     ini.writeString(newUnits, QStringLiteral("baro"), baro);
     celsiusAtLoad = ui->tempincelsius->isChecked();
+    batch.commit();
 
     // 21.
     hide();

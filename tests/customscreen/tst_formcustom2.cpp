@@ -1,4 +1,5 @@
 #include "customscreenenv.h"
+#include "replacecount.h"
 #include "customscreen/customstate.h"
 #include "customscreen/formcustom2.h"
 #include "instruments/shadowlabel.h"
@@ -37,7 +38,11 @@ private slots:
         QVERIFY(w->sizeable() && w->Yes1->isChecked() && w->Yes2->isChecked());
         QVERIFY(w->No5->isChecked() && w->No6->isChecked() && w->no9->isChecked() && w->No7->isChecked());
         QCOMPARE(env.settingsBytes(), QByteArray());
+        // The 100 geometry keys in one replacement of the file.
+        ReplaceCount replaced(env.iniPath());
+        QVERIFY(replaced.isValid());
         w->close();
+        QCOMPARE(replaced.take(), 1);
         QVERIFY(!w->isVisible());
 
         QFile golden(QStringLiteral(SKYGLASS_FIXTURES "/custom-screen-empty.ini"));
