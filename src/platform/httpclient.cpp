@@ -244,7 +244,17 @@ bool HttpClient::consume(const char *data, qint64 size)
         case Phase::ChunkSize:
         case Phase::ChunkDataEnd:
         case Phase::Trailer: {
+            const qsizetype before = m_line.size();
             const bool whole = takeLine(data, size, m_line);
+            // Trailer lines count against the header bound: they are headers.
+            if (m_phase == Phase::Trailer)
+                m_headBytes += m_line.size() - before + (whole ? 1 : 0);
+            if (m_headBytes > maximumHeadBytes) {
+                stop(BadFraming, QStringLiteral("The reply's header is longer than %1 KiB: %2")
+                                     .arg(maximumHeadBytes / 1024)
+                                     .arg(shown(m_current)));
+                return false;
+            }
             if (m_line.size() > chunkLineLimit) {
                 stop(BadFraming, QStringLiteral("A chunk header of the reply is malformed: %1").arg(shown(m_current)));
                 return false;
@@ -412,11 +422,13 @@ bool HttpClient::body(const char *data, qint64 size)
 
 void HttpClient::onDisconnected()
 {
-    if (!m_socket)
+    QAbstractSocket *socket = m_socket;
+    if (!socket)
         return;
-    // What the system still holds is read first: it may complete the body.
+    // What the system still holds is read first: it may complete the body,
+    // and the owner may start the next transfer from finished().
     onReadyRead();
-    if (!m_socket)
+    if (m_socket != socket)
         return;
     if (m_phase == Phase::Body && m_length < 0) {
         complete();

@@ -60,6 +60,9 @@ private slots:
         QTest::newRow("chunks cut before the last chunk")
             << raw("Transfer-Encoding: chunked\r\n", "10\r\n12345 1 2 3 4 5 \r\n") << QByteArray()
             << "closed before the whole body";
+        QTest::newRow("trailer lines without end")
+            << raw("Transfer-Encoding: chunked\r\n", "4\r\n1234\r\n0\r\n" + QByteArray("X-T: 12345\r\n").repeated(7000))
+            << QByteArray() << "header is longer than";
         QTest::newRow("a chunk longer than its header")
             << raw("Transfer-Encoding: chunked\r\n", "4\r\n12345 1 2\r\n0\r\n\r\n") << QByteArray()
             << "longer than its header";
@@ -120,6 +123,27 @@ private slots:
         QVERIFY(done.first().at(0).toBool());
         QCOMPARE(readFile(dir.filePath("x.txt")), QByteArray("12345 moved\r\n"));
         QCOMPARE(server.paths, (QList<QByteArray>{"/old.txt", "/new.txt"}));
+    }
+
+    // Through a proxy a plain address is asked of the proxy whole; only the
+    // proxy (here the loopback server) is ever connected to.
+    void plainAddressThroughAProxy()
+    {
+        QTemporaryDir dir;
+        HttpFixture proxy;
+        proxy.body = "12345 via proxy\r\n";
+        HttpClient client;
+        client.setUrl("http://station.invalid:8080/data/clientraw.txt?x=1");
+        client.setProxyServer("127.0.0.1");
+        client.setProxyPort(QUrl(proxy.url()).port());
+        client.setLocalFile(dir.filePath("x.txt"));
+        QSignalSpy done(&client, &HttpClient::finished);
+        client.get();
+        QVERIFY(done.wait(5000));
+        QVERIFY(done.first().at(0).toBool());
+        QCOMPARE(proxy.paths, QList<QByteArray>{"http://station.invalid:8080/data/clientraw.txt?x=1"});
+        QVERIFY(proxy.lastRequest.contains("\r\nHost: station.invalid:8080\r\n"));
+        QCOMPARE(readFile(dir.filePath("x.txt")), proxy.body);
     }
 
     // Each way a transfer is given up closes its connection at once: the
