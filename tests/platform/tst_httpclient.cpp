@@ -7,6 +7,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -144,6 +148,69 @@ private slots:
         QCOMPARE(proxy.paths, QList<QByteArray>{"http://station.invalid:8080/data/clientraw.txt?x=1"});
         QVERIFY(proxy.lastRequest.contains("\r\nHost: station.invalid:8080\r\n"));
         QCOMPARE(readFile(dir.filePath("x.txt")), proxy.body);
+    }
+
+    // A secure address over TLS, against a loopback server whose
+    // certificate (a fixture made for 127.0.0.1) the test may trust or not.
+    void secureAddress_data()
+    {
+        QTest::addColumn<bool>("trusted");
+        QTest::newRow("trusted certificate") << true;
+        QTest::newRow("untrusted certificate") << false;
+    }
+    void secureAddress()
+    {
+        QFETCH(bool, trusted);
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS back end");
+        const auto fixture = [](const char *name) {
+            QFile f(QStringLiteral(SKYGLASS_FIXTURES "/") + QLatin1String(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QSslCertificate cert(fixture("loopback-tls-cert.pem"));
+        const QSslKey key(fixture("loopback-tls-key.pem"), QSsl::Rsa);
+        QVERIFY(!cert.isNull() && !key.isNull());
+        QSslConfiguration serverSide = QSslConfiguration::defaultConfiguration();
+        serverSide.setLocalCertificate(cert);
+        serverSide.setPrivateKey(key);
+        QSslServer server;
+        server.setSslConfiguration(serverSide);
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        QByteArray request;
+        connect(&server, &QTcpServer::pendingConnectionAvailable, this, [&] {
+            while (QTcpSocket *s = server.nextPendingConnection()) {
+                connect(s, &QTcpSocket::readyRead, s, [s, &request] {
+                    request += s->readAll();
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    s->write(HttpFixture::rawReply("Content-Length: 16\r\n", "12345 over TLS\r\n"));
+                    s->disconnectFromHost();
+                });
+            }
+        });
+
+        const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+        if (trusted) {
+            QSslConfiguration clientSide = before;
+            clientSide.addCaCertificate(cert);
+            QSslConfiguration::setDefaultConfiguration(clientSide);
+        }
+        const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(before); });
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath("x.txt"), "12345 old\r\n"));
+        HttpClient client;
+        client.setUrl(QStringLiteral("https://127.0.0.1:%1/clientraw.txt").arg(server.serverPort()));
+        client.setLocalFile(dir.filePath("x.txt"));
+        QSignalSpy done(&client, &HttpClient::finished);
+        QSignalSpy failed(&client, &HttpClient::error);
+        client.get();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.first().at(0).toBool(), trusted);
+        QCOMPARE(readFile(dir.filePath("x.txt")), trusted ? QByteArray("12345 over TLS\r\n") : QByteArray("12345 old\r\n"));
+        if (trusted)
+            QVERIFY(request.startsWith("GET /clientraw.txt HTTP/1.1\r\n"));
+        else
+            QVERIFY(failed.first().at(1).toString().contains(client.url()));
     }
 
     // Each way a transfer is given up closes its connection at once: the
