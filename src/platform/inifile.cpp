@@ -132,6 +132,9 @@ FileState readBounded(const QString &fileName, QByteArray &content)
         return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
     if (!S_ISREG(st.st_mode))
         return FileState::NotRegular;
+    // Every read goes to the file: a large one is not read a megabyte at a time.
+    if (st.st_size > IniFile::maxFileBytes)
+        return FileState::TooLarge;
     QFile f;
     if (!openRegularFile(f, fileName))
         return FileState::Unreadable;
