@@ -6,7 +6,8 @@
 // write and reads it back. Where the names can be written as a plain line,
 // the value must read back as written (trimmed, at most maxValueLength
 // characters), and every other key of the file must load to the same value
-// as before: a write never disturbs the lines it does not touch.
+// as before: a write never disturbs the lines it does not touch. The same
+// writes in one batch read back alike inside it and after its commit.
 #include "platform/apperror.h"
 #include "platform/inifile.h"
 #include "platform/textcodec.h"
@@ -122,5 +123,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 abort();
         }
     }
+
+    // The same writes in one batch: what reads see inside it is what the
+    // file holds after its commit.
+    const QString afterOne = ini.readString(section, key, QStringLiteral("<none>"));
+    QString inside;
+    try {
+        IniFile::Batch batch(ini);
+        ini.writeString(section, key, value);
+        ini.writeString(QStringLiteral("fuzz batch"), QStringLiteral("second"), QStringLiteral("2"));
+        inside = ini.readString(section, key, QStringLiteral("<none>"));
+        batch.commit();
+    } catch (const AppError &) {
+        return 0; // past the store's size bound: nothing of the batch written
+    }
+    if (inside != ini.readString(section, key, QStringLiteral("<none>")))
+        abort();
+    const bool batchKey = sameName(section, QStringLiteral("fuzz batch")) && sameName(key, QStringLiteral("second"));
+    if (plainName(section) && plainName(key) && !batchKey && inside != afterOne)
+        abort();
     return 0;
 }

@@ -654,6 +654,8 @@ void TFormcustom2::Savesettingsnow1Click()
 void TFormcustom2::BitBtn1Click()
 {
     const QString section = customViewSection();
+    // All keys in one replacement of the file.
+    IniFile::Batch batch(*viewerIni);
     auto put = [&](const QString &k, int v) { viewerIni->writeInteger(section, k, v); };
     // Positions and sizes as move() and resize() take them.
     put(key("last window width"), width());
@@ -685,6 +687,7 @@ void TFormcustom2::BitBtn1Click()
     }
     put(key("last web width"), ui->Web->width());
     put(key("last web height"), ui->Web->height());
+    batch.commit();
 }
 
 void TFormcustom2::Button1Click()

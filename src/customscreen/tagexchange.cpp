@@ -49,10 +49,11 @@ QString tagCaption(const TagSlot &slot, const QString &answer)
 namespace {
 // The user has to find the file a write failed on: the custom-tags and the
 // data folder both hold files of this screen.
-void writeNamedChecked(const QString &folder, const QString &name, const QByteArray &bytes)
+void writeNamedChecked(const QString &folder, const QString &name, const QByteArray &bytes,
+                       WriteSync sync = WriteSync::Flush)
 {
     try {
-        writeFileChecked(folder, name, bytes);
+        writeFileChecked(folder, name, bytes, sync);
     } catch (const AppError &e) {
         throw AppError(writeFailureMessage(folder + name, e.message()));
     }
@@ -85,11 +86,12 @@ void exchangeTags(const QString &folder, const TagSlots &table,
             continue;
         const QByteArray request = toWindows1252(slot.tagText) + "\r\n";
         if (n == 1) {
-            const int code = writeFileUnchecked(folder, requestFileName(n), request);
+            // The station program reads a request and discards it: no flush.
+            const int code = writeFileUnchecked(folder, requestFileName(n), request, WriteSync::NoFlush);
             if (lastIo)
                 *lastIo = code;
         } else {
-            writeNamedChecked(folder, requestFileName(n), request);
+            writeNamedChecked(folder, requestFileName(n), request, WriteSync::NoFlush);
         }
         setCaption(n, tagCaption(slot, readAnswer(folder + answerFileName(n))));
     }

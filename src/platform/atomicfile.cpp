@@ -15,11 +15,32 @@
 
 namespace {
 
-// "crvviewer.ini" gets temporaries like "crvviewer.ini.a8Zq3k.tmp". The
-// ".tmp" ending keeps a user's own "crvviewer.ini.backup" from ever looking
-// like one of ours.
+// "crvviewer.ini" gets temporaries like "crvviewer.ini.a8Zq3k.skyglass.tmp".
+// The ending is ours alone, so the clean-up at start can sweep a whole
+// folder it writes into without knowing every name written there, and never
+// takes a user's own "notes.backup.tmp". Earlier versions wrote
+// "crvviewer.ini.a8Zq3k.tmp"; those are still recognised beside their target.
 constexpr int randomLength = 6;
-const char temporaryEnding[] = ".tmp";
+const char temporaryEnding[] = ".skyglass.tmp";
+const char olderEnding[] = ".tmp";
+
+const QRegularExpression &ownShape()
+{
+    static const QRegularExpression shape(QStringLiteral("^.+\\.[A-Za-z0-9]{%1}%2$")
+                                              .arg(randomLength)
+                                              .arg(QRegularExpression::escape(QLatin1String(temporaryEnding))));
+    return shape;
+}
+
+// Only plain files that are ours by name and old enough: another running
+// instance may be writing one right now, and a link is never followed.
+bool removeIfStale(const QString &path, const QDateTime &before)
+{
+    const QFileInfo temp(path);
+    if (temp.isSymLink() || !temp.isFile() || temp.lastModified().toUTC() > before)
+        return false;
+    return QFile::remove(path);
+}
 
 QByteArray randomPart()
 {
@@ -67,6 +88,16 @@ bool AtomicFile::open()
     if (info.isSymLink() && info.exists())
         path = info.canonicalFilePath();
     m_path = QFile::encodeName(path);
+
+    // The rename would replace a file whatever its own mode says; a file
+    // its owner made read-only is refused as a plain write would refuse it
+    // (root included, who could write it but whose user said not to).
+    struct stat old;
+    if (::stat(m_path.constData(), &old) == 0 && S_ISREG(old.st_mode)
+        && ((old.st_mode & 0222) == 0 || ::access(m_path.constData(), W_OK) != 0)) {
+        fail(QStringLiteral("Cannot replace %1: the file is read-only").arg(m_target), EACCES);
+        return false;
+    }
 
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray name = m_path + '.' + randomPart() + temporaryEnding;
@@ -128,7 +159,7 @@ bool AtomicFile::commit()
     }
     // Some file systems (network ones) report a full disk only when the
     // data is flushed or the file closed; both are checked.
-    if (::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
+    if (m_sync && ::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
         fail(QStringLiteral("Cannot write %1").arg(m_target), errno);
         discard();
         return false;
@@ -180,11 +211,33 @@ bool AtomicFile::writeWhole(const QString &target, const QByteArray &bytes, QStr
 
 bool AtomicFile::isTemporaryOf(const QString &fileName, const QString &target)
 {
-    static const QRegularExpression shape(
-        QStringLiteral("^\\.[A-Za-z0-9]{%1}%2$").arg(randomLength).arg(QRegularExpression::escape(temporaryEnding)));
+    static const QRegularExpression shape(QStringLiteral("^\\.[A-Za-z0-9]{%1}(%2|%3)$")
+                                              .arg(randomLength)
+                                              .arg(QRegularExpression::escape(QLatin1String(temporaryEnding)),
+                                                   QRegularExpression::escape(QLatin1String(olderEnding))));
     const QString base = QFileInfo(target).fileName();
     return fileName.size() > base.size() && fileName.startsWith(base)
         && shape.match(QStringView(fileName).mid(base.size())).hasMatch();
+}
+
+bool AtomicFile::isTemporary(const QString &fileName)
+{
+    return ownShape().match(fileName).hasMatch();
+}
+
+int AtomicFile::removeStaleTemporariesIn(const QString &folder, int minAgeSeconds)
+{
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return 0;
+    const QDir dir(folder);
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAgeSeconds);
+    int removed = 0;
+    const QStringList candidates = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : candidates) {
+        if (isTemporary(name) && removeIfStale(dir.filePath(name), before))
+            ++removed;
+    }
+    return removed;
 }
 
 int AtomicFile::removeStaleTemporaries(const QString &target, int minAgeSeconds)
@@ -199,13 +252,7 @@ int AtomicFile::removeStaleTemporaries(const QString &target, int minAgeSeconds)
     // No name filter: a file name may hold the filter's own wildcard characters.
     const QStringList candidates = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : candidates) {
-        if (!isTemporaryOf(name, target))
-            continue;
-        const QFileInfo temp(dir.filePath(name));
-        // Never through a link: only plain files that are ours by name and age.
-        if (temp.isSymLink() || !temp.isFile() || temp.lastModified().toUTC() > before)
-            continue;
-        if (QFile::remove(temp.filePath()))
+        if (isTemporaryOf(name, target) && removeIfStale(dir.filePath(name), before))
             ++removed;
     }
     return removed;

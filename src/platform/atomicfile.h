@@ -12,6 +12,9 @@
 // buffered flush had failed with ENOSPC, and renamed the empty or partial
 // temporary over a good file. Here each write is unbuffered and its count
 // checked, and the size on disk is compared before the rename.
+//
+// An existing target that is read-only (no write permission bit, or not
+// writable by this user) is not replaced: open() fails with EACCES.
 class AtomicFile
 {
 public:
@@ -21,6 +24,12 @@ public:
     AtomicFile &operator=(const AtomicFile &) = delete;
 
     const QString &target() const { return m_target; }
+
+    // Whether commit() flushes the data to the disk before the rename (the
+    // default). Files that another program reads once and discards (request
+    // files) skip it: on a network share each flush costs a round trip. The
+    // replacement stays atomic either way.
+    void setSync(bool sync) { m_sync = sync; }
 
     // Creates the temporary beside the target.
     bool open();
@@ -47,6 +56,11 @@ public:
     static int removeStaleTemporaries(const QString &target, int minAgeSeconds = 300);
     // Whether fileName is the name of one of target's temporaries.
     static bool isTemporaryOf(const QString &fileName, const QString &target);
+    // Removes, in one folder, the temporaries of every target written there,
+    // under the same rule of age. A relative or empty folder is left alone.
+    static int removeStaleTemporariesIn(const QString &folder, int minAgeSeconds = 300);
+    // Whether fileName has the shape of a temporary of this class.
+    static bool isTemporary(const QString &fileName);
 
 private:
     void fail(const QString &what, int err);
@@ -59,4 +73,5 @@ private:
     bool m_failed = false;
     QString m_error;
     int m_systemError = 0;
+    bool m_sync = true;
 };

@@ -64,7 +64,7 @@ QString ioErrorMessage(int code)
     }
 }
 
-int writeFileUnchecked(const QString &folder, const QString &name, const QByteArray &bytes)
+int writeFileUnchecked(const QString &folder, const QString &name, const QByteArray &bytes, WriteSync sync)
 {
     const QFileInfo dir(folder);
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !dir.isDir())
@@ -73,13 +73,14 @@ int writeFileUnchecked(const QString &folder, const QString &name, const QByteAr
     if (QFileInfo(target).isDir())
         return accessDenied;
     AtomicFile file(target);
+    file.setSync(sync == WriteSync::Flush);
     if (file.open() && file.write(bytes) && file.commit())
         return 0;
     return codeOfErrno(file.systemError());
 }
 
-void writeFileChecked(const QString &folder, const QString &name, const QByteArray &bytes)
+void writeFileChecked(const QString &folder, const QString &name, const QByteArray &bytes, WriteSync sync)
 {
-    if (const int code = writeFileUnchecked(folder, name, bytes))
+    if (const int code = writeFileUnchecked(folder, name, bytes, sync))
         throw AppError(ioErrorMessage(code));
 }

@@ -12,10 +12,16 @@
 // by an absolute path: a value copied from Windows ("C:\crvhome\") names
 // none here, and nothing is ever written into the process's current folder.
 
+// Whether the write is flushed to the disk before it replaces the file.
+// Files the station program reads once and discards need no flush.
+enum class WriteSync { Flush, NoFlush };
+
 // The error code a failed write reports, 0 on success.
-int writeFileUnchecked(const QString &folder, const QString &name, const QByteArray &bytes);
+int writeFileUnchecked(const QString &folder, const QString &name, const QByteArray &bytes,
+                       WriteSync sync = WriteSync::Flush);
 // The same, raising the code's text.
-void writeFileChecked(const QString &folder, const QString &name, const QByteArray &bytes);
+void writeFileChecked(const QString &folder, const QString &name, const QByteArray &bytes,
+                      WriteSync sync = WriteSync::Flush);
 
 // The text shown for an I/O error code.
 QString ioErrorMessage(int code);

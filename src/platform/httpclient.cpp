@@ -2,15 +2,57 @@
 
 #include "atomicfile.h"
 
-#include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <QNetworkReply>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
+
+#include <cctype>
+#include <cstring>
 
 namespace {
 constexpr qsizetype firstLineLimit = 64 * 1024;
+// A chunk-size line is a few hex digits and perhaps an extension.
+constexpr qsizetype chunkLineLimit = 4096;
+
+// Takes bytes up to and including the next LF into line. True when the line
+// is complete (its CR and LF removed); data and size move past what was taken.
+bool takeLine(const char *&data, qint64 &size, QByteArray &line)
+{
+    const char *lf = static_cast<const char *>(memchr(data, '\n', size_t(size)));
+    const qint64 n = lf ? lf - data + 1 : size;
+    line.append(data, n);
+    data += n;
+    size -= n;
+    if (!lf)
+        return false;
+    line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return true;
 }
+
+QByteArray headerValue(const QList<QByteArray> &head, const QByteArray &name, int *count = nullptr)
+{
+    QByteArray value;
+    int found = 0;
+    for (qsizetype i = 1; i < head.size(); ++i) {
+        const qsizetype colon = head[i].indexOf(':');
+        if (colon > 0 && head[i].left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
+            value = head[i].mid(colon + 1).trimmed();
+            ++found;
+        }
+    }
+    if (count)
+        *count = found;
+    return value;
+}
+
+QString shown(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo);
+}
+} // namespace
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
@@ -19,23 +61,14 @@ HttpClient::HttpClient(QObject *parent)
 
 HttpClient::~HttpClient()
 {
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply->deleteLater();
-    }
-}
-
-void HttpClient::fail(int code, const QString &description)
-{
-    emit error(code, description);
-    emit finished(false);
+    closeSocket();
 }
 
 void HttpClient::get()
 {
-    if (m_reply)
+    if (m_busy)
         return;
+    m_busy = true;
     QString text = m_url.trimmed();
     if (!text.contains(QLatin1String("://")))
         text.prepend(QLatin1String("http://"));
@@ -43,157 +76,433 @@ void HttpClient::get()
     if (!url.isValid() || url.host().isEmpty()
         || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         // Reported after the caller's get() returns, as every other outcome is.
-        QTimer::singleShot(0, this, [this] { fail(-1, QStringLiteral("Not an http or https address: %1").arg(m_url)); });
+        QTimer::singleShot(0, this, [this] { end(BadAddress, QStringLiteral("Not an http or https address: %1").arg(m_url)); });
         return;
     }
 
     m_file = std::make_unique<AtomicFile>(m_localFile);
     m_firstLine.clear();
     m_firstLineDone = false;
-    m_stopCode = 0;
-    m_stopReason.clear();
+    m_redirects = 0;
     if (!m_file->open()) {
         const QString why = m_file->errorString();
-        m_file.reset();
-        QTimer::singleShot(0, this, [this, why] { fail(-2, why); });
+        QTimer::singleShot(0, this, [this, why] { end(FileFailed, why); });
         return;
     }
-
-    if (!m_manager)
-        m_manager = new QNetworkAccessManager(this);
-    if (m_proxyServer.trimmed().isEmpty())
-        m_manager->setProxy(QNetworkProxy::NoProxy);
-    else
-        m_manager->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, m_proxyServer.trimmed(), quint16(m_proxyPort)));
-
-    QNetworkRequest request(url);
-    request.setTransferTimeout(m_timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    // The station rewrites the file every few seconds: never take a cached copy.
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    m_reply = m_manager->get(request);
-    // The network thread stops reading from the socket while this much is
-    // waiting for us, so a fast huge body cannot pile up in memory.
-    m_reply->setReadBufferSize(readBufferSize);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpClient::onMetaData);
-    connect(m_reply, &QNetworkReply::readyRead, this, &HttpClient::onReadyRead);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpClient::transfer);
-    connect(m_reply, &QNetworkReply::finished, this, &HttpClient::onFinished);
 
     if (!m_deadline) {
         m_deadline = new QTimer(this);
         m_deadline->setSingleShot(true);
         connect(m_deadline, &QTimer::timeout, this, [this] {
-            stop(QNetworkReply::TimeoutError,
-                 QStringLiteral("Not finished within %1 s: %2").arg(m_deadlineMs / 1000.0).arg(m_url));
+            stop(TimedOut, QStringLiteral("Not finished within %1 s: %2").arg(m_deadlineMs / 1000.0).arg(m_url));
         });
+        m_idle = new QTimer(this);
+        m_idle->setSingleShot(true);
+        connect(m_idle, &QTimer::timeout, this,
+                [this] { stop(TimedOut, QStringLiteral("Timed out or cancelled: %1").arg(shown(m_current))); });
     }
     m_deadline->start(m_deadlineMs);
+    connectTo(url);
 }
 
-void HttpClient::abort()
+void HttpClient::connectTo(const QUrl &url)
 {
-    if (m_reply)
-        m_reply->abort();
+    m_current = url;
+    m_phase = Phase::Head;
+    m_line.clear();
+    m_head.clear();
+    m_headBytes = 0;
+    m_status = 0;
+    m_length = -1;
+    m_chunkLeft = 0;
+
+    const bool secure = url.scheme() == QLatin1String("https");
+    const bool viaProxy = !m_proxyServer.trimmed().isEmpty();
+    QSslSocket *ssl = secure ? new QSslSocket(this) : nullptr;
+    m_socket = ssl ? static_cast<QAbstractSocket *>(ssl) : new QTcpSocket(this);
+    m_socket->setProxy(QNetworkProxy::NoProxy);
+    // The socket stops reading from the system while this much waits for
+    // us, so a fast huge body cannot pile up in memory.
+    m_socket->setReadBufferSize(readBufferSize);
+    connect(m_socket, &QAbstractSocket::readyRead, this, &HttpClient::onReadyRead);
+    connect(m_socket, &QAbstractSocket::disconnected, this, &HttpClient::onDisconnected);
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
+        // The server closing the connection ends a body framed by the close.
+        if (e == QAbstractSocket::RemoteHostClosedError)
+            return;
+        stop(ConnectionFailed, QStringLiteral("%1: %2").arg(m_socket->errorString(), shown(m_current)));
+    });
+    if (ssl)
+        connect(ssl, &QSslSocket::encrypted, this, &HttpClient::sendRequest);
+
+    const quint16 port = quint16(url.port(secure ? 443 : 80));
+    m_idle->start(m_timeoutMs);
+    if (viaProxy) {
+        // A secure address goes through the proxy in a tunnel; a plain one
+        // is asked of the proxy by its whole address.
+        connect(m_socket, &QAbstractSocket::connected, this, [this, secure] {
+            if (!secure) {
+                sendRequest();
+                return;
+            }
+            m_phase = Phase::Tunnel;
+            const QByteArray target = QUrl::toAce(m_current.host()) + ':'
+                + QByteArray::number(m_current.port(443));
+            m_socket->write("CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n");
+        });
+        m_socket->connectToHost(m_proxyServer.trimmed(), quint16(m_proxyPort));
+    } else if (ssl) {
+        ssl->connectToHostEncrypted(url.host(), port);
+    } else {
+        connect(m_socket, &QAbstractSocket::connected, this, &HttpClient::sendRequest);
+        m_socket->connectToHost(url.host(), port);
+    }
 }
 
-void HttpClient::stop(int code, const QString &why)
+void HttpClient::sendRequest()
 {
-    if (!m_reply)
-        return;
-    m_stopCode = code;
-    m_stopReason = why;
-    // finished() may come from inside abort(); nothing may touch the reply after it.
-    m_reply->abort();
-}
-
-void HttpClient::onMetaData()
-{
-    if (!m_reply)
-        return;
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > m_maximumSize)
-        stop(-4, QStringLiteral("The body of %1 bytes is larger than the %2 bytes allowed: %3")
-                     .arg(length.toLongLong())
-                     .arg(m_maximumSize)
-                     .arg(m_url));
+    const QUrl &url = m_current;
+    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (url.hasQuery())
+        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
+    const bool plainViaProxy = !m_proxyServer.trimmed().isEmpty() && url.scheme() == QLatin1String("http");
+    if (plainViaProxy)
+        target = url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::RemoveQuery | QUrl::RemovePath)
+            + target;
+    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + url.authority(QUrl::RemoveUserInfo | QUrl::FullyEncoded).toLatin1()
+        + "\r\nUser-Agent: Skyglass\r\nAccept: */*\r\n"
+          // The station rewrites the file every few seconds: never a cached copy.
+          "Cache-Control: no-cache\r\nPragma: no-cache\r\nConnection: close\r\n";
+    if (!url.userName().isEmpty())
+        request += "Authorization: Basic "
+            + (url.userName(QUrl::FullyDecoded) + QLatin1Char(':') + url.password(QUrl::FullyDecoded)).toUtf8().toBase64()
+            + "\r\n";
+    m_socket->write(request + "\r\n");
 }
 
 void HttpClient::onReadyRead()
 {
     char buffer[16384];
-    while (m_reply && m_file && m_reply->bytesAvailable() > 0) {
-        const qint64 n = m_reply->read(buffer, sizeof buffer);
+    while (m_socket && m_socket->bytesAvailable() > 0) {
+        const qint64 n = m_socket->read(buffer, sizeof buffer);
         if (n <= 0)
             break;
-        if (m_file->written() + n > m_maximumSize) {
-            stop(-4, QStringLiteral("The body is larger than the %1 bytes allowed: %2").arg(m_maximumSize).arg(m_url));
+        m_idle->start(m_timeoutMs);
+        if (!consume(buffer, n))
             return;
-        }
-        if (!m_firstLineDone) {
-            const QByteArray chunk = QByteArray::fromRawData(buffer, n);
-            qsizetype end = chunk.indexOf('\n');
-            const qsizetype cr = chunk.indexOf('\r');
-            if (cr >= 0 && (end < 0 || cr < end))
-                end = cr;
-            m_firstLine += chunk.left(end < 0 ? n : end);
-            if (end >= 0 || m_firstLine.size() >= firstLineLimit) {
-                m_firstLine.truncate(firstLineLimit);
-                m_firstLineDone = true;
-            }
-        }
-        if (!m_file->write(buffer, n)) {
-            stop(-2, m_file->errorString());
-            return;
-        }
     }
 }
 
-void HttpClient::onFinished()
+bool HttpClient::consume(const char *data, qint64 size)
 {
-    QNetworkReply *reply = m_reply;
-    if (!reply)
+    while (size > 0) {
+        switch (m_phase) {
+        case Phase::Tunnel:
+        case Phase::Head: {
+            const qsizetype before = m_line.size();
+            const bool whole = takeLine(data, size, m_line);
+            m_headBytes += m_line.size() - before + (whole ? 1 : 0);
+            if (m_headBytes > maximumHeadBytes) {
+                stop(BadFraming, QStringLiteral("The reply's header is longer than %1 KiB: %2")
+                                     .arg(maximumHeadBytes / 1024)
+                                     .arg(shown(m_current)));
+                return false;
+            }
+            if (!whole)
+                break;
+            if (!m_line.isEmpty() || m_head.isEmpty()) {
+                // Blank lines before the status line are tolerated.
+                if (!m_line.isEmpty())
+                    m_head.append(m_line);
+                m_line.clear();
+                break;
+            }
+            m_line.clear();
+            if (!headEnded())
+                return false;
+            break;
+        }
+        case Phase::Body:
+            if (m_length >= 0) {
+                const qint64 n = qMin(size, m_length - m_file->written());
+                if (!body(data, n))
+                    return false;
+                data += n;
+                size -= n;
+                if (m_file->written() == m_length) {
+                    complete();
+                    return false;
+                }
+            } else {
+                if (!body(data, size))
+                    return false;
+                size = 0;
+            }
+            break;
+        case Phase::ChunkSize:
+        case Phase::ChunkDataEnd:
+        case Phase::Trailer: {
+            const qsizetype before = m_line.size();
+            const bool whole = takeLine(data, size, m_line);
+            // Trailer lines count against the header bound: they are headers.
+            if (m_phase == Phase::Trailer)
+                m_headBytes += m_line.size() - before + (whole ? 1 : 0);
+            if (m_headBytes > maximumHeadBytes) {
+                stop(BadFraming, QStringLiteral("The reply's header is longer than %1 KiB: %2")
+                                     .arg(maximumHeadBytes / 1024)
+                                     .arg(shown(m_current)));
+                return false;
+            }
+            if (m_line.size() > chunkLineLimit) {
+                stop(BadFraming, QStringLiteral("A chunk header of the reply is malformed: %1").arg(shown(m_current)));
+                return false;
+            }
+            if (!whole)
+                break;
+            const QByteArray line = m_line;
+            m_line.clear();
+            if (m_phase == Phase::ChunkDataEnd) {
+                if (!line.isEmpty()) {
+                    stop(BadFraming, QStringLiteral("A chunk of the reply is longer than its header says: %1")
+                                         .arg(shown(m_current)));
+                    return false;
+                }
+                m_phase = Phase::ChunkSize;
+            } else if (m_phase == Phase::Trailer) {
+                if (line.isEmpty()) {
+                    complete();
+                    return false;
+                }
+            } else {
+                // A chunk extension after ";" is ignored.
+                const qsizetype semicolon = line.indexOf(';');
+                const QByteArray digits = (semicolon < 0 ? line : line.left(semicolon)).trimmed();
+                bool ok = !digits.isEmpty() && digits.size() <= 15;
+                for (const char c : digits)
+                    ok = ok && std::isxdigit(uchar(c));
+                const qint64 n = ok ? digits.toLongLong(&ok, 16) : -1;
+                if (!ok) {
+                    stop(BadFraming, QStringLiteral("A chunk header of the reply is malformed: %1").arg(shown(m_current)));
+                    return false;
+                }
+                if (m_file->written() + n > m_maximumSize) {
+                    stop(TooLarge, QStringLiteral("The body is larger than the %1 bytes allowed: %2")
+                                       .arg(m_maximumSize)
+                                       .arg(m_url));
+                    return false;
+                }
+                m_chunkLeft = n;
+                m_phase = n == 0 ? Phase::Trailer : Phase::ChunkData;
+            }
+            break;
+        }
+        case Phase::ChunkData: {
+            const qint64 n = qMin(size, m_chunkLeft);
+            if (!body(data, n))
+                return false;
+            data += n;
+            size -= n;
+            m_chunkLeft -= n;
+            if (m_chunkLeft == 0)
+                m_phase = Phase::ChunkDataEnd;
+            break;
+        }
+        }
+    }
+    return true;
+}
+
+bool HttpClient::headEnded()
+{
+    const QByteArray status = m_head.value(0);
+    const QList<QByteArray> parts = status.split(' ');
+    bool ok = status.startsWith("HTTP/1.") && parts.size() >= 2 && parts[1].size() == 3;
+    const int code = ok ? parts[1].toInt(&ok) : 0;
+    if (!ok) {
+        stop(BadFraming, QStringLiteral("Not an HTTP reply: %1").arg(shown(m_current)));
+        return false;
+    }
+    if (m_phase == Phase::Tunnel) {
+        if (code < 200 || code > 299) {
+            stop(code, QStringLiteral("The proxy refused the tunnel with HTTP status %1 for %2").arg(code).arg(shown(m_current)));
+            return false;
+        }
+        m_head.clear();
+        m_headBytes = 0;
+        m_phase = Phase::Head;
+        static_cast<QSslSocket *>(m_socket)->startClientEncryption();
+        return true;
+    }
+    if (code >= 100 && code < 200) {
+        // An interim reply; the real one follows.
+        m_head.clear();
+        return true;
+    }
+    m_status = code;
+    if (code >= 300 && code < 400 && code != 304) {
+        const QByteArray location = headerValue(m_head, "location");
+        const QUrl next = m_current.resolved(QUrl::fromEncoded(location));
+        const bool lessSafe = m_current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
+        if (!location.isEmpty() && m_redirects < maximumRedirects && next.isValid() && !lessSafe
+            && (next.scheme() == QLatin1String("http") || next.scheme() == QLatin1String("https"))) {
+            ++m_redirects;
+            closeSocket();
+            connectTo(next);
+            return false;
+        }
+    }
+    if (code < 200 || code > 299) {
+        stop(code, QStringLiteral("HTTP status %1 for %2").arg(code).arg(shown(m_current)));
+        return false;
+    }
+    if (code == 204) {
+        complete();
+        return false;
+    }
+    if (headerValue(m_head, "transfer-encoding").toLower().contains("chunked")) {
+        m_phase = Phase::ChunkSize;
+        return true;
+    }
+    int lengths = 0;
+    const QByteArray length = headerValue(m_head, "content-length", &lengths);
+    if (lengths > 0) {
+        bool valid = lengths == 1 && !length.isEmpty();
+        for (const char c : length)
+            valid = valid && std::isdigit(uchar(c));
+        m_length = valid ? length.toLongLong(&valid) : -1;
+        if (!valid) {
+            stop(BadFraming, QStringLiteral("The reply's Content-Length is malformed: %1").arg(shown(m_current)));
+            return false;
+        }
+        if (m_length > m_maximumSize) {
+            stop(TooLarge, QStringLiteral("The body of %1 bytes is larger than the %2 bytes allowed: %3")
+                               .arg(m_length)
+                               .arg(m_maximumSize)
+                               .arg(m_url));
+            return false;
+        }
+        if (m_length == 0) {
+            complete();
+            return false;
+        }
+    }
+    m_phase = Phase::Body;
+    return true;
+}
+
+bool HttpClient::body(const char *data, qint64 size)
+{
+    if (size <= 0)
+        return true;
+    if (m_file->written() + size > m_maximumSize) {
+        stop(TooLarge, QStringLiteral("The body is larger than the %1 bytes allowed: %2").arg(m_maximumSize).arg(m_url));
+        return false;
+    }
+    if (!m_firstLineDone) {
+        const QByteArray chunk = QByteArray::fromRawData(data, size);
+        qsizetype end = chunk.indexOf('\n');
+        const qsizetype cr = chunk.indexOf('\r');
+        if (cr >= 0 && (end < 0 || cr < end))
+            end = cr;
+        m_firstLine += chunk.left(end < 0 ? size : end);
+        if (end >= 0 || m_firstLine.size() >= firstLineLimit) {
+            m_firstLine.truncate(firstLineLimit);
+            m_firstLineDone = true;
+        }
+    }
+    if (!m_file->write(data, size)) {
+        stop(FileFailed, m_file->errorString());
+        return false;
+    }
+    emit transfer(m_file->written(), m_length);
+    return true;
+}
+
+void HttpClient::onDisconnected()
+{
+    QAbstractSocket *socket = m_socket;
+    if (!socket)
         return;
-    if (m_stopCode == 0 && reply->bytesAvailable() > 0)
-        onReadyRead();
-    m_reply = nullptr;
-    m_deadline->stop();
-    reply->disconnect(this);
-    reply->deleteLater();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    QString problem;
-    int code = 0;
-    if (m_stopCode != 0) {
-        code = m_stopCode;
-        problem = m_stopReason;
-    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
-        code = int(reply->error());
-        problem = QStringLiteral("Timed out or cancelled: %1").arg(reply->url().toString());
-    } else if (status != 0 && (status < 200 || status > 299)) {
-        code = status;
-        problem = QStringLiteral("HTTP status %1 for %2").arg(status).arg(reply->url().toString());
-    } else if (reply->error() != QNetworkReply::NoError) {
-        code = int(reply->error());
-        problem = reply->errorString();
-    } else if (m_bodyCheck && !m_bodyCheck(m_firstLine)) {
-        code = -3;
-        problem = QStringLiteral("The reply (HTTP status %1, %2 bytes) is not what was asked for: %3")
-                      .arg(status)
-                      .arg(m_file->written())
-                      .arg(reply->url().toString());
+    // What the system still holds is read first: it may complete the body,
+    // and the owner may start the next transfer from finished().
+    onReadyRead();
+    if (m_socket != socket)
+        return;
+    if (m_phase == Phase::Body && m_length < 0) {
+        complete();
+        return;
     }
+    if (m_phase == Phase::Head || m_phase == Phase::Tunnel)
+        stop(BadFraming, QStringLiteral("The connection closed before a whole reply came: %1").arg(shown(m_current)));
+    else
+        stop(BadFraming, QStringLiteral("The connection closed before the whole body came (%1 bytes): %2")
+                             .arg(m_file->written())
+                             .arg(shown(m_current)));
+}
 
-    std::unique_ptr<AtomicFile> file = std::move(m_file);
-    if (problem.isEmpty() && !file->commit()) {
-        code = -2;
-        problem = file->errorString();
+void HttpClient::complete()
+{
+    closeSocket();
+    if (m_bodyCheck && !m_bodyCheck(m_firstLine)) {
+        end(Rejected, QStringLiteral("The reply (HTTP status %1, %2 bytes) is not what was asked for: %3")
+                          .arg(m_status)
+                          .arg(m_file->written())
+                          .arg(shown(m_current)));
+        return;
     }
-    m_stopCode = 0;
-    m_stopReason.clear();
+    if (m_sizeCheck) {
+        const QString why = m_sizeCheck(m_file->written());
+        if (!why.isEmpty()) {
+            end(Rejected, QStringLiteral("%1: %2").arg(why, shown(m_current)));
+            return;
+        }
+    }
+    if (!m_file->commit()) {
+        end(FileFailed, m_file->errorString());
+        return;
+    }
+    end(0, QString());
+}
+
+void HttpClient::abort()
+{
+    stop(Cancelled, QStringLiteral("Timed out or cancelled: %1").arg(m_url));
+}
+
+void HttpClient::stop(int code, const QString &why)
+{
+    if (!m_busy)
+        return;
+    end(code, why);
+}
+
+void HttpClient::closeSocket()
+{
+    if (m_idle)
+        m_idle->stop();
+    if (!m_socket)
+        return;
+    QAbstractSocket *socket = m_socket;
+    m_socket = nullptr;
+    socket->disconnect(this);
+    // abort(), not a polite close: nothing more is read or waited for.
+    socket->abort();
+    socket->deleteLater();
+}
+
+void HttpClient::end(int code, const QString &problem)
+{
+    if (m_deadline)
+        m_deadline->stop();
+    closeSocket();
+    m_busy = false;
+    // A failed transfer leaves the old file as it was.
+    m_file.reset();
     if (!problem.isEmpty()) {
-        file.reset(); // the old file stays
-        fail(code, problem);
+        emit error(code, problem);
+        emit finished(false);
         return;
     }
     emit finished(true);

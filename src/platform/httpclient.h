@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 
 class AtomicFile;
-class QNetworkAccessManager;
-class QNetworkReply;
+class QAbstractSocket;
+
 class QTimer;
 
 // Downloads one URL into a local file without blocking the window. The body
@@ -17,6 +19,15 @@ class QTimer;
 // rejected download never leaves a half file, and the last good file stays
 // as it was. Memory stays bounded by a small read buffer whatever the server
 // sends.
+//
+// A small HTTP/1.1 client of its own, one request per connection, rather
+// than QNetworkAccessManager: on Qt 6.4 that reports a chunked body cut by a
+// malformed chunk header as a success, so a prefix of the file replaced the
+// whole, and it keeps reading an abandoned reply (an endless header line) on
+// its network thread long after the transfer was given up. Here a body is
+// complete only when it ended as its framing says (Content-Length reached,
+// the last chunk and its trailer received, or, with neither, the server
+// closing the connection), and a transfer that ends closes its socket at once.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -50,8 +61,12 @@ public:
     // 64 KiB) it refuses counts as a failed transfer.
     using BodyCheck = std::function<bool(const QByteArray &firstLine)>;
     void setBodyCheck(BodyCheck check) { m_bodyCheck = std::move(check); }
+    // When set, a whole body whose size it refuses counts as a failed
+    // transfer; it returns why, or an empty text to accept.
+    using SizeCheck = std::function<QString(qint64 size)>;
+    void setSizeCheck(SizeCheck check) { m_sizeCheck = std::move(check); }
 
-    bool isBusy() const { return m_reply != nullptr; }
+    bool isBusy() const { return m_busy; }
 
     // Starts the transfer; finished() follows, always exactly once, also
     // when the request cannot start.
@@ -60,6 +75,20 @@ public:
     void abort();
 
     static constexpr qint64 readBufferSize = 64 * 1024;
+    // The status line and headers together; more is no reply of a web server.
+    static constexpr qsizetype maximumHeadBytes = 64 * 1024;
+    static constexpr int maximumRedirects = 5;
+
+    enum Code {
+        BadAddress = -1,
+        FileFailed = -2,
+        Rejected = -3,
+        TooLarge = -4,
+        BadFraming = -5,
+        TimedOut = -6,
+        ConnectionFailed = -7,
+        Cancelled = -8,
+    };
 
 signals:
     void transfer(qint64 received, qint64 total);
@@ -67,11 +96,20 @@ signals:
     void finished(bool ok);
 
 private:
-    void onMetaData();
+    enum class Phase { Tunnel, Head, Body, ChunkSize, ChunkData, ChunkDataEnd, Trailer };
+
+    void connectTo(const QUrl &url);
+    void sendRequest();
     void onReadyRead();
-    void onFinished();
-    void fail(int code, const QString &description);
+    void onDisconnected();
+    // Each returns false once the transfer has ended.
+    bool consume(const char *data, qint64 size);
+    bool headEnded();
+    bool body(const char *data, qint64 size);
+    void complete();
     void stop(int code, const QString &why);
+    void closeSocket();
+    void end(int code, const QString &problem);
 
     QString m_url;
     QString m_localFile;
@@ -82,13 +120,21 @@ private:
     int m_deadlineMs = 30000;
     qint64 m_maximumSize = 1024 * 1024;
     BodyCheck m_bodyCheck;
-    QNetworkAccessManager *m_manager = nullptr;
-    QNetworkReply *m_reply = nullptr;
+    SizeCheck m_sizeCheck;
+    bool m_busy = false;
+    QAbstractSocket *m_socket = nullptr;
+    QTimer *m_idle = nullptr;
     QTimer *m_deadline = nullptr;
     std::unique_ptr<AtomicFile> m_file;
+    QUrl m_current;
+    int m_redirects = 0;
+    Phase m_phase = Phase::Head;
+    QByteArray m_line;
+    QList<QByteArray> m_head;
+    qsizetype m_headBytes = 0;
+    int m_status = 0;
+    qint64 m_length = -1;
+    qint64 m_chunkLeft = 0;
     QByteArray m_firstLine;
     bool m_firstLineDone = false;
-    // Why the client itself ended the transfer, when it did.
-    int m_stopCode = 0;
-    QString m_stopReason;
 };

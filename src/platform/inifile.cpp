@@ -4,12 +4,16 @@
 #include "atomicfile.h"
 #include "numbers.h"
 #include "textcodec.h"
+#include "textfiles.h"
 
 #include <QFile>
 #include <QList>
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <exception>
+#include <sys/stat.h>
 
 namespace {
 
@@ -113,13 +117,140 @@ IniFile::IniFile(QString fileName)
 {
 }
 
+IniFile::~IniFile() = default;
+
+namespace {
+
+enum class FileState { Missing, Read, NotRegular, TooLarge, Unreadable };
+
+FileState readBounded(const QString &fileName, QByteArray &content)
+{
+    content.clear();
+    struct stat st;
+    const QByteArray path = QFile::encodeName(fileName);
+    if (::stat(path.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
+    if (!S_ISREG(st.st_mode))
+        return FileState::NotRegular;
+    // Every read goes to the file: a large one is not read a megabyte at a time.
+    if (st.st_size > IniFile::maxFileBytes)
+        return FileState::TooLarge;
+    QFile f;
+    if (!openRegularFile(f, fileName))
+        return FileState::Unreadable;
+    // Read one byte past the bound to tell a file at the bound from a larger one.
+    content = f.read(IniFile::maxFileBytes + 1);
+    if (content.size() > IniFile::maxFileBytes) {
+        content.clear();
+        return FileState::TooLarge;
+    }
+    return f.error() == QFileDevice::NoError ? FileState::Read : FileState::Unreadable;
+}
+
+} // namespace
+
 QByteArray IniFile::load(bool *readable) const
 {
-    QFile f(m_fileName);
-    const bool ok = f.open(QIODevice::ReadOnly);
+    if (m_batchDepth > 0 && m_batchLoaded) {
+        if (readable)
+            *readable = m_batchReadable;
+        return m_batchContent;
+    }
+    QByteArray content;
+    const FileState state = readBounded(m_fileName, content);
+    const bool ok = state == FileState::Read || state == FileState::Missing;
+    if (m_batchDepth > 0) {
+        m_batchLoaded = true;
+        m_batchContent = content;
+        m_batchReadable = ok;
+    }
     if (readable)
-        *readable = ok || !f.exists();
-    return ok ? f.readAll() : QByteArray();
+        *readable = ok;
+    return content;
+}
+
+QString IniFile::fault() const
+{
+    QByteArray content;
+    switch (readBounded(m_fileName, content)) {
+    case FileState::Missing:
+    case FileState::Read:
+        return {};
+    case FileState::NotRegular:
+        return QStringLiteral("The settings file %1 is not a regular file: it is not read, and settings are not saved")
+            .arg(m_fileName);
+    case FileState::TooLarge:
+        return QStringLiteral("The settings file %1 is larger than %2 KiB: it is not read, and settings are not saved")
+            .arg(m_fileName)
+            .arg(maxFileBytes / 1024);
+    case FileState::Unreadable:
+        break;
+    }
+    return QStringLiteral("The settings file %1 cannot be read: settings are not saved").arg(m_fileName);
+}
+
+void IniFile::store(const QByteArray &content, bool readable)
+{
+    // A file that exists but cannot be read is never replaced by one that
+    // holds only the keys written now.
+    if (m_batchDepth > 0) {
+        if (!readable)
+            throw AppError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        m_batchContent = content;
+        m_batchDirty = true;
+        return;
+    }
+    // A file past the bound would not be read again: every setting lost.
+    if (!readable || content.size() > maxFileBytes || !AtomicFile::writeWhole(m_fileName, content))
+        throw AppError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+}
+
+IniFile::Batch::Batch(IniFile &file)
+    : m_file(&file)
+{
+    if (m_file->m_batchDepth++ == 0) {
+        m_file->m_batchLoaded = false;
+        m_file->m_batchDirty = false;
+    }
+}
+
+IniFile::Batch::~Batch()
+{
+    if (m_done)
+        return;
+    try {
+        m_file->endBatch(false);
+    } catch (...) {
+    }
+}
+
+void IniFile::Batch::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    m_file->endBatch(true);
+}
+
+void IniFile::endBatch(bool raise)
+{
+    if (--m_batchDepth > 0)
+        return;
+    const bool dirty = m_batchDirty;
+    const QByteArray content = m_batchContent;
+    m_batchLoaded = false;
+    m_batchDirty = false;
+    m_batchContent.clear();
+    if (!dirty)
+        return;
+    if (content.size() > maxFileBytes || !AtomicFile::writeWhole(m_fileName, content)) {
+        const QString message = QStringLiteral("Unable to write to %1").arg(m_fileName);
+        if (raise)
+            throw AppError(message);
+        // A batch ended by its owner's return without commit(): still said.
+        if (std::uncaught_exceptions() == 0)
+            reportError(message);
+    }
 }
 
 bool IniFile::lookup(const QByteArray &content, const QString &section, const QString &key, QString &value)
@@ -226,13 +357,9 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
         throw AppError(QStringLiteral("The value of \"%1\" holds a line break and cannot be written to %2")
                            .arg(key.trimmed(), m_fileName));
-    // A file that exists but cannot be read is never replaced by one that
-    // holds only this key.
     bool readable = false;
     const QByteArray old = load(&readable);
-    const QByteArray content = withValue(old, section, key, value);
-    if (!readable || !AtomicFile::writeWhole(m_fileName, content))
-        throw AppError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+    store(withValue(old, section, key, value), readable);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)

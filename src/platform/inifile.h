@@ -9,10 +9,18 @@
 // so two stores on one file, or another program, never see stale values);
 // values read back trimmed and at most 2047 characters long; lines it does
 // not touch are kept as they are; a write replaces the file atomically.
+//
+// Only a regular file of at most maxFileBytes is read: a FIFO would hang the
+// start, a link to /dev/zero never ends, and no real settings file comes
+// near the bound. Such a file reads as empty and is never written over,
+// and no write takes a file past the bound.
 class IniFile
 {
 public:
     explicit IniFile(QString fileName);
+    ~IniFile();
+    IniFile(const IniFile &) = delete;
+    IniFile &operator=(const IniFile &) = delete;
 
     const QString &fileName() const { return m_fileName; }
 
@@ -34,9 +42,44 @@ public:
                                 const QString &value);
 
     static constexpr int maxValueLength = 2047;
+    static constexpr qint64 maxFileBytes = 1024 * 1024;
+
+    // Why the file is not read, in words for the user; empty when it is
+    // missing or read normally.
+    QString fault() const;
+
+    // Collects the writes of one window into one replacement of the file: on
+    // slow storage (a network share) a sync per key froze the window for
+    // seconds. Reads while a batch is open see the pending values. Batches
+    // nest; the outermost one writes. commit() raises "Unable to write to %s"
+    // when the file cannot be written, and then nothing of the batch is
+    // written. A batch left by an exception writes what it holds, as separate
+    // writes would have done before the error.
+    class Batch
+    {
+    public:
+        explicit Batch(IniFile &file);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+        void commit();
+
+    private:
+        IniFile *m_file;
+        bool m_done = false;
+    };
 
 private:
     QByteArray load(bool *readable = nullptr) const;
+    void store(const QByteArray &content, bool readable);
+    void endBatch(bool raise);
 
     QString m_fileName;
+    int m_batchDepth = 0;
+    // The file's content inside a batch, once read; with whether it was
+    // readable and whether a write changed it.
+    mutable bool m_batchLoaded = false;
+    mutable QByteArray m_batchContent;
+    mutable bool m_batchReadable = true;
+    bool m_batchDirty = false;
 };

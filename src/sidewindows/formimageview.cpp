@@ -113,8 +113,10 @@ void TFormimageview::Button2Click()
 
 void TFormimageview::FormClose()
 {
+    IniFile::Batch batch(*viewerIni);
     viewerIni->writeInteger(section, QStringLiteral("last x1"), ui->Image1->x());
     viewerIni->writeInteger(section, QStringLiteral("last y1"), ui->Image1->y());
     viewerIni->writeInteger(section, QStringLiteral("last x2"), ui->Image2->x());
     viewerIni->writeInteger(section, QStringLiteral("last y2"), ui->Image2->y());
+    batch.commit();
 }

@@ -221,8 +221,10 @@ void TFormnexstorm::FormShow()
 
 void TFormnexstorm::FormClose()
 {
+    IniFile::Batch batch(*viewerIni);
     viewerIni->writeString(section, QStringLiteral("map left"), QString::number(ui->Image2->x()));
     viewerIni->writeString(section, QStringLiteral("map top"), QString::number(ui->Image2->y()));
+    batch.commit();
 }
 
 void TFormnexstorm::Button2Click()

@@ -45,12 +45,17 @@ void HistoryDownload::startStep(int step)
     // Plain concatenation: the base must end in "/" for the name to follow it.
     m_client->setUrl(m_baseUrl + name);
     m_client->setMaximumSize(maximumBytes - m_received);
+    // An error page or a cut body is no history file: the old copy stays.
+    const qint64 recordSize = step == 1 ? THistoryRecord::fileSize : THistoryExtraRecord::fileSize;
+    m_client->setSizeCheck([recordSize](qint64 size) { return historySizeProblem(size, recordSize); });
     emit fileStarted(step, name, step == 1 ? firstProgressMaximum : secondProgressMaximum);
     m_client->get();
 }
 
 void HistoryDownload::stepFinished(bool ok)
 {
+    // The window's client serves other transfers too.
+    m_client->setSizeCheck({});
     if (!ok) {
         m_step = 0;
         emit finished(false, m_error.isEmpty() ? QStringLiteral("Download failed: %1").arg(m_client->url()) : m_error);

@@ -96,3 +96,10 @@ int readHistoryExtra(const QString &path, THistoryExtraRecord &into)
 {
     return readInto(path, into, decodeHistoryExtra);
 }
+
+QString historySizeProblem(qint64 size, qint64 recordSize)
+{
+    if (size > 0 && recordSize > 0 && size % recordSize == 0)
+        return {};
+    return QStringLiteral("The file of %1 bytes is not a whole number of %2-byte records").arg(size).arg(recordSize);
+}

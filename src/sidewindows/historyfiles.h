@@ -61,6 +61,11 @@ enum HistoryReadResult : int {
 bool decodeHistoryData(const char *bytes, qint64 size, THistoryRecord &into);
 bool decodeHistoryExtra(const char *bytes, qint64 size, THistoryExtraRecord &into);
 
+// Why a downloaded history file of this size is no history file: empty, or
+// not a whole number of records of recordSize bytes (an error page, a cut
+// body). Empty when the size is sound.
+QString historySizeProblem(qint64 size, qint64 recordSize);
+
 // Read the file at path (opened read-only, never written) into the target.
 // The target changes only when a whole record was read; a missing,
 // unreadable or short file leaves it as it was. Returns the result code.

@@ -391,6 +391,8 @@ void TFormunits::BitBtn1Click()
 {
     Ui::Tmainform *m = mainform->ui;
     IniFile &ini = *viewerIni;
+    // All keys in one replacement of the file.
+    IniFile::Batch batch(ini);
 
     // 1.
     if (ui->windinmph->isChecked())
@@ -579,6 +581,7 @@ void TFormunits::BitBtn1Click()
         baro = QStringLiteral("inches");
     ini.writeString(newUnits, QStringLiteral("baro"), baro);
     celsiusAtLoad = ui->tempincelsius->isChecked();
+    batch.commit();
 
     // A group or port changed on page Multicast takes effect now, not at
     // the next showing of the main window.

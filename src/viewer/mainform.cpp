@@ -328,6 +328,17 @@ void Tmainform::FormCreate()
                                    programFolder + QStringLiteral("clientraw.txt"), RaylightAutostart1->entryPath()})
         AtomicFile::removeStaleTemporaries(written);
     customFolder = startCustomFolder(*viewerIni, programFolder);
+    // Every folder the program writes into: downloads, pictures and pages
+    // beside the program, request files, the graphs' data files.
+    for (const QString &folder :
+         {folderPart(viewerIni->fileName()), folderPart(screenIni->fileName()), programFolder, customFolder,
+          folderPart(RaylightAutostart1->entryPath()),
+          viewerIni->readString(QStringLiteral("graphs"), QStringLiteral("datalocation"))})
+        AtomicFile::removeStaleTemporariesIn(folder);
+    // A settings file that is not read would otherwise only show as lost settings.
+    for (const IniFile *store : {viewerIni, screenIni})
+        if (const QString why = store->fault(); !why.isEmpty())
+            reportErrorLater(why);
 
     // Centred on the screen when first shown; on a screen smaller than the
     // window (a small one, or a scaled desktop) its top stays on the screen,

@@ -1,4 +1,5 @@
 #include "customscreenenv.h"
+#include "replacecount.h"
 #include "customscreen/customstate.h"
 #include "customscreen/formcustom2.h"
 #include "instruments/shadowlabel.h"
@@ -50,7 +51,11 @@ private slots:
         // The clock's size follows the desktop's time format: the one part
         // of the layout that depends on the locale.
         const QSize clock = w->ui->clock->size();
+        // The 100 geometry keys in one replacement of the file.
+        ReplaceCount replaced(env.iniPath());
+        QVERIFY(replaced.isValid());
         w->close();
+        QCOMPARE(replaced.take(), 1);
         QVERIFY(!w->isVisible());
 
         QFile golden(QStringLiteral(SKYGLASS_FIXTURES "/custom-screen-empty.ini"));

@@ -1,8 +1,11 @@
 #include "platform/apperror.h"
 #include "platform/inifile.h"
+#include "replacecount.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <sys/stat.h>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -189,6 +192,182 @@ private slots:
         QCOMPARE(a.readString("s", "k"), QStringLiteral("1"));
         b.writeString("s", "k", "2");
         QCOMPARE(a.readString("s", "k"), QStringLiteral("2"));
+    }
+
+    // A FIFO hung the start, a link to /dev/zero read gigabytes, a 30 MB
+    // file took 40 s: none is read, none is written over, and fault() says why.
+    void notAPlainFileIsNeitherReadNorWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("why"); // in fault(); empty when the file is read
+        QTest::newRow("FIFO") << "fifo" << "not a regular file";
+        QTest::newRow("link to /dev/zero") << "zero" << "not a regular file";
+        QTest::newRow("folder") << "folder" << "not a regular file";
+        QTest::newRow("30 MB") << "huge" << "larger than 1024 KiB";
+        QTest::newRow("one byte past the bound") << "over" << "larger than 1024 KiB";
+        QTest::newRow("at the bound") << "bound" << "";
+    }
+    void notAPlainFileIsNeitherReadNorWritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, why);
+        const QString p = path("odd-" + kind + ".ini");
+        const QByteArray head = "[New units]\r\nwind=kts\r\n";
+        auto padded = [&](qint64 size) { return head + QByteArray(size - head.size() - 2, ';') + "\r\n"; };
+        QByteArray content;
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(p).constData(), 0644), 0);
+        else if (kind == "zero")
+            QVERIFY(QFile::link("/dev/zero", p));
+        else if (kind == "folder")
+            QVERIFY(QDir().mkpath(p));
+        else
+            content = padded(kind == "huge" ? 30 * 1024 * 1024 : IniFile::maxFileBytes + (kind == "over" ? 1 : 0));
+        if (!content.isEmpty())
+            put("odd-" + kind + ".ini", content);
+        IniFile ini(p);
+        QElapsedTimer clock;
+        clock.start();
+        const QString wind = ini.readString("New units", "wind", "default");
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        if (why.isEmpty()) {
+            QCOMPARE(wind, QStringLiteral("kts"));
+            QCOMPARE(ini.fault(), QString());
+            ini.writeString("New units", "wind", "mph");
+            QCOMPARE(ini.readString("New units", "wind"), QStringLiteral("mph"));
+            // A write that would take the file past the bound would lose
+            // every setting at the next read: it is refused.
+            const QByteArray atBound = get("odd-" + kind + ".ini");
+            QVERIFY_THROWS_EXCEPTION(AppError, ini.writeString("New units", "rain", "mm"));
+            QCOMPARE(get("odd-" + kind + ".ini"), atBound);
+            return;
+        }
+        QCOMPARE(wind, QStringLiteral("default"));
+        QVERIFY2(ini.fault().contains(why) && ini.fault().contains(p), qPrintable(ini.fault()));
+        try {
+            ini.writeString("New units", "wind", "mph");
+            QFAIL("no error raised");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(p));
+        }
+        // Still what it was.
+        const QFileInfo after(p);
+        if (kind == "fifo")
+            QCOMPARE(after.isFile() || after.isDir(), false);
+        else if (kind == "zero")
+            QCOMPARE(after.symLinkTarget(), QStringLiteral("/dev/zero"));
+        else if (kind == "folder")
+            QVERIFY(after.isDir());
+        else
+            QCOMPARE(get("odd-" + kind + ".ini"), content);
+    }
+
+    void missingFileIsNoFault()
+    {
+        QCOMPARE(IniFile(path("not-there.ini")).fault(), QString());
+    }
+
+    // As a normal user the rename replaced a file the user could not write;
+    // a read-only file is refused as a plain write would refuse it.
+    void readOnlyFileIsNotReplaced()
+    {
+        const QByteArray before = "[New units]\r\nwind=kts\r\n";
+        put("ro.ini", before);
+        const QString p = path("ro.ini");
+        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        IniFile ini(p);
+        QVERIFY_THROWS_EXCEPTION(AppError, ini.writeString("New units", "wind", "mph"));
+        {
+            IniFile::Batch batch(ini);
+            ini.writeString("New units", "wind", "mph");
+            ini.writeString("New units", "rain", "mm");
+            QVERIFY_THROWS_EXCEPTION(AppError, batch.commit());
+        }
+        QCOMPARE(get("ro.ini"), before);
+        QCOMPARE(QFileInfo(p).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        QCOMPARE(QDir(dir.path()).entryList({"ro.ini*"}, QDir::Files), QStringList{"ro.ini"});
+        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner));
+    }
+
+    // A window's keys go in one replacement: inside the batch the file is
+    // untouched while reads see the pending values; the commit writes all.
+    void batchWritesOnce()
+    {
+        put("batch.ini", "[keep]\r\nme=1\r\n");
+        const QString p = path("batch.ini");
+        IniFile ini(p);
+        IniFile other(p);
+        const auto inode = [&] {
+            struct stat st;
+            return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? st.st_ino : 0;
+        };
+        ReplaceCount replaced(p);
+        QVERIFY(replaced.isValid());
+        for (int i = 0; i < 3; ++i)
+            ini.writeInteger("single", "key", i);
+        QCOMPARE(replaced.take(), 3);
+        const auto before = inode();
+        {
+            IniFile::Batch batch(ini);
+            for (int i = 0; i < 100; ++i)
+                ini.writeInteger("custom", QStringLiteral("label%1").arg(i), i);
+            {
+                IniFile::Batch inner(ini);
+                ini.writeString("custom", "inner", "yes");
+                inner.commit();
+            }
+            QCOMPARE(ini.readInteger("custom", "label42", -1), 42);
+            QCOMPARE(ini.readString("custom", "inner"), QStringLiteral("yes"));
+            QCOMPARE(other.readString("custom", "label42", "not yet"), QStringLiteral("not yet"));
+            QCOMPARE(inode(), before);
+            batch.commit();
+        }
+        QVERIFY(inode() != before);
+        QCOMPARE(replaced.take(), 1);
+        QCOMPARE(other.readInteger("custom", "label99", -1), 99);
+        QCOMPARE(other.readString("custom", "inner"), QStringLiteral("yes"));
+        QCOMPARE(other.readString("keep", "me"), QStringLiteral("1"));
+        // After the batch every read and write goes to the file again.
+        other.writeString("keep", "me", "2");
+        QCOMPARE(ini.readString("keep", "me"), QStringLiteral("2"));
+    }
+
+    // An error inside a window's save ends the batch: what was written
+    // before it is kept, as separate writes would have kept it, and the
+    // refused value is not.
+    void batchEndedByAnErrorKeepsWhatCameBefore()
+    {
+        put("err.ini", "[s]\r\nold=1\r\n");
+        IniFile ini(path("err.ini"));
+        try {
+            IniFile::Batch batch(ini);
+            ini.writeString("s", "first", "kept");
+            ini.writeString("s", "second", "a\nb");
+            batch.commit();
+            QFAIL("no error raised");
+        } catch (const AppError &e) {
+            QVERIFY(e.message().contains("\"second\""));
+        }
+        QCOMPARE(get("err.ini"), QByteArray("[s]\r\nold=1\r\nfirst=kept\r\n"));
+    }
+
+    // A batch on a file that cannot be written raises at its commit and
+    // leaves nothing behind.
+    void refusedBatchRaisesAtCommit()
+    {
+        const QString p = path("blocked-batch.ini");
+        QVERIFY(QDir().mkpath(p));
+        IniFile ini(p);
+        IniFile::Batch batch(ini);
+        try {
+            ini.writeString("s", "k", "v");
+            batch.commit();
+            QFAIL("no error raised");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(p));
+        }
+        QVERIFY(QFileInfo(p).isDir());
     }
 };
 

@@ -286,6 +286,82 @@ private slots:
         QVERIFY(QFile::exists(keep.fileName()));
     }
 
+    // The sweep of a whole folder at start: any target's temporaries, by
+    // their shape alone, and still only old plain files.
+    void folderSweepTakesOnlyOurTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a download's, old") << "last31daysdata.inf.a8Zq3k.skyglass.tmp" << 600 << "file" << true;
+        QTest::newRow("a page's, old") << "video2.html.Q1w2E3.skyglass.tmp" << 600 << "file" << true;
+        QTest::newRow("a page's, young") << "video2.html.Q1w2E3.skyglass.tmp" << 10 << "file" << false;
+        QTest::newRow("a user's file ending in .tmp") << "notes.backup.tmp" << 600 << "file" << false;
+        QTest::newRow("a user's file of the old shape") << "photo.a8Zq3k.tmp" << 600 << "file" << false;
+        QTest::newRow("a folder of our shape") << "x.a8Zq3k.skyglass.tmp" << 600 << "folder" << false;
+        QTest::newRow("a link of our shape") << "x.a8Zq3k.skyglass.tmp" << 600 << "link" << false;
+    }
+    void folderSweepTakesOnlyOurTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, ageSeconds);
+        QFETCH(QString, kind);
+        QFETCH(bool, removed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QFile keep(dir.filePath("kept"));
+        QVERIFY(keep.open(QIODevice::WriteOnly));
+        keep.close();
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "link") {
+            QVERIFY(QFile::link(keep.fileName(), path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("half a write");
+            f.flush();
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(AtomicFile::removeStaleTemporariesIn(dir.path() + "/"), removed ? 1 : 0);
+        QCOMPARE(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink(), removed);
+        QVERIFY(QFile::exists(keep.fileName()));
+    }
+
+    // What a killed write leaves is what the sweep takes: the shape is one.
+    void killedWriteLeavesWhatTheSweepTakes()
+    {
+        QTemporaryDir dir;
+        AtomicFile file(dir.filePath("tempdirplot.bmp"));
+        QVERIFY(file.open());
+        QVERIFY(file.write("BM"));
+        const QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(left.size(), 1);
+        QVERIFY2(AtomicFile::isTemporary(left.first()), qPrintable(left.first()));
+        QVERIFY(AtomicFile::isTemporaryOf(left.first(), dir.filePath("tempdirplot.bmp")));
+        QCOMPARE(AtomicFile::removeStaleTemporariesIn(dir.path(), -60), 1);
+    }
+
+    // The rename would replace a file whatever its mode; a read-only target
+    // is refused with its reason, and stays as it was.
+    void readOnlyTargetIsNotReplaced()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath("video1.html");
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+        f.close();
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup));
+        QString error;
+        QVERIFY(!AtomicFile::writeWhole(target, "new", &error));
+        QVERIFY2(error.contains("read-only"), qPrintable(error));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"video1.html"});
+    }
+
     void guardKeepsWorkDoneBeforeTheError()
     {
         RecordingErrorHandler rec;

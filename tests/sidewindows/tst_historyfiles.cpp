@@ -1,5 +1,10 @@
 #include "historytestdata.h"
+#include "httpfixture.h"
+#include "platform/httpclient.h"
+#include "sidewindows/historydownload.h"
 #include "sidewindows/historyfiles.h"
+
+#include <QSignalSpy>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +20,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     QCOMPARE(f.write(bytes), qint64(bytes.size()));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Distinct values at both ends of every array, so a field read from a
@@ -65,6 +76,8 @@ private slots:
     void badFilesKeepTheBuffers();
     void longerFileReadsItsFirstRecord();
     void readOnlyFileIsRead();
+    void junkDownloadKeepsTheOldCopies_data();
+    void junkDownloadKeepsTheOldCopies();
 };
 
 void TestHistoryFiles::fieldsAtTheirOffsets()
@@ -150,6 +163,65 @@ void TestHistoryFiles::readOnlyFileIsRead()
     QCOMPARE(readHistoryData(path, *got), int(historyReadOk));
     QVERIFY(sameRecord(*got, *want));
     QCOMPARE(QFileInfo(path).size(), THistoryRecord::fileSize);
+}
+
+// A reply that is no history file, however the server dresses it, is a
+// failed download: the old copies stay, and the message names the address
+// and the reason.
+void TestHistoryFiles::junkDownloadKeepsTheOldCopies_data()
+{
+    QTest::addColumn<int>("step"); // the file that gets the junk
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("reason");
+    const QByteArray html = "<html><body>Moved to our new site</body></html>\r\n";
+    const auto raw = [](const QByteArray &head, const QByteArray &body) { return HttpFixture::rawReply(head, body); };
+    const QByteArray data = historyDataBytes(*sentinels(9));
+    QTest::newRow("HTML page") << 1 << raw("Content-Type: text/html\r\n", html) << "not a whole number";
+    QTest::newRow("1000 bytes") << 1 << raw("Content-Length: 1000\r\n", QByteArray(1000, 'x'))
+                                << "1000 bytes is not a whole number";
+    QTest::newRow("a record and a half") << 1 << raw("", data + data.left(data.size() / 2)) << "not a whole number";
+    QTest::newRow("lying Content-Length")
+        << 1 << raw("Content-Length: " + QByteArray::number(data.size()) + "\r\n", data.left(1000))
+        << "closed before the whole body";
+    QTest::newRow("cut by a bad chunk header")
+        << 1 << raw("Transfer-Encoding: chunked\r\n", "3e8\r\n" + data.left(1000) + "\r\nnot-hex\r\n")
+        << "chunk header";
+    QTest::newRow("HTML page as the extra file") << 2 << raw("", html) << "not a whole number";
+}
+
+void TestHistoryFiles::junkDownloadKeepsTheOldCopies()
+{
+    QFETCH(int, step);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QByteArray oldData = historyDataBytes(*sentinels(1));
+    const QByteArray oldExtra(THistoryExtraRecord::fileSize, '\x11');
+    writeFile(folder + historyDataName, oldData);
+    writeFile(folder + historyExtraName, oldExtra);
+    const QByteArray newData = historyDataBytes(*sentinels(2));
+    HttpFixture server;
+    server.replies["/h/" + QByteArray(historyDataName)] = {200, newData};
+    server.replies["/h/" + QByteArray(historyExtraName)] = {200, QByteArray(THistoryExtraRecord::fileSize, '\x22')};
+    const QByteArray junkPath = "/h/" + QByteArray(step == 1 ? historyDataName : historyExtraName);
+    server.rawReplies[junkPath] = reply;
+
+    HttpClient client;
+    HistoryDownload download(&client);
+    QSignalSpy done(&download, &HistoryDownload::finished);
+    download.start(server.url("/h/"), folder);
+    QVERIFY(done.wait(10000));
+    QCOMPARE(done.first().at(0).toBool(), false);
+    const QString message = done.first().at(1).toString();
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY2(message.contains(server.url(QString::fromLatin1(junkPath))), qPrintable(message));
+    // A junk first file stops the sequence; a junk second one leaves the
+    // first, which arrived whole, as the new copy.
+    QCOMPARE(readBytes(folder + historyDataName), step == 1 ? oldData : newData);
+    QCOMPARE(readBytes(folder + historyExtraName), oldExtra);
+    QCOMPARE(server.paths.size(), step);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
 
 QTEST_MAIN(TestHistoryFiles)

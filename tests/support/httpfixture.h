@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <limits>
+
 // A tiny HTTP server on 127.0.0.1 for download tests. It answers every GET
 // in the way its mode says (in Reply mode, per path when replies names it), so a test can play the servers that misbehave:
 //   Reply   the status and body given, with their Content-Length
@@ -17,10 +19,20 @@
 //   Stream  a body of streamSize bytes made up as it goes, with its length
 //           announced or sent in chunks, so a huge body costs no memory here
 //   Trickle the headers, then one byte of body every trickleMs
+//   EndlessHeader  a status line, then one header line that never ends,
+//           sent as fast as the client takes it
+// Raw plays the lies: a bad chunk header, a Content-Length the body falls
+// short of, an HTML page; rawReply() builds such replies.
 class HttpFixture : public QObject
 {
 public:
-    enum class Mode { Reply, Stall, Raw, Stream, Trickle };
+    enum class Mode { Reply, Stall, Raw, Stream, Trickle, EndlessHeader };
+
+    // A reply with the given head lines after the status line, then body.
+    static QByteArray rawReply(const QByteArray &headLines, const QByteArray &body, int status = 200)
+    {
+        return "HTTP/1.1 " + QByteArray::number(status) + " X\r\n" + headLines + "Connection: close\r\n\r\n" + body;
+    }
 
     HttpFixture()
     {
@@ -38,7 +50,10 @@ public:
                     m_request.clear();
                     answer(s);
                 });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::disconnected, s, [this, s] {
+                    ++disconnects;
+                    s->deleteLater();
+                });
             }
         });
     }
@@ -62,12 +77,22 @@ public:
     // Per-path replies (Reply mode): a path listed here gets its own status
     // and body instead of status and body.
     QMap<QByteArray, std::pair<int, QByteArray>> replies;
-    // Body bytes handed to the socket so far (Stream and Trickle).
+    // Per-path raw replies, in any mode: a path listed here gets these bytes.
+    QMap<QByteArray, QByteArray> rawReplies;
+    // Body bytes handed to the socket so far (Stream, Trickle and
+    // EndlessHeader, where they are header bytes).
     qint64 bodyBytesSent = 0;
+    // Connections that ended, by either side.
+    int disconnects = 0;
 
 private:
     void answer(QTcpSocket *s)
     {
+        if (const QByteArray path = paths.isEmpty() ? QByteArray() : paths.last(); rawReplies.contains(path)) {
+            s->write(rawReplies.value(path));
+            s->disconnectFromHost();
+            return;
+        }
         switch (mode) {
         case Mode::Stall:
             return;
@@ -92,6 +117,12 @@ private:
             connect(s, &QTcpSocket::bytesWritten, s, [this, s] { streamMore(s); });
             streamMore(s);
             return;
+        case Mode::EndlessHeader:
+            s->write("HTTP/1.1 200 OK\r\nX-Endless: ");
+            m_left = std::numeric_limits<qint64>::max();
+            connect(s, &QTcpSocket::bytesWritten, s, [this, s] { endlessMore(s); });
+            endlessMore(s);
+            return;
         case Mode::Trickle: {
             s->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n12345");
             auto *timer = new QTimer(s);
@@ -105,6 +136,15 @@ private:
             timer->start(trickleMs);
             return;
         }
+        }
+    }
+
+    void endlessMore(QTcpSocket *s)
+    {
+        static const QByteArray block(65536, 'a');
+        while (s->bytesToWrite() < 256 * 1024 && s->state() == QAbstractSocket::ConnectedState) {
+            s->write(block);
+            bodyBytesSent += block.size();
         }
     }
 

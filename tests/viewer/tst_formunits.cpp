@@ -1,4 +1,5 @@
 #include "formunits.h"
+#include "replacecount.h"
 #include "platform/multicastreceiver.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
@@ -236,7 +237,12 @@ private slots:
             QCOMPARE(w->client->localPort(), 45000);
 
             Formunits->show();
+            // One replacement of the file for all its keys: on a network
+            // share a sync per key held OK for most of a second.
+            ReplaceCount replaced(env.settingsPath());
+            QVERIFY(replaced.isValid());
             Formunits->BitBtn1Click();
+            QCOMPARE(replaced.take(), 1);
             QVERIFY(!Formunits->isVisible());
             QVERIFY(env.errors.messages.isEmpty());
             const QByteArray after = env.settingsBytes();

@@ -351,6 +351,16 @@ private slots:
             << int(M::Raw)
             << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\nzz\r\n12345 1 2\r\n")
             << qint64(0) << false << "";
+        // A record's first 16 bytes pass the first-field check.
+        QTest::newRow("a good chunk, then a bad chunk header")
+            << int(M::Raw)
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                          "10\r\n12345 1 2 3 4 5 \r\nzz\r\n6 7 8 9\r\n")
+            << qint64(0) << false << "malformed";
+        QTest::newRow("Content-Length the body falls short of")
+            << int(M::Raw)
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 4000\r\nConnection: close\r\n\r\n12345 1 2 3 4 5 6\r\n")
+            << qint64(0) << false << "closed before the whole body";
         QTest::newRow("500 MB announced") << int(M::Stream) << QByteArray() << huge << false << "larger than";
         QTest::newRow("500 MB in chunks") << int(M::Stream) << QByteArray() << huge << true << "larger than";
         QTest::newRow("trickling a byte at a time") << int(M::Trickle) << QByteArray() << qint64(0) << false
@@ -389,7 +399,7 @@ private slots:
         QCOMPARE(readFile(file), record("last good") + "\r\n");
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
         QVERIFY(!w->ui->datainled->isChecked());
-        QVERIFY(w->ui->Memo1->toPlainText().contains(reason));
+        QVERIFY2(w->ui->Memo1->toPlainText().contains(reason), qPrintable(w->ui->Memo1->toPlainText()));
         QVERIFY(env.errors.messages.isEmpty());
         // Reading stopped early, and what was read never piled up in memory.
         QVERIFY2(server.bodyBytesSent < 64 * 1024 * 1024, qPrintable(QString::number(server.bodyBytesSent)));
@@ -449,6 +459,69 @@ private slots:
         for (const QString &path : stale)
             QVERIFY2(!QFile::exists(path), qPrintable(path));
         QVERIFY(QFile::exists(young));
+    }
+
+    // The writers added later (history download, bitmaps, pages, request
+    // files, the graphs' data files) leave temporaries in folders of their
+    // own; the start sweeps every folder the program writes into, and takes
+    // only what has our temporaries' shape.
+    void staleTemporariesOfEveryWriterGoAtStart()
+    {
+        ViewerTestEnv env;
+        QTemporaryDir custom;
+        QTemporaryDir data;
+        env.writeSettings("[customfile]\r\nlocation=" + custom.path().toUtf8() + "/\r\n[graphs]\r\ndatalocation="
+                          + data.path().toUtf8() + "/\r\n");
+        const QString program = env.program.path() + "/";
+        const QString settings = env.config.path() + "/skyglass/";
+        const QString ending = ".Ab12Cd.skyglass.tmp";
+        const QStringList stale{program + "last31daysdata.inf" + ending, program + "last31daysdataextra.inf" + ending,
+                                program + "tempdirplot.bmp" + ending,     program + "video1.html" + ending,
+                                custom.path() + "/viewercustomtemp1.txt" + ending,
+                                data.path() + "/plot1.inf" + ending,      settings + "crvviewer.ini" + ending};
+        const QStringList kept{program + "notes.backup.tmp", program + "video1.html.Yo0ng1.skyglass.tmp"};
+        for (const QString &path : stale + kept) {
+            QFile f(path);
+            QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+            f.write("half");
+            f.flush();
+            if (!path.contains("Yo0ng1"))
+                QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        env.start();
+        for (const QString &path : stale)
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+        for (const QString &path : kept)
+            QVERIFY2(QFile::exists(path), qPrintable(path));
+    }
+
+    // A settings file that is a FIFO hung the start with no window: now the
+    // window comes up on the defaults and the message says why.
+    void settingsFileThatIsNoPlainFileIsReportedAtStart_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("link to /dev/zero") << "zero";
+    }
+    void settingsFileThatIsNoPlainFileIsReportedAtStart()
+    {
+        QFETCH(QString, kind);
+        ViewerTestEnv env;
+        QVERIFY(QDir().mkpath(env.config.path() + "/skyglass"));
+        if (kind == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(env.settingsPath()).constData(), 0644), 0);
+        else
+            QVERIFY(QFile::link("/dev/zero", env.settingsPath()));
+        QElapsedTimer clock;
+        clock.start();
+        Tmainform *w = env.start();
+        QTRY_VERIFY(!env.errors.messages.isEmpty());
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(w->isVisible());
+        QVERIFY2(env.errors.messages.first().contains("not a regular file")
+                     && env.errors.messages.first().contains(env.settingsPath()),
+                 qPrintable(env.errors.messages.join('|')));
+        QVERIFY(!QFileInfo(env.settingsPath()).isFile());
     }
 
     void bookmarkButtonChoosesFileAddressAndPort()
