@@ -48,8 +48,7 @@ public:
 
     Ui::TFormcustom2 *ui;
 
-    // Timer2 runs the clock; Timer3 the refresh of tags and pictures.
-    QTimer *Timer2;
+    // The refresh of tags and pictures, every 5 s.
     QTimer *Timer3;
 
     // The screen's own menu (right click on the screen or the web panel),
@@ -168,7 +167,10 @@ private:
     // "Show web window" of the screen's menu.
     void Showwebwindow1Click();
 
-    // --- State only the window uses ---
+    // --- Controls and state only the window uses ---
+
+    // The clock's second tick.
+    QTimer *Timer2;
 
     // PopupMenucusttag1 .. 35 at index N - 1; slot 25 has none (its label
     // carries menu 23).

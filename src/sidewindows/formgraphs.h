@@ -33,13 +33,11 @@ public:
     // --- The layout's controls ---
 
     Ui::TFormgraphs *ui;
-    HttpClient *httpgetfile;
     // Says over the charts why they are empty: no history file where the
     // last drawing looked. Hidden once a drawing read the file.
     QLabel *historyNote;
-    QTimer *Timer1;
 
-    // --- The window's state ---
+    // --- The drawing ---
 
     // The drawing. A request while one runs (a download in progress) is
     // kept and runs once when it has ended.
@@ -89,7 +87,12 @@ private:
     // Bytes arriving in a history download.
     void httpgetfileTransfer(qint64 bytes);
 
-    // --- Helpers and state only the window uses ---
+    // --- Controls, helpers and state only the window uses ---
+
+    // Fetches the history files when the data come over the internet.
+    HttpClient *httpgetfile;
+    // Puts off the drawing that a showing over the internet starts.
+    QTimer *Timer1;
 
     // The settings window's unit buttons as they stand now.
     static GraphUnits currentUnits();

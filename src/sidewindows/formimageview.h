@@ -21,8 +21,6 @@ public:
     // --- The layout's controls ---
 
     Ui::TFormimageview *ui;
-    // Lets the user move the two pictures.
-    TCompCtrl *CompCtrl1;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -40,7 +38,10 @@ private:
     // Closing, Escape and the title bar's close alike: keeps the places.
     void FormClose();
 
-    // --- Helpers only the window uses ---
+    // --- Controls and helpers only the window uses ---
+
+    // Lets the user move the two pictures.
+    TCompCtrl *CompCtrl1;
 
     // The filter of the first picture's dialog; the second's shows all files.
     static const QString openDialog1Filter;

@@ -46,8 +46,9 @@ public:
     // The window's controls, which the settings window also sets.
     Ui::Tmainform *ui;
 
-    // Made in code: the timers, the record's two ways in, the tray and the
-    // window-menu actions, and the tool bar's buttons.
+    // Made in code: the timers, the record's two ways in (the multicast
+    // listener and the download over the internet), the tray and the
+    // window-menu actions.
     QTimer *Timer1;
     QTimer *Timer2;
     QTimer *hidetimer;
@@ -127,10 +128,10 @@ public:
     void update(const QString &text);
     using QWidget::update;
 
-    // Colour sets the stored scheme recolours at the first showing.
+    // Colour sets the stored scheme recolours at the first showing; the
+    // settings window's colour buttons use the first two as well.
     void applyBackgroundColour(const QColor &c);
     void applyNumbersColour(const QColor &c);
-    void applyHeadingsColour(const QColor &c);
 
     // Lays the dials out again for every unit that differs from the one they
     // show; the settings window's unit buttons run it the moment they change.
@@ -226,6 +227,10 @@ private:
     UnitChoice chosenUnits() const;
 
     // --- The refresh and the layout ---
+
+    // The headings' colour of the first showing; the settings window's
+    // button recolours a smaller set of its own.
+    void applyHeadingsColour(const QColor &c);
 
     enum class Poll { Done, DownloadStarted };
     Poll poll();
