@@ -112,7 +112,8 @@ private:
 
     // The constructor, once: builds the screen from the settings.
     void FormCreate();
-    // Every showing: starts the clock.
+    // Every showing: starts the clock and shows or hides the web panel as
+    // stored.
     void FormShow();
     // Closing, Escape and the title bar's close alike: saves the layout.
     void FormClose();
@@ -175,12 +176,14 @@ private:
     // PopupMenucusttag1 .. 35 at index N - 1; slot 25 has none (its label
     // carries menu 23).
     std::array<QMenu *, tagSlotCount> PopupMenucusttag{};
+    // The background colour, where the colour dialog starts.
     QColor ColorDialogback;
     // The scratch font of the font-text decoder (the hidden Labeltempfont's).
     FontDescription tempFont = FontDescription::windowFont();
     // Each tag label's font as stored, colour and pixels per inch included.
     std::array<FontDescription, tagSlotCount> labelFonts;
     FontDescription clockFont;
+    // Where the drag under dragActive started.
     qint32 dragStartX = 0;
     qint32 dragStartY = 0;
 

@@ -88,7 +88,8 @@ public:
     bool startHideDone = false;
     // Whether records come, and when the last one did.
     DataStatus dataStatus;
-    // Which bookmark the listener follows ("Bookmark #1" to "#5").
+    // Which bookmark was chosen last ("Bookmark #1" to "#5"): its port
+    // and address are the ones in use.
     bool bookmarkSelected1 = false;
     bool bookmarkSelected2 = false;
     bool bookmarkSelected3 = false;
@@ -118,7 +119,7 @@ public:
     void hidetimerTimer();
     // ledtimer, a second after a record came: puts the "Updated" LED out.
     void ledtimerTimer();
-    // shiftwind, every 10 ms while the gust needle moves: one step of it.
+    // shiftwind, every 1 to 10 ms while the gust needle moves: one step.
     void shiftwindTimer();
 
     // --- What the record path and the settings window call ---
