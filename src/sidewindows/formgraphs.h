@@ -30,12 +30,14 @@ public:
     explicit TFormgraphs(QWidget *parent = nullptr);
     ~TFormgraphs() override;
 
+    // --- The layout's controls ---
+
     Ui::TFormgraphs *ui;
-    HttpClient *httpgetfile;
     // Says over the charts why they are empty: no history file where the
     // last drawing looked. Hidden once a drawing read the file.
     QLabel *historyNote;
-    QTimer *Timer1;
+
+    // --- The drawing ---
 
     // The drawing. A request while one runs (a download in progress) is
     // kept and runs once when it has ended.
@@ -44,31 +46,57 @@ public:
     // How many drawings reached their end (charts filled).
     int drawingsDone() const { return m_drawingsDone; }
 
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void Timer1Timer();
-    void spanButtonClick(int minutes, int offset, bool separators);
-    void Button1Click();
-    void CheckBoxsolarClick();
-    void CheckBox1Click();
-    void CheckBoxmaxtempClick();
-    void CheckBoxmintempClick();
-    void SpinEditmaxtempChange();
-    void SpinEditmintempChange();
-    void AbTrendnew1NewCursorPos();
-    void AbTrendnew2NewCursorPos();
-    void AbTrendnew3NewCursorPos();
-    void httpgetfileTransfer(qint64 bytes);
-
-    // The settings window's unit buttons as they stand now.
-    static GraphUnits currentUnits();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // --- Handlers only the window's own controls and events run ---
+
+    // The constructor, once.
+    void FormCreate();
+    // Every showing: loads the range, solar and internet settings, then
+    // draws (over the internet, a second later).
+    void FormShow();
+    // Closing, which only hides: keeps the typed internet address.
+    void FormClose();
+    // Timer1, once, a second after a showing that draws over the internet.
+    void Timer1Timer();
+    // The span buttons, "3 hrs" to "31 days".
+    void spanButtonClick(int minutes, int offset, bool separators);
+    // "Set location of CRV's data files".
+    void Button1Click();
+    // "Plot solar".
+    void CheckBoxsolarClick();
+    // "Use the above URL to the  data files dir".
+    void CheckBox1Click();
+    // "Use" of the "Range" group's maximum temperature.
+    void CheckBoxmaxtempClick();
+    // "Use" of the "Range" group's minimum temperature.
+    void CheckBoxmintempClick();
+    // The "Range" group's maximum temperature changing.
+    void SpinEditmaxtempChange();
+    // The "Range" group's minimum temperature changing.
+    void SpinEditmintempChange();
+    // The mouse moving over the bottom chart.
+    void AbTrendnew1NewCursorPos();
+    // The mouse moving over the middle chart.
+    void AbTrendnew2NewCursorPos();
+    // The mouse moving over the top chart.
+    void AbTrendnew3NewCursorPos();
+    // Bytes arriving in a history download.
+    void httpgetfileTransfer(qint64 bytes);
+
+    // --- Controls, helpers and state only the window uses ---
+
+    // Fetches the history files when the data come over the internet.
+    HttpClient *httpgetfile;
+    // Puts off the drawing that a showing over the internet starts.
+    QTimer *Timer1;
+
+    // The settings window's unit buttons as they stand now.
+    static GraphUnits currentUnits();
+
     void downloadFinished(bool ok, const QString &message);
     void readAndDraw();
     void endDrawing();

@@ -18,22 +18,34 @@ public:
     explicit TFormimageview(QWidget *parent = nullptr);
     ~TFormimageview() override;
 
+    // --- The layout's controls ---
+
     Ui::TFormimageview *ui;
-    TCompCtrl *CompCtrl1;
-
-    void FormShow();
-    void Button1Click();
-    void Button2Click();
-    void FormClose();
-
-    // The filter of the first picture's dialog; the second's shows all files.
-    static const QString openDialog1Filter;
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closing() override { FormClose(); }
 
 private:
+    // --- Handlers only the window's own controls and events run ---
+
+    // Every showing: the two stored pictures at their stored places.
+    void FormShow();
+    // "Select a image file to view" of the first picture.
+    void Button1Click();
+    // "Select a image file to view" of the second picture.
+    void Button2Click();
+    // Closing, Escape and the title bar's close alike: keeps the places.
+    void FormClose();
+
+    // --- Controls and helpers only the window uses ---
+
+    // Lets the user move the two pictures.
+    TCompCtrl *CompCtrl1;
+
+    // The filter of the first picture's dialog; the second's shows all files.
+    static const QString openDialog1Filter;
+
     void choose(QLabel *image, const QString &filter, const QString &key);
 };
 

@@ -27,23 +27,13 @@ public:
     explicit TFormnexstorm(QWidget *parent = nullptr);
     ~TFormnexstorm() override;
 
+    // --- The layout's controls ---
+
     Ui::TFormnexstorm *ui;
+    // Lets the user move and size the map.
     TCompCtrl *CompCtrl1;
 
-    void FormCreate();
-    void FormShow();
-    void FormClose();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void SpinEdit1Change();
-    void SpinEdit2Change();
-    void SpeedButtonClick(int cls); // 1..5
-    void AbTrend2NewCursorPos(int record);
-
-    void updatedata();
-    void drawdata(std::array<QString, 7> &fields);
+    // --- The window's state ---
 
     // The five class colours (the colour dialogs' colours).
     std::array<QColor, StrikePlot::classCount> ColorDialog;
@@ -58,6 +48,18 @@ public:
     // The time of day the window takes as now; tests fix it.
     std::function<QTime()> clock = [] { return QTime::currentTime(); };
 
+    // --- Handlers (the tests run these directly too) ---
+
+    // "Update data now".
+    void Button2Click();
+    // The mouse moving over the lightning counts chart.
+    void AbTrend2NewCursorPos(int record);
+
+    // Reads the strike file (the live one or the chosen past hour's) and
+    // plots it; drawdata plots one strike's fields.
+    void updatedata();
+    void drawdata(std::array<QString, 7> &fields);
+
     // Escape and the window manager's close both come here.
     void reject() override;
 
@@ -65,6 +67,30 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // --- Handlers only the window's own controls and events run ---
+
+    // The constructor, once: writes the map's background picture.
+    void FormCreate();
+    // Every showing: the stored map place, colours, chart top and files,
+    // then as "Update data now".
+    void FormShow();
+    // Closing, Escape and the title bar's close alike: keeps the map's place.
+    void FormClose();
+    // "Select the nexstorm.txt file".
+    void Button1Click();
+    // "Select map image".
+    void Button3Click();
+    // "Select datafiles location".
+    void Button4Click();
+    // The counts chart's top value.
+    void SpinEdit1Change();
+    // "Hour" of "Load past data".
+    void SpinEdit2Change();
+    // The "Colour" buttons of the five age classes in "Time scale".
+    void SpeedButtonClick(int cls); // 1..5
+
+    // --- Helpers and state only the window uses ---
+
     void resetPlot();
     void loadCounts();
     void showCounts();

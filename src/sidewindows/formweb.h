@@ -19,23 +19,37 @@ public:
     explicit TFormweb(QWidget *parent = nullptr);
     ~TFormweb() override;
 
+    // --- The layout's controls ---
+
     Ui::TFormweb *ui;
     WebView *WebBrowser1;
     // The status bar's one text area.
     QLabel *statusText;
 
-    void FormShow();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void WebBrowser1StatusTextChange(const QString &text);
-    void WebBrowser1ProgressChange(int progress, int maximum);
-    void WebBrowser1DownloadComplete();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // --- Handlers only the window's own controls and events run ---
+
+    // Every showing: the four stored addresses into their boxes.
+    void FormShow();
+    // "Load" of "Book mark 1".
+    void Button1Click();
+    // "Load" of "Book mark 2".
+    void Button2Click();
+    // "Load" of "Book mark 3".
+    void Button3Click();
+    // "Load" of "Book mark 4".
+    void Button4Click();
+    // The page's status text changing.
+    void WebBrowser1StatusTextChange(const QString &text);
+    // A page load's progress.
+    void WebBrowser1ProgressChange(int progress, int maximum);
+    // A page load ended.
+    void WebBrowser1DownloadComplete();
+
+    // --- Helpers only the window uses ---
+
     void loadBookmark(QLineEdit *edit, const QString &key);
 };

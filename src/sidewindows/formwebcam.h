@@ -19,6 +19,8 @@ public:
     explicit TFormwebcam(QWidget *parent = nullptr);
     ~TFormwebcam() override;
 
+    // --- The layout's controls ---
+
     Ui::TFormwebcam *ui;
     VideoPlayer *VideoGrabber1;
     WebView *WebBrowser1;
@@ -28,23 +30,6 @@ public:
     // Ten seconds by default; tests shorten it.
     QTimer *playWatch;
 
-    void FormCreate();
-    void FormShow();
-    void Button1Click();
-    void Button2Click();
-    void Button5Click();
-    void Button4Click();
-    void Button3Click();
-    void Button6Click();
-    void CheckBox1Click();
-    void TrackBar2Change();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void SpeedButton6Click();
-
     // The settings section of remembered file n (1 to 3).
     static QString movieSection(int n);
 
@@ -52,6 +37,45 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // --- Handlers only the window's own controls and events run ---
+
+    // The constructor, once: the stored Flash choice.
+    void FormCreate();
+    // Every showing: the stored zoom, then file #1 in the player (or its
+    // Flash page).
+    void FormShow();
+    // "Choose movie file to play/ load image".
+    void Button1Click();
+    // "Choose #2  movie file to play/ load image".
+    void Button2Click();
+    // "Choose #3  movie file to play/ load image".
+    void Button5Click();
+    // "Load now" of file #1.
+    void Button4Click();
+    // "Load now" of file #2.
+    void Button3Click();
+    // "Load now" of file #3.
+    void Button6Click();
+    // "Its a flash movie file".
+    void CheckBox1Click();
+    // The slider of the capture image's size.
+    void TrackBar2Change();
+    // The "player control" buttons, by their hints.
+    // "play backwards".
+    void SpeedButton1Click();
+    // "pause".
+    void SpeedButton2Click();
+    // "stop".
+    void SpeedButton3Click();
+    // "play".
+    void SpeedButton4Click();
+    // "rewinds".
+    void SpeedButton5Click();
+    // "fast forwards".
+    void SpeedButton6Click();
+
+    // --- Helpers only the window uses ---
+
     void fitCaptions();
     void chooseFile(int n);
     void loadNow(int n);

@@ -24,63 +24,36 @@ public:
     explicit TFormunits(QWidget *parent = nullptr);
     ~TFormunits() override;
 
+    // --- The layout's controls ---
+
     Ui::TFormunits *ui;
-
-    void FormCreate();
-    void FormShow();
-    void BitBtn1Click();
-    void BitBtn2Click();
-
-    // Actions that loading runs as a user's change would.
-    void CheckBoxtempgaugemaxClick();
-    void CheckBoxtempgaugeminClick();
-    void CheckBoxdewgaugemaxClick();
-    void CheckBoxdewgaugeminClick();
-    void CheckBoxindoorgaugemaxClick();
-    void CheckBoxindoorgaugeminClick();
-    void CheckBoxtimeClick();
-    void CheckBox1Click();
-    void sealevelChange();
-
-    // Actions that take effect the moment they are used; Cancel undoes none
-    // of them, only the download pause ends with the window.
-    void Button5Click();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-    void SpeedButton4Click();
-    void SpeedButton5Click();
-    void Button6Click();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button20Click();
-    void Button21Click();
-    void Button22Click();
-    void EditurlClick();
-    void SpeedButton6Click();
-
-    // True while the settings are being loaded into the controls: what is
-    // loaded is in the stored unit, and a unit button set by the loading
-    // must not convert it.
-    bool loadingSettings() const { return loading; }
-
-    // The section key of the trends' time-line flag.
-    static constexpr const char *timeLineKey = "graph time line";
 
     // Controls that come in rows, in order.
     // The six gauge-range sections, in loading order.
     enum Section { TempMax, TempMin, DewMax, DewMin, IndoorMax, IndoorMin, SectionCount };
 
     std::array<QSpinBox *, 6> gaugeSpins() const;
-    // Puts a gauge-range section's limit on its thermometer (and, for the
-    // outdoor temperature, on the trend and its scale).
-    void setSectionBounds(int section, int value);
     std::array<QCheckBox *, 6> gaugeUseBoxes() const;
     std::array<QCheckBox *, 5> bookmarkUseBoxes() const;
     std::array<QSpinBox *, 5> bookmarkPorts() const;
-    std::array<QLineEdit *, 5> bookmarkNames() const;
+
+    // --- The window's state, and what the main window calls ---
+
+    // True while the settings are being loaded into the controls: what is
+    // loaded is in the stored unit, and a unit button set by the loading
+    // must not convert it.
+    bool loadingSettings() const { return loading; }
+
+    // Puts a gauge-range section's limit on its thermometer (and, for the
+    // outdoor temperature, on the trend and its scale).
+    void setSectionBounds(int section, int value);
+
+    // --- Handlers (the tests run these directly too) ---
+
+    // "OK": writes the settings and hides the window.
+    void BitBtn1Click();
+    // "Cancel", Escape and the title bar's close: hides the window.
+    void BitBtn2Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -88,6 +61,75 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // --- Handlers only the window's own controls and events run ---
+
+    // The constructor, once.
+    void FormCreate();
+    // Every showing: loads the settings file into the controls.
+    void FormShow();
+
+    // Actions that loading runs as a user's change would.
+    // "Use (and graph scale)" of the outdoor temperature's maximum.
+    void CheckBoxtempgaugemaxClick();
+    // "Use (and graph scale)" of the outdoor temperature's minimum.
+    void CheckBoxtempgaugeminClick();
+    // "Use" of the dew point's maximum.
+    void CheckBoxdewgaugemaxClick();
+    // "Use" of the dew point's minimum.
+    void CheckBoxdewgaugeminClick();
+    // "Use" of the indoor temperature's maximum.
+    void CheckBoxindoorgaugemaxClick();
+    // "Use" of the indoor temperature's minimum.
+    void CheckBoxindoorgaugeminClick();
+    // "Show time on the graphs".
+    void CheckBoxtimeClick();
+    // "Start when windows starts", "Start minimised" and "Start hidden".
+    void CheckBox1Click();
+    // The station height box (feet above sea level, for the cloud base).
+    void sealevelChange();
+
+    // Actions that take effect the moment they are used; Cancel undoes none
+    // of them, only the download pause ends with the window.
+    // "Select clientraw.txt file".
+    void Button5Click();
+    // "Select File" of bookmark 1.
+    void SpeedButton1Click();
+    // "Select File" of bookmark 2.
+    void SpeedButton2Click();
+    // "Select File" of bookmark 3.
+    void SpeedButton3Click();
+    // "Select File" of bookmark 4.
+    void SpeedButton4Click();
+    // "Select File" of bookmark 5.
+    void SpeedButton5Click();
+    // "CRV web files location for custom screen custom tags".
+    void Button6Click();
+    // "Temp line colour".
+    void Button1Click();
+    // "Humidity line colour".
+    void Button2Click();
+    // "Wind line colour".
+    void Button3Click();
+    // "Direction line colour".
+    void Button4Click();
+    // "Back ground colour".
+    void Button20Click();
+    // "Set the labels/data colour".
+    void Button21Click();
+    // "Set the heading colours".
+    void Button22Click();
+    // A mouse press into the internet address box: pauses the download
+    // while the address is edited.
+    void EditurlClick();
+    // "Set settings files as localy stored (then restart)".
+    void SpeedButton6Click();
+
+    // --- State and helpers only the window uses ---
+
+    // The section key of the trends' time-line flag.
+    static constexpr const char *timeLineKey = "graph time line";
+    std::array<QLineEdit *, 5> bookmarkNames() const;
+
     // The temperature unit as the last loading or OK left it: a change since
     // then was laid out by the main window when the button was ticked.
     bool celsiusAtLoad = true;

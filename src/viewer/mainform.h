@@ -41,12 +41,16 @@ public:
     explicit Tmainform(QWidget *parent = nullptr);
     ~Tmainform() override;
 
+    // --- The layout's controls ---
+
     // The window's controls, which the settings window also sets.
     Ui::Tmainform *ui;
 
+    // Made in code: the timers, the record's two ways in (the multicast
+    // listener and the download over the internet), the tray and the
+    // window-menu actions.
     QTimer *Timer1;
     QTimer *Timer2;
-    QTimer *ledtimer;
     QTimer *hidetimer;
     QTimer *shiftwind;
     MulticastReceiver *client;
@@ -55,6 +59,7 @@ public:
     WindowActions *windowActions;
     std::unique_ptr<Autostart> RaylightAutostart1;
 
+    // The colours the settings window's colour buttons choose.
     ColorDialog ColorDialogtempline;
     ColorDialog ColorDialoghumline;
     ColorDialog ColorDialogwindline;
@@ -63,6 +68,9 @@ public:
     ColorDialog ColorDialognumbers;
     ColorDialog ColorDialogheadings;
 
+    // The tool bar, left to right: "Setup Units/Colours", "Show web cam
+    // image/movie", "View graphs", the lightning strikes, "Image viewer",
+    // "Web browser", and the custom screen's button (no hint).
     QAction *ToolButton1;
     QAction *ToolButton2;
     QAction *ToolButton3;
@@ -71,24 +79,17 @@ public:
     QAction *ToolButton11;
     QAction *ToolButton13;
 
+    // --- The window's state ---
+
     // Window state for the whole run.
     QImage trayBitmap;
-    TrayPicture trayPictureShown;
-    QString startCaption;
     bool mainWindowShown = false;
     bool settingsWindowCreated = false;
     bool startHideDone = false;
-    bool firstRecordPending = false;
-    bool firstNeedleMove = false;
-    // The screen-saver line's write failed and its message was shown; shown
-    // again only after a write has succeeded.
-    bool screenSaverWriteFailed = false;
-    // The same for the downloaded record and the local copy of the record
-    // file: a full disk is reported once, not at every tick.
-    bool downloadWriteFailed = false;
-    bool localCopyWriteFailed = false;
     // Whether records come, and when the last one did.
     DataStatus dataStatus;
+    // Which bookmark was chosen last ("Bookmark #1" to "#5"): its port
+    // and address are the ones in use.
     bool bookmarkSelected1 = false;
     bool bookmarkSelected2 = false;
     bool bookmarkSelected3 = false;
@@ -97,67 +98,42 @@ public:
     // Bookmark n's selection flag, n from 1 to 5.
     bool &bookmarkSelected(int n);
 
-    // The station's current values and the heat-index dial's mode.
+    // The station's current values.
     LiveValues live;
-    HeatIndexMode heatIndex;
 
-    // Gust-needle animation state.
-    double needlePosition = 0;
+    // Where the gust needle is heading.
     double needleTarget = 0;
-    double previousTarget = 0;
-    // The compass point of the current tick, and the application title the
-    // tick builds (also the tray hint's start).
-    QString point;
+    // The application title the tick builds (also the tray hint's start).
     QString applicationTitle;
 
-    // Handlers.
-    void FormCreate();
-    void formshow();
-    void formhide();
-    void FormClose();
+    // --- Handlers (the tests run these directly too) ---
+
+    // Timer1, every 2.5 s: the refresh tick that polls the chosen source
+    // and redraws every instrument.
     void Timer1Timer();
+    // Timer2, once, a second after start: makes sure the settings window,
+    // created with the first showing, is not left on screen.
     void Timer2Timer();
+    // hidetimer, a second after a showing with "Start hidden": sends the
+    // window to the tray.
     void hidetimerTimer();
+    // ledtimer, a second after a record came: puts the "Updated" LED out.
     void ledtimerTimer();
+    // shiftwind, every 1 to 10 ms while the gust needle moves: one step.
     void shiftwindTimer();
-    void AbRockerSwitch1Click();
-    void resetall();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void ToolButton1Click();
-    void ToolButton13Click();
-    void ToolButton2Click();
-    void ToolButton3Click();
-    void ToolButton9Click();
-    void ToolButton11Click();
-    void ToolButton5Click();
-    void clientDataIn(const QByteArray &text);
-    void httpgetfileError(int code, const QString &description);
+
+    // --- What the record path and the settings window call ---
 
     // Parses one record text and applies it; a failed strict conversion
     // raises after what came before it was applied.
     void update(const QString &text);
     using QWidget::update;
 
-    // Colour sets the stored scheme recolours at the first showing.
+    // Colour sets the stored scheme recolours at the first showing; the
+    // settings window's colour buttons use the first two as well.
     void applyBackgroundColour(const QColor &c);
     void applyNumbersColour(const QColor &c);
-    void applyHeadingsColour(const QColor &c);
 
-    // The units the settings window has ticked.
-    struct UnitChoice
-    {
-        WindUnit wind = WindUnit::Knots;
-        bool celsius = true;
-        bool rainInches = false;
-        bool baroInches = false;
-        bool operator==(const UnitChoice &) const = default;
-    };
-    UnitChoice chosenUnits() const;
     // Lays the dials out again for every unit that differs from the one they
     // show; the settings window's unit buttons run it the moment they change.
     void followUnits();
@@ -171,6 +147,92 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // --- Handlers only the window's own controls and events run ---
+
+    // The constructor, once: the start-up state before the first showing.
+    void FormCreate();
+    // Closing the window (its title bar, the tray's quit, the program's
+    // end): stops listening and closes the settings window.
+    void FormClose();
+    // Every showing but the re-show that always on top needs: loads the
+    // settings, lays the dials out and starts the listener.
+    void formshow();
+    // Every hiding but that re-show.
+    void formhide();
+    // "Units/colour/setup".
+    void Button1Click();
+    // "Bookmark #1".
+    void Button2Click();
+    // "Bookmark #2".
+    void Button3Click();
+    // "Bookmark #3".
+    void Button4Click();
+    // "Bookmark #4".
+    void Button5Click();
+    // "Bookmark #5".
+    void Button6Click();
+    // The wind-scale rocker switch ("Change wind speed scale").
+    void AbRockerSwitch1Click();
+    // "Reset the max/min pointers".
+    void resetall();
+    // The tool bar's "Setup Units/Colours".
+    void ToolButton1Click();
+    // The custom screen's tool button.
+    void ToolButton13Click();
+    // The tool bar's "Show web cam image/movie".
+    void ToolButton2Click();
+    // The tool bar's "View graphs".
+    void ToolButton3Click();
+    // The tool bar's "Image viewer".
+    void ToolButton9Click();
+    // The tool bar's "Web browser".
+    void ToolButton11Click();
+    // The tool bar's lightning strikes button.
+    void ToolButton5Click();
+    // A datagram from the multicast listener.
+    void clientDataIn(const QByteArray &text);
+    // A download of the record file over the internet failed.
+    void httpgetfileError(int code, const QString &description);
+
+    // --- State only the window uses ---
+
+    QTimer *ledtimer;
+    TrayPicture trayPictureShown;
+    QString startCaption;
+    bool firstRecordPending = false;
+    bool firstNeedleMove = false;
+    // The screen-saver line's write failed and its message was shown; shown
+    // again only after a write has succeeded.
+    bool screenSaverWriteFailed = false;
+    // The same for the downloaded record and the local copy of the record
+    // file: a full disk is reported once, not at every tick.
+    bool downloadWriteFailed = false;
+    bool localCopyWriteFailed = false;
+    // The heat-index dial's mode.
+    HeatIndexMode heatIndex;
+    // Gust-needle animation state.
+    double needlePosition = 0;
+    double previousTarget = 0;
+    // The compass point of the current tick.
+    QString point;
+
+    // The units the settings window has ticked.
+    struct UnitChoice
+    {
+        WindUnit wind = WindUnit::Knots;
+        bool celsius = true;
+        bool rainInches = false;
+        bool baroInches = false;
+        bool operator==(const UnitChoice &) const = default;
+    };
+    UnitChoice chosenUnits() const;
+
+    // --- The refresh and the layout ---
+
+    // The headings' colour of the first showing; the settings window's
+    // button recolours a smaller set of its own.
+    void applyHeadingsColour(const QColor &c);
+
     enum class Poll { Done, DownloadStarted };
     Poll poll();
     Poll startDownload();
