@@ -238,7 +238,7 @@ private:
     Poll startDownload();
     void downloadFinished(bool ok);
     void readPolledFile(const QString &path);
-    // Steps 3 to 12 of the tick: the refresh in the chosen units.
+    // The tick after the poll: the refresh in the chosen units.
     void refreshSteps();
     // The outdoor temperature with one decimal and its unit, as title and screen saver show it.
     QString temperatureText() const;
