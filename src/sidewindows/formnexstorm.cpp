@@ -267,14 +267,20 @@ void TFormnexstorm::showCounts()
 void TFormnexstorm::resetPlot()
 {
     const QString path = backgroundPath();
-    if (isFile(path)) {
-        m_plot.picture = PictureLoader::load(path).convertToFormat(QImage::Format_RGB32);
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        // Decoded again only when the file changed: a refresh is a copy.
+        const std::pair stamp{info.lastModified(), info.size()};
+        if (m_background.isNull() || stamp != m_backgroundStamp) {
+            m_background = PictureLoader::load(path).convertToFormat(QImage::Format_RGB32);
+            m_backgroundStamp = stamp;
+        }
+        m_plot.picture = m_background.copy();
     } else {
         m_plot.picture = QImage(ui->Image1->size(), QImage::Format_RGB32);
         m_plot.picture.fill(Qt::white);
     }
     m_plot.pen = Qt::black;
-    ui->Image1->setPicture(m_plot.picture, true);
 }
 
 int TFormnexstorm::nowSeconds() const
@@ -288,19 +294,28 @@ void TFormnexstorm::updatedata()
         strikeFile = strikeFolder + QStringLiteral("nextstormhour") + QString::number(pastHour) + QStringLiteral(".txt");
     else
         strikeFile = viewerIni->readString(section, QStringLiteral("filename"));
-    if (!isFile(strikeFile))
-        return;
-    const QStringList lines = readStrikeLines(strikeFile);
     m_plot.colours = ColorDialog;
     m_badTimes = 0;
     m_firstBadTime.clear();
-    StrikeSplitter splitter([this](const StrikeSplitter::Fields &f) {
-        std::array<QString, 7> fields = f;
-        drawdata(fields);
-    });
-    for (const QString &line : lines)
-        splitter.feed(line);
-    splitter.finish();
+    m_latest.reset();
+    if (isFile(strikeFile)) {
+        StrikeSplitter splitter([this](const StrikeSplitter::Fields &f) {
+            StrikeSplitter::Fields fields = f;
+            drawdata(fields);
+        });
+        splitter.feed(readStrikeText(strikeFile));
+        splitter.finish();
+        // Only the last record shows, so the labels are set once (from
+        // views that live as long as the splitter).
+        if (m_latest) {
+            ui->Label1->setText(m_latest->first.toString());
+            ui->Label2->setText(m_latest->second.toString());
+            m_latest.reset();
+        }
+    }
+    // The plot is handed to its control once per reading, reset or not: a
+    // picture the control shares is copied at the first strike drawn, and
+    // the control rebuilds its transparent copy at every hand-over.
     ui->Image1->setPicture(m_plot.picture, true);
     // One corrupt record must not hide the strikes after it: it is skipped,
     // and the reading names the first such text once.
@@ -308,15 +323,14 @@ void TFormnexstorm::updatedata()
         throw AppError(QStringLiteral("'%1' is not a valid time").arg(m_firstBadTime));
 }
 
-void TFormnexstorm::drawdata(std::array<QString, 7> &fields)
+void TFormnexstorm::drawdata(std::array<QStringView, 7> &fields)
 {
     if (m_plot.draw(fields) == StrikePlot::Outcome::BadTime) {
         if (m_badTimes++ == 0)
-            m_firstBadTime = fields[0];
+            m_firstBadTime = fields[0].toString();
         return;
     }
-    ui->Label1->setText(fields[0]);
-    ui->Label2->setText(fields[1]);
+    m_latest.emplace(fields[0], fields[1]);
 }
 
 void TFormnexstorm::Button1Click()

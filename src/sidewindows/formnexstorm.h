@@ -4,11 +4,15 @@
 #include "strikeplot.h"
 
 #include <QColor>
+#include <QDateTime>
+#include <QImage>
 #include <QDialog>
 #include <QTime>
 #include <QVector>
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace Ui {
 class TFormnexstorm;
@@ -43,7 +47,9 @@ public:
     void AbTrend2NewCursorPos(int record);
 
     void updatedata();
-    void drawdata(std::array<QString, 7> &fields);
+    // Draws one strike and notes it as the latest; the labels show the
+    // latest once the whole file is read.
+    void drawdata(std::array<QStringView, 7> &fields);
 
     // The five class colours (the colour dialogs' colours).
     std::array<QColor, StrikePlot::classCount> ColorDialog;
@@ -72,9 +78,12 @@ private:
     int nowSeconds() const;
 
     StrikePlot m_plot;
+    QImage m_background;
+    std::pair<QDateTime, qint64> m_backgroundStamp;
     QVector<CountRecord> m_counts;
     QTimer *m_liveRecording;
     bool m_closing = false;
+    std::optional<std::pair<QStringView, QStringView>> m_latest;
     int m_badTimes = 0;
     QString m_firstBadTime;
 };
