@@ -3,6 +3,7 @@
 #include "platform/textfiles.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QTime>
 #include <QtEndian>
 #include <cmath>
@@ -37,6 +38,25 @@ QVector<CountRecord> readCountFile(const QString &path, int maxRecords)
     if (keep <= 0 || !file.seek((whole - keep) * countRecordSize))
         return {};
     return parseCountRecords(file.read(keep * countRecordSize), maxRecords);
+}
+
+std::optional<qint64> CountTimes::msecs(double stamp)
+{
+    if (!std::isfinite(stamp) || std::fabs(stamp) > 3.0e6)
+        return std::nullopt;
+    const double whole = std::floor(stamp);
+    const qint64 day = qint64(whole);
+    const qint64 ms = std::llround((stamp - whole) * 86400000.0);
+    const QDate date = QDate(1899, 12, 30).addDays(day);
+    if (day != m_day) {
+        m_day = day;
+        m_midnight = QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 next = QDateTime(date.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+        m_plainDay = next - m_midnight == 86400000;
+    }
+    if (m_plainDay || ms >= 86400000)
+        return m_midnight + ms;
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms))).toMSecsSinceEpoch();
 }
 
 QString countTimeText(double stamp)

@@ -46,17 +46,6 @@ bool isBitmap(const QString &path)
     return QFileInfo(path).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
 }
 
-// Days since 30 December 1899, local time, as milliseconds since the epoch.
-qint64 stampToMsecs(double stamp)
-{
-    if (!std::isfinite(stamp) || std::fabs(stamp) > 3.0e6)
-        return TrendRecorder::noTime;
-    const double days = std::floor(stamp);
-    const qint64 ms = std::llround((stamp - days) * 86400000.0);
-    const QDateTime t(QDate(1899, 12, 30).addDays(qint64(days)), QTime(0, 0));
-    return t.toMSecsSinceEpoch() + ms;
-}
-
 double nowStamp()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -107,9 +96,13 @@ TFormnexstorm::TFormnexstorm(QWidget *parent)
         CountRecord r;
         r.time = nowStamp();
         m_counts.append(r);
-        if (m_counts.size() > maxCountRecords)
+        const qint64 ms = m_countTimes.msecs(r.time).value_or(TrendRecorder::noTime);
+        m_countMsecs.push_back(ms);
+        if (m_counts.size() > maxCountRecords) {
             m_counts.removeFirst();
-        ui->AbTrend2->addRecord(TrendRecorder::Values{}, stampToMsecs(r.time));
+            m_countMsecs.erase(m_countMsecs.begin());
+        }
+        ui->AbTrend2->addRecord(TrendRecorder::Values{}, ms);
     });
     m_liveRecording->start();
 
@@ -236,6 +229,11 @@ void TFormnexstorm::loadCounts()
 {
     m_liveRecording->stop();
     m_counts = readCountFile(dataFolder + countFileName);
+    // Converted once here, not at every change of the axis.
+    m_countMsecs.clear();
+    m_countMsecs.reserve(size_t(m_counts.size()));
+    for (const CountRecord &c : m_counts)
+        m_countMsecs.push_back(m_countTimes.msecs(c.time).value_or(TrendRecorder::noTime));
     showCounts();
     // The view goes to the end, then 300 records back.
     const int n = int(m_counts.size());
@@ -252,11 +250,11 @@ void TFormnexstorm::showCounts()
     const double max = ui->AbTrend2->valueTo(1);
     std::vector<TrendRecorder::Record> records;
     records.reserve(size_t(m_counts.size()));
-    for (const CountRecord &c : m_counts) {
+    for (qsizetype i = 0; i < m_counts.size(); ++i) {
         TrendRecorder::Record r;
         for (int ch = 0; ch < TrendRecorder::channelCount; ++ch)
-            r.values[size_t(ch)] = float(c.raw[size_t(ch)] * max / 1000.0);
-        r.msecs = stampToMsecs(c.time);
+            r.values[size_t(ch)] = float(m_counts[i].raw[size_t(ch)] * max / 1000.0);
+        r.msecs = m_countMsecs[size_t(i)];
         records.push_back(r);
     }
     const int first = ui->AbTrend2->firstVisible();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Ui {
 class TFormnexstorm;
@@ -81,6 +82,8 @@ private:
     QImage m_background;
     std::pair<QDateTime, qint64> m_backgroundStamp;
     QVector<CountRecord> m_counts;
+    std::vector<qint64> m_countMsecs; // the records' time stamps for the chart
+    CountTimes m_countTimes;
     QTimer *m_liveRecording;
     bool m_closing = false;
     std::optional<std::pair<QStringView, QStringView>> m_latest;

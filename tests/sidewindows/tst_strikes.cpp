@@ -9,6 +9,7 @@
 #include <QTime>
 #include <QtEndian>
 #include <QtTest>
+#include <ctime>
 
 // The strike files, the plot arithmetic, the background bitmap and the
 // count file: no window.
@@ -336,6 +337,45 @@ private slots:
         QCOMPARE(tail[0].raw[0], quint16(300));
         QCOMPARE(parseCountRecords(bytes, 2)[1].raw[0], quint16(400));
         QCOMPARE(readCountFile(dir.filePath("none.inf")).size(), 0);
+    }
+
+    // Count stamps to chart times: the same instants as converting each
+    // record's date and time of day in the local zone, records ten minutes
+    // apart over two days, across clock changes of an hour and of half an
+    // hour, and where the zone has none.
+    void countTimes_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("first");
+        QTest::newRow("clocks forward") << QByteArray("Europe/Berlin") << QDate(2024, 3, 30);
+        QTest::newRow("clocks back") << QByteArray("Europe/Berlin") << QDate(2024, 10, 26);
+        QTest::newRow("half an hour back") << QByteArray("Australia/Lord_Howe") << QDate(2024, 4, 6);
+        QTest::newRow("no changes") << QByteArray("UTC") << QDate(2024, 3, 30);
+    }
+    void countTimes()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, first);
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        CountTimes times;
+        const qint64 firstDay = QDate(1899, 12, 30).daysTo(first);
+        int differ = 0;
+        for (int minute = 0; minute < 2 * 1440; minute += 10) {
+            const double stamp = double(firstDay) + minute / 1440.0;
+            const QDateTime local(first.addDays(minute / 1440), QTime(0, 0).addSecs(minute % 1440 * 60));
+            if (times.msecs(stamp) != local.toMSecsSinceEpoch())
+                ++differ;
+        }
+        if (saved.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", saved);
+        tzset();
+        QCOMPARE(differ, 0);
+        QCOMPARE(times.msecs(qQNaN()), std::nullopt);
+        QCOMPARE(times.msecs(1e300), std::nullopt);
     }
 
     void countTime_data()
