@@ -203,7 +203,9 @@ private slots:
         QTest::newRow("age 5 is class 1") << "0" << "1" << 5 * 24 << QPoint(196, 194) << 1;
         QTest::newRow("just past 5 is class 2") << "0" << "1" << 5 * 24 + 1 << QPoint(196, 194) << 2;
         QTest::newRow("age 70 is class 2") << "0" << "1" << 70 * 24 << QPoint(196, 194) << 2;
+        QTest::newRow("just past 70 is class 3") << "0" << "1" << 70 * 24 + 1 << QPoint(196, 194) << 3;
         QTest::newRow("age 100 is class 3") << "0" << "1" << 100 * 24 << QPoint(196, 194) << 3;
+        QTest::newRow("just past 100 is class 4") << "0" << "1" << 100 * 24 + 1 << QPoint(196, 194) << 4;
         QTest::newRow("age 130 is class 4") << "0" << "1" << 130 * 24 << QPoint(196, 194) << 4;
         QTest::newRow("just past 130 is class 5") << "0" << "1" << 130 * 24 + 1 << QPoint(196, 194) << 5;
         QTest::newRow("a strike after now is class 1") << "0" << "1" << -3600 << QPoint(196, 194) << 1;
