@@ -606,7 +606,7 @@ void TestHistoryChart::handMadeHistory()
         const auto &records = series == Bottom ? out.bottom : series == Top ? out.top : out.direction;
         actual = records[size_t(column - 1)][size_t(channel - 1)];
     }
-    QVERIFY2(std::fabs(actual - expected) < 0.0005,
+    QVERIFY2(std::fabs(actual - expected) < 0.0001,
              qPrintable(QString("%1, expected %2").arg(actual, 0, 'f', 5).arg(expected, 0, 'f', 5)));
 }
 
