@@ -39,9 +39,13 @@ void StretchImage::rebuild()
     } else {
         const QRgb key = m_picture.pixel(0, m_picture.height() - 1) | 0xff000000u;
         m_shown = m_picture.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < m_shown.height(); ++y) {
+        // The sizes are read once: asked per pixel they cost more than the
+        // test, and the plot is handed over at every refresh.
+        const int width = m_shown.width();
+        const int height = m_shown.height();
+        for (int y = 0; y < height; ++y) {
             auto *line = reinterpret_cast<QRgb *>(m_shown.scanLine(y));
-            for (int x = 0; x < m_shown.width(); ++x)
+            for (int x = 0; x < width; ++x)
                 if ((line[x] | 0xff000000u) == key)
                     line[x] = 0;
         }
