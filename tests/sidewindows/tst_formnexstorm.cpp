@@ -226,6 +226,31 @@ private slots:
         QVERIFY(QColor(p.pixel(236, 198)) != env.form->ColorDialog[0]);  // the bad ones: not drawn
     }
 
+    // A detector that writes its records on one line: past 64 KiB the
+    // line's end is kept, so the newest strike is drawn and shown, with
+    // its date, and the oldest ones are not.
+    void oneLongLine()
+    {
+        LightningEnv env;
+        QByteArray line;
+        for (int i = 0; i < 2000; ++i)
+            line += strike(qPrintable(QTime(11, 0).addSecs(i).toString("HH:mm:ss")), i < 100 ? 0 : 180, 10);
+        QVERIFY(line.size() > 65536);
+        env.write("strikes.txt", line + "\r\n");
+        env.set("filename", env.path("strikes.txt"));
+        env.open();
+        QCOMPARE(env.ui()->Label1->text(), QString("11:33:19"));
+        QCOMPARE(env.ui()->Label2->text(), QString("01/02/2024"));
+        const QImage &p = env.form->plot().picture;
+        const auto &classes = env.form->ColorDialog;
+        auto drawn = [&](int x, int y) {
+            return std::find(classes.begin(), classes.end(), QColor(p.pixel(x, y))) != classes.end();
+        };
+        QVERIFY(drawn(196, 238));  // bearing 180: the newest
+        QVERIFY(!drawn(196, 158)); // bearing 0: the oldest, cut off
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
     // The hour spin edit: showing sets it to the current hour without
     // reading that hour's file; -24..-1 read hours 0..23, 24 reads 24.
     void pastHourFiles_data()
