@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <cmath>
+#include <cstring>
 
 TFormnexstorm *Formnexstorm = nullptr;
 
@@ -273,7 +274,16 @@ void TFormnexstorm::resetPlot()
             m_background = PictureLoader::load(path).convertToFormat(QImage::Format_RGB32);
             m_backgroundStamp = stamp;
         }
-        m_plot.picture = m_background.copy();
+        // The picture shown before the last one is no longer shared: its
+        // memory takes the background again, so a refresh allocates no new
+        // picture (fresh memory costs more than the copy).
+        std::swap(m_plot.picture, m_sparePicture);
+        if (m_plot.picture.size() == m_background.size() && m_plot.picture.format() == m_background.format()
+            && m_plot.picture.isDetached()) {
+            std::memcpy(m_plot.picture.bits(), m_background.constBits(), size_t(m_background.sizeInBytes()));
+        } else {
+            m_plot.picture = m_background.copy();
+        }
     } else {
         m_plot.picture = QImage(ui->Image1->size(), QImage::Format_RGB32);
         m_plot.picture.fill(Qt::white);

@@ -80,6 +80,7 @@ private:
 
     StrikePlot m_plot;
     QImage m_background;
+    QImage m_sparePicture;
     std::pair<QDateTime, qint64> m_backgroundStamp;
     QVector<CountRecord> m_counts;
     std::vector<qint64> m_countMsecs; // the records' time stamps for the chart
