@@ -2,7 +2,10 @@
 //
 //   BM_PlainReading5000   the yardstick: a plain C++ reading of a strike
 //                         file of 5,000 lines with the same marks set
-//   BM_ReadAndPlot5000    our reading, splitting and plotting of that file
+//   BM_ReadAndPlot5000    our reading, splitting and plotting of that file,
+//                         on a fresh copy of the background each time (the
+//                         window reuses its pictures' memory; fresh memory
+//                         costs page faults that can outweigh the drawing)
 //   BM_WindowUpdate5000   the real window's "Update data now" on that file;
 //                         goal: within 3x the yardstick, measured in one run
 //   BM_WindowUpdateCounts the same with a count file of a million records

@@ -339,6 +339,27 @@ private slots:
         QCOMPARE(tail[0].raw[0], quint16(300));
         QCOMPARE(parseCountRecords(bytes, 2)[1].raw[0], quint16(400));
         QCOMPARE(readCountFile(dir.filePath("none.inf")).size(), 0);
+
+        // A file of many blocks: every record in its place.
+        QByteArray many;
+        for (int i = 0; i < 10000; ++i) {
+            char rec[24] = {};
+            qToLittleEndian<double>(45000 + i, rec);
+            qToLittleEndian<quint16>(quint16(i), rec + 8);
+            qToLittleEndian<quint16>(quint16(i ^ 0x5555), rec + 22);
+            many.append(rec, 24);
+        }
+        QFile m(dir.filePath("many.inf"));
+        QVERIFY(m.open(QIODevice::WriteOnly));
+        m.write(many + "\x01");
+        m.close();
+        const QVector<CountRecord> kept = readCountFile(m.fileName(), 9000);
+        QCOMPARE(kept.size(), 9000);
+        for (int i = 0; i < 9000; ++i) {
+            const CountRecord &r = kept[i];
+            if (r.time != 46000 + i || r.raw[0] != 1000 + i || r.raw[7] != ((1000 + i) ^ 0x5555))
+                QFAIL(qPrintable(QString("record %1").arg(i)));
+        }
     }
 
     // Count stamps to chart times: the same instants as converting each
