@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     plot.picture.fill(Qt::black);
     plot.referenceSeconds = 43200;
     for (StrikeSplitter::Fields f : byLine) {
-        for (const QString &field : f)
+        for (QStringView field : f)
             if (field.isEmpty() || field.startsWith(u' ') || field.contains(QLatin1String("  ")))
                 std::abort();
         const StrikePlot::Outcome o = plot.draw(f);

@@ -3,9 +3,22 @@
 #include "platform/textfiles.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QTime>
 #include <QtEndian>
 #include <cmath>
+#include <vector>
+
+namespace {
+CountRecord decodeCountRecord(const uchar *r)
+{
+    CountRecord rec;
+    rec.time = qFromLittleEndian<double>(r);
+    for (int c = 0; c < 8; ++c)
+        rec.raw[size_t(c)] = qFromLittleEndian<quint16>(r + 8 + 2 * c);
+    return rec;
+}
+} // namespace
 
 QVector<CountRecord> parseCountRecords(const QByteArray &bytes, int maxRecords)
 {
@@ -14,14 +27,8 @@ QVector<CountRecord> parseCountRecords(const QByteArray &bytes, int maxRecords)
     QVector<CountRecord> out;
     out.reserve(whole - first);
     const uchar *d = reinterpret_cast<const uchar *>(bytes.constData());
-    for (qsizetype i = first; i < whole; ++i) {
-        const uchar *r = d + i * countRecordSize;
-        CountRecord rec;
-        rec.time = qFromLittleEndian<double>(r);
-        for (int c = 0; c < 8; ++c)
-            rec.raw[c] = qFromLittleEndian<quint16>(r + 8 + 2 * c);
-        out.append(rec);
-    }
+    for (qsizetype i = first; i < whole; ++i)
+        out.append(decodeCountRecord(d + i * countRecordSize));
     return out;
 }
 
@@ -36,7 +43,44 @@ QVector<CountRecord> readCountFile(const QString &path, int maxRecords)
     const qint64 keep = std::min<qint64>(whole, maxRecords);
     if (keep <= 0 || !file.seek((whole - keep) * countRecordSize))
         return {};
-    return parseCountRecords(file.read(keep * countRecordSize), maxRecords);
+    // Read a block at a time: a million records would otherwise pass
+    // through a second buffer of their size.
+    QVector<CountRecord> out(keep);
+    constexpr qint64 block = 4096;
+    std::vector<uchar> buffer(size_t(block * countRecordSize));
+    qint64 done = 0;
+    while (done < keep) {
+        const qint64 want = std::min(block, keep - done);
+        const qint64 got = file.read(reinterpret_cast<char *>(buffer.data()), want * countRecordSize);
+        // A file cut short while it is read gives the whole records it had.
+        const qint64 n = std::max<qint64>(got, 0) / countRecordSize;
+        for (qint64 i = 0; i < n; ++i)
+            out[done + i] = decodeCountRecord(buffer.data() + i * countRecordSize);
+        done += n;
+        if (n < want)
+            break;
+    }
+    out.resize(done);
+    return out;
+}
+
+std::optional<qint64> CountTimes::msecs(double stamp)
+{
+    if (!std::isfinite(stamp) || std::fabs(stamp) > 3.0e6)
+        return std::nullopt;
+    const double whole = std::floor(stamp);
+    const qint64 day = qint64(whole);
+    const qint64 ms = std::llround((stamp - whole) * 86400000.0);
+    const QDate date = QDate(1899, 12, 30).addDays(day);
+    if (day != m_day) {
+        m_day = day;
+        m_midnight = QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 next = QDateTime(date.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+        m_plainDay = next - m_midnight == 86400000;
+    }
+    if (m_plainDay || ms >= 86400000)
+        return m_midnight + ms;
+    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms))).toMSecsSinceEpoch();
 }
 
 QString countTimeText(double stamp)

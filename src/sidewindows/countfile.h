@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <limits>
+#include <optional>
 
 // One record of the station program's lightning count file
 // ("graphdata5.inf"): 24 bytes, little-endian, no header.
@@ -20,6 +22,23 @@ inline constexpr int countRecordSize = 24;
 inline constexpr int maxCountRecords = 1 << 20;
 QVector<CountRecord> readCountFile(const QString &path, int maxRecords = maxCountRecords);
 QVector<CountRecord> parseCountRecords(const QByteArray &bytes, int maxRecords = maxCountRecords);
+
+// Local time stamps to milliseconds since the epoch, as a date and time of
+// day in the local zone would give them. Records come in time order, a
+// minute or a second apart, so the zone is asked about midnights only, once
+// for each new day; a day that a clock change makes shorter or longer is
+// converted record by record. Nothing for a stamp that is not finite or
+// lies beyond the calendar's reach.
+class CountTimes
+{
+public:
+    std::optional<qint64> msecs(double stamp);
+
+private:
+    qint64 m_day = std::numeric_limits<qint64>::min();
+    qint64 m_midnight = 0;
+    bool m_plainDay = false;
+};
 
 // The time of day of a record's stamp as the cursor readout shows it
 // ("hh:mm:ss"); empty for a stamp that is not a finite number.

@@ -23,6 +23,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <cmath>
+#include <cstring>
 
 TFormnexstorm *Formnexstorm = nullptr;
 
@@ -45,17 +46,6 @@ bool isFile(const QString &path)
 bool isBitmap(const QString &path)
 {
     return QFileInfo(path).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
-}
-
-// Days since 30 December 1899, local time, as milliseconds since the epoch.
-qint64 stampToMsecs(double stamp)
-{
-    if (!std::isfinite(stamp) || std::fabs(stamp) > 3.0e6)
-        return TrendRecorder::noTime;
-    const double days = std::floor(stamp);
-    const qint64 ms = std::llround((stamp - days) * 86400000.0);
-    const QDateTime t(QDate(1899, 12, 30).addDays(qint64(days)), QTime(0, 0));
-    return t.toMSecsSinceEpoch() + ms;
 }
 
 double nowStamp()
@@ -110,9 +100,13 @@ TFormnexstorm::TFormnexstorm(QWidget *parent)
         CountRecord r;
         r.time = nowStamp();
         m_counts.append(r);
-        if (m_counts.size() > maxCountRecords)
+        const qint64 ms = m_countTimes.msecs(r.time).value_or(TrendRecorder::noTime);
+        m_countMsecs.push_back(ms);
+        if (m_counts.size() > maxCountRecords) {
             m_counts.removeFirst();
-        ui->AbTrend2->addRecord(TrendRecorder::Values{}, stampToMsecs(r.time));
+            m_countMsecs.erase(m_countMsecs.begin());
+        }
+        ui->AbTrend2->addRecord(TrendRecorder::Values{}, ms);
     });
     m_liveRecording->start();
 
@@ -241,6 +235,11 @@ void TFormnexstorm::loadCounts()
 {
     m_liveRecording->stop();
     m_counts = readCountFile(dataFolder + countFileName);
+    // Converted once here, not at every change of the axis.
+    m_countMsecs.clear();
+    m_countMsecs.reserve(size_t(m_counts.size()));
+    for (const CountRecord &c : m_counts)
+        m_countMsecs.push_back(m_countTimes.msecs(c.time).value_or(TrendRecorder::noTime));
     showCounts();
     // The view goes to the end, then 300 records back.
     const int n = int(m_counts.size());
@@ -257,11 +256,11 @@ void TFormnexstorm::showCounts()
     const double max = ui->AbTrend2->valueTo(1);
     std::vector<TrendRecorder::Record> records;
     records.reserve(size_t(m_counts.size()));
-    for (const CountRecord &c : m_counts) {
+    for (qsizetype i = 0; i < m_counts.size(); ++i) {
         TrendRecorder::Record r;
         for (int ch = 0; ch < TrendRecorder::channelCount; ++ch)
-            r.values[size_t(ch)] = float(c.raw[size_t(ch)] * max / 1000.0);
-        r.msecs = stampToMsecs(c.time);
+            r.values[size_t(ch)] = float(m_counts[i].raw[size_t(ch)] * max / 1000.0);
+        r.msecs = m_countMsecs[size_t(i)];
         records.push_back(r);
     }
     const int first = ui->AbTrend2->firstVisible();
@@ -272,14 +271,29 @@ void TFormnexstorm::showCounts()
 void TFormnexstorm::resetPlot()
 {
     const QString path = backgroundPath();
-    if (isFile(path)) {
-        m_plot.picture = PictureLoader::load(path).convertToFormat(QImage::Format_RGB32);
+    const QFileInfo info(path);
+    if (info.isFile()) {
+        // Decoded again only when the file changed: a refresh is a copy.
+        const std::pair stamp{info.lastModified(), info.size()};
+        if (m_background.isNull() || stamp != m_backgroundStamp) {
+            m_background = PictureLoader::load(path).convertToFormat(QImage::Format_RGB32);
+            m_backgroundStamp = stamp;
+        }
+        // The picture shown before the last one is no longer shared: its
+        // memory takes the background again, so a refresh allocates no new
+        // picture (fresh memory costs more than the copy).
+        std::swap(m_plot.picture, m_sparePicture);
+        if (m_plot.picture.size() == m_background.size() && m_plot.picture.format() == m_background.format()
+            && m_plot.picture.isDetached()) {
+            std::memcpy(m_plot.picture.bits(), m_background.constBits(), size_t(m_background.sizeInBytes()));
+        } else {
+            m_plot.picture = m_background.copy();
+        }
     } else {
         m_plot.picture = QImage(ui->Image1->size(), QImage::Format_RGB32);
         m_plot.picture.fill(Qt::white);
     }
     m_plot.pen = Qt::black;
-    ui->Image1->setPicture(m_plot.picture, true);
 }
 
 int TFormnexstorm::nowSeconds() const
@@ -293,19 +307,28 @@ void TFormnexstorm::updatedata()
         strikeFile = strikeFolder + QStringLiteral("nextstormhour") + QString::number(pastHour) + QStringLiteral(".txt");
     else
         strikeFile = viewerIni->readString(section, QStringLiteral("filename"));
-    if (!isFile(strikeFile))
-        return;
-    const QStringList lines = readStrikeLines(strikeFile);
     m_plot.colours = ColorDialog;
     m_badTimes = 0;
     m_firstBadTime.clear();
-    StrikeSplitter splitter([this](const StrikeSplitter::Fields &f) {
-        std::array<QString, 7> fields = f;
-        drawdata(fields);
-    });
-    for (const QString &line : lines)
-        splitter.feed(line);
-    splitter.finish();
+    m_latest.reset();
+    if (isFile(strikeFile)) {
+        StrikeSplitter splitter([this](const StrikeSplitter::Fields &f) {
+            StrikeSplitter::Fields fields = f;
+            drawdata(fields);
+        });
+        splitter.feed(readStrikeText(strikeFile));
+        splitter.finish();
+        // Only the last record shows, so the labels are set once (from
+        // views that live as long as the splitter).
+        if (m_latest) {
+            ui->Label1->setText(m_latest->first.toString());
+            ui->Label2->setText(m_latest->second.toString());
+            m_latest.reset();
+        }
+    }
+    // The plot is handed to its control once per reading, reset or not: a
+    // picture the control shares is copied at the first strike drawn, and
+    // the control rebuilds its transparent copy at every hand-over.
     ui->Image1->setPicture(m_plot.picture, true);
     // One corrupt record must not hide the strikes after it: it is skipped,
     // and the reading names the first such text once.
@@ -313,15 +336,14 @@ void TFormnexstorm::updatedata()
         throw AppError(QStringLiteral("'%1' is not a valid time").arg(m_firstBadTime));
 }
 
-void TFormnexstorm::drawdata(std::array<QString, 7> &fields)
+void TFormnexstorm::drawdata(std::array<QStringView, 7> &fields)
 {
     if (m_plot.draw(fields) == StrikePlot::Outcome::BadTime) {
         if (m_badTimes++ == 0)
-            m_firstBadTime = fields[0];
+            m_firstBadTime = fields[0].toString();
         return;
     }
-    ui->Label1->setText(fields[0]);
-    ui->Label2->setText(fields[1]);
+    m_latest.emplace(fields[0], fields[1]);
 }
 
 void TFormnexstorm::Button1Click()

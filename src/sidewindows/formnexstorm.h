@@ -4,11 +4,16 @@
 #include "strikeplot.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QDialog>
+#include <QImage>
 #include <QTime>
 #include <QVector>
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace Ui {
 class TFormnexstorm;
@@ -56,9 +61,11 @@ public:
     void AbTrend2NewCursorPos(int record);
 
     // Reads the strike file (the live one or the chosen past hour's) and
-    // plots it; drawdata plots one strike's fields.
+    // plots it.
     void updatedata();
-    void drawdata(std::array<QString, 7> &fields);
+    // Draws one strike and notes it as the latest; the labels show the
+    // latest once the whole file is read.
+    void drawdata(std::array<QStringView, 7> &fields);
 
     // Escape and the window manager's close both come here.
     void reject() override;
@@ -98,9 +105,15 @@ private:
     int nowSeconds() const;
 
     StrikePlot m_plot;
+    QImage m_background;
+    QImage m_sparePicture;
+    std::pair<QDateTime, qint64> m_backgroundStamp;
     QVector<CountRecord> m_counts;
+    std::vector<qint64> m_countMsecs; // the records' time stamps for the chart
+    CountTimes m_countTimes;
     QTimer *m_liveRecording;
     bool m_closing = false;
+    std::optional<std::pair<QStringView, QStringView>> m_latest;
     int m_badTimes = 0;
     QString m_firstBadTime;
 };

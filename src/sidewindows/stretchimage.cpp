@@ -38,12 +38,23 @@ void StretchImage::rebuild()
         m_shown = m_picture;
     } else {
         const QRgb key = m_picture.pixel(0, m_picture.height() - 1) | 0xff000000u;
-        m_shown = m_picture.convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < m_shown.height(); ++y) {
-            auto *line = reinterpret_cast<QRgb *>(m_shown.scanLine(y));
-            for (int x = 0; x < m_shown.width(); ++x)
-                if ((line[x] | 0xff000000u) == key)
-                    line[x] = 0;
+        // 32-bit RGB is stored opaque, as ARGB: read as it is, not converted.
+        const QImage source = m_picture.format() == QImage::Format_RGB32
+            ? m_picture
+            : m_picture.convertToFormat(QImage::Format_ARGB32);
+        // The shown copy is rewritten in place when it fits: the plot is
+        // handed over at every refresh, and fresh memory costs more than
+        // the pixels.
+        if (m_shown.size() != source.size() || m_shown.format() != QImage::Format_ARGB32 || !m_shown.isDetached())
+            m_shown = QImage(source.size(), QImage::Format_ARGB32);
+        // The sizes are read once: asked per pixel they cost more than the test.
+        const int width = source.width();
+        const int height = source.height();
+        for (int y = 0; y < height; ++y) {
+            const auto *in = reinterpret_cast<const QRgb *>(source.constScanLine(y));
+            auto *out = reinterpret_cast<QRgb *>(m_shown.scanLine(y));
+            for (int x = 0; x < width; ++x)
+                out[x] = (in[x] | 0xff000000u) == key ? 0 : in[x];
         }
     }
     update();

@@ -93,11 +93,11 @@ void StrikePlot::drawPlus(QImage &picture, QPoint at, QRgb colour)
     }
 }
 
-StrikePlot::Outcome StrikePlot::draw(std::array<QString, 7> &fields)
+StrikePlot::Outcome StrikePlot::draw(std::array<QStringView, 7> &fields)
 {
-    QString &time = fields[0];
+    QStringView &time = fields[0];
     if (time.startsWith(u'^'))
-        time.remove(0, 1);
+        time = time.sliced(1);
     if (looksLikeTime(time)) {
         const std::optional<int> t = timeOfDay(time);
         if (!t)

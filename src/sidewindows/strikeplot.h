@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QString>
+#include <QStringView>
 #include <array>
 #include <optional>
 
@@ -49,7 +50,7 @@ public:
 
     // Draws one strike from its seven fields. A leading "^" of field 0 is
     // removed in place, as the latest-strike labels show the field.
-    Outcome draw(std::array<QString, 7> &fields);
+    Outcome draw(std::array<QStringView, 7> &fields);
 
     QImage picture;
     std::array<QColor, classCount> colours = defaultColours();

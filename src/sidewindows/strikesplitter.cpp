@@ -4,7 +4,10 @@
 #include "platform/textfiles.h"
 
 #include <QFile>
-#include <deque>
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 StrikeSplitter::StrikeSplitter(Sink sink)
     : m_sink(std::move(sink))
@@ -13,93 +16,157 @@ StrikeSplitter::StrikeSplitter(Sink sink)
 
 void StrikeSplitter::feed(QStringView line)
 {
-    for (QChar ch : line) {
-        if (!m_collecting) {
-            if (ch != u'^')
-                continue;
-            m_collecting = true;
-            m_record.append(ch);
-            continue;
-        }
-        m_record.append(ch);
-        if (ch == u'^')
-            split();
-    }
+    m_stream.append(line);
+}
+
+void StrikeSplitter::feed(const QString &text)
+{
+    // A whole file read as one stream is shared, not copied.
+    if (m_stream.isEmpty())
+        m_stream = text;
+    else
+        m_stream.append(text);
 }
 
 void StrikeSplitter::finish()
 {
-    if (!m_record.isEmpty())
-        split();
-}
-
-void StrikeSplitter::split()
-{
+    const QStringView s(m_stream);
+    const qsizetype open = s.indexOf(u'^');
+    if (open < 0)
+        return;
+    const char16_t *d = s.utf16();
+    const qsizetype n = s.size();
+    Fields fields;
     int k = 0;
-    const qsizetype n = m_record.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        m_pending.append(m_record.at(i));
-        // A record's last character has no next one: what follows the
-        // record's last blank stays pending for the next record.
-        if (i + 1 < n && m_record.at(i + 1) == u' ') {
-            QStringView text(m_pending);
+    // The pending field text runs from here to the character looked at; it
+    // is kept from record to record.
+    qsizetype pending = open;
+    for (qsizetype j = open; j < n; ++j) {
+        // Every "^" after the opening one ends a record. A record's last
+        // character has no next one, so it never completes a field: what
+        // follows the record's last blank stays pending for the next record.
+        const bool endsRecord = d[j] == u'^' && j != open;
+        if (!endsRecord && j + 1 < n && d[j + 1] == u' ') {
+            QStringView text(d + pending, j + 1 - pending);
             if (text.startsWith(u' '))
-                text = text.mid(1);
+                text = text.sliced(1);
             if (!text.isEmpty()) {
                 if (k < 7)
-                    m_fields[k] = text.toString();
+                    fields[size_t(k)] = text;
                 if (k == 6)
-                    m_sink(m_fields);
+                    m_sink(fields);
                 ++k;
             }
-            m_pending.clear();
+            pending = j + 1;
         }
+        if (endsRecord)
+            k = 0;
     }
-    m_record.clear();
 }
 
-QStringList readStrikeLines(const QString &path, int maxLines, int maxLineLength)
+namespace {
+
+// The kept lines as byte ranges of the file's tail, oldest first.
+struct StrikeTail
 {
+    QByteArray bytes;
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+};
+
+StrikeTail readStrikeTail(const QString &path, int maxLines, int maxLineLength, qint64 maxBytes)
+{
+    StrikeTail out;
     QFile file;
-    if (!openRegularFile(file, path))
-        return {};
-    // A ring of the last lines: a file of any length costs no more than
-    // the lines kept.
-    std::deque<QByteArray> lines;
-    QByteArray line;
-    bool cut = false;
-    char buffer[65536];
-    auto endLine = [&] {
-        lines.push_back(line);
-        if (int(lines.size()) > maxLines)
-            lines.pop_front();
-        line.clear();
-        cut = false;
+    if (!openRegularFile(file, path) || maxLines <= 0)
+        return out;
+    const qint64 size = file.size();
+    const qint64 floor = std::max<qint64>(0, size - std::max<qint64>(maxBytes, 1));
+    qint64 start = size; // file offset of out.bytes[0]
+    // A detector's 5,000 lines are some 400 KB: most files come in one read.
+    qint64 chunk = 1024 * 1024;
+    // Lines as file offsets [begin, end), newest first. Line ends are LF,
+    // CR or CR LF, as the forward reading of any system's files takes them.
+    std::vector<std::pair<qint64, qint64>> found;
+    qint64 lineEnd = size;
+    bool afterLf = false;
+    const char *text = nullptr;
+    auto take = [&](qint64 begin, qint64 end) {
+        // The text after the file's last line end is a line only when it
+        // holds something.
+        if (!(begin == end && end == size))
+            found.emplace_back(begin, end);
+        return int(found.size()) >= maxLines;
     };
-    qint64 got;
-    char previous = 0;
-    while ((got = file.read(buffer, sizeof buffer)) > 0) {
-        for (qint64 i = 0; i < got; ++i) {
-            const char c = buffer[i];
-            if (c == '\n') {
-                if (previous != '\r')
-                    endLine();
-            } else if (c == '\r') {
-                endLine();
-            } else if (!cut) {
-                if (line.size() < maxLineLength)
-                    line.append(c);
-                else
-                    cut = true;
+    for (qint64 p = size - 1;; --p) {
+        if (p < start) {
+            if (start <= floor) {
+                if (start == 0 || lineEnd > start)
+                    take(start, lineEnd);
+                break;
             }
-            previous = c;
+            const qint64 from = std::max(floor, start - chunk);
+            // Chunks grow, so putting each before the last costs no more
+            // than reading the whole tail once.
+            chunk *= 2;
+            const qint64 more = start - from;
+            QByteArray grown(qsizetype(more + out.bytes.size()), Qt::Uninitialized);
+            if (!file.seek(from) || file.read(grown.data(), more) != more)
+                break;
+            std::memcpy(grown.data() + more, out.bytes.constData(), size_t(out.bytes.size()));
+            out.bytes = std::move(grown);
+            start = from;
+            text = out.bytes.constData();
+        }
+        const char c = text[p - start];
+        if (c == '\n') {
+            if (take(p + 1, lineEnd))
+                break;
+            lineEnd = p;
+            afterLf = true;
+        } else if (c == '\r') {
+            if (!afterLf && take(p + 1, lineEnd))
+                break;
+            lineEnd = p;
+            afterLf = false;
+        } else {
+            afterLf = false;
+            // A line past the bound keeps its end, which holds the newest
+            // records; its beginning and everything before it are older and
+            // would cost reading the whole line to reach.
+            if (lineEnd - p > maxLineLength) {
+                take(lineEnd - maxLineLength, lineEnd);
+                break;
+            }
         }
     }
-    if (!line.isEmpty())
-        endLine();
-    QStringList out;
-    out.reserve(int(lines.size()));
-    for (const QByteArray &l : lines)
-        out.append(fromWindows1252(l));
+    out.lines.reserve(found.size());
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        out.lines.emplace_back(qsizetype(it->first - start), qsizetype(it->second - start));
     return out;
+}
+
+} // namespace
+
+QStringList readStrikeLines(const QString &path, int maxLines, int maxLineLength, qint64 maxBytes)
+{
+    const StrikeTail tail = readStrikeTail(path, maxLines, maxLineLength, maxBytes);
+    QStringList out;
+    out.reserve(qsizetype(tail.lines.size()));
+    for (const auto &[begin, end] : tail.lines)
+        out.append(fromWindows1252(tail.bytes.sliced(begin, end - begin)));
+    return out;
+}
+
+QString readStrikeText(const QString &path, int maxLines, int maxLineLength, qint64 maxBytes)
+{
+    StrikeTail tail = readStrikeTail(path, maxLines, maxLineLength, maxBytes);
+    // The lines are joined where they lie, in the buffer they were read into.
+    char *d = tail.bytes.data();
+    qsizetype to = 0;
+    for (const auto &[begin, end] : tail.lines) {
+        std::memmove(d + to, d + begin, size_t(end - begin));
+        to += end - begin;
+    }
+    tail.bytes.truncate(to);
+    return fromWindows1252(tail.bytes);
 }

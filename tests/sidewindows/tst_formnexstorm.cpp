@@ -227,6 +227,57 @@ private slots:
         QVERIFY(QColor(p.pixel(236, 198)) != env.form->ColorDialog[0]);  // the bad ones: not drawn
     }
 
+    // A detector that writes its records on one line: past 64 KiB the
+    // line's end is kept, so the newest strike is drawn and shown, with
+    // its date, and the oldest ones are not.
+    void oneLongLine()
+    {
+        LightningEnv env;
+        QByteArray line;
+        for (int i = 0; i < 2000; ++i)
+            line += strike(qPrintable(QTime(11, 0).addSecs(i).toString("HH:mm:ss")), i < 100 ? 0 : 180, 10);
+        QVERIFY(line.size() > 65536);
+        env.write("strikes.txt", line + "\r\n");
+        env.set("filename", env.path("strikes.txt"));
+        env.open();
+        QCOMPARE(env.ui()->Label1->text(), QString("11:33:19"));
+        QCOMPARE(env.ui()->Label2->text(), QString("01/02/2024"));
+        const QImage &p = env.form->plot().picture;
+        const auto &classes = env.form->ColorDialog;
+        auto drawn = [&](int x, int y) {
+            return std::find(classes.begin(), classes.end(), QColor(p.pixel(x, y))) != classes.end();
+        };
+        QVERIFY(drawn(196, 238));  // bearing 180: the newest
+        QVERIFY(!drawn(196, 158)); // bearing 0: the oldest, cut off
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // Refreshes reuse the pictures' memory: each one starts from the bare
+    // background, and the plot as shown has the strikes and leaves out the
+    // grey surround.
+    void refreshesStartClean()
+    {
+        LightningEnv env;
+        env.write("strikes.txt", strike("11:59:50", 0, 10));
+        env.set("filename", env.path("strikes.txt"));
+        env.open();
+        env.ui()->Button2->click();
+        env.write("strikes.txt", strike("11:59:50", 180, 10));
+        for (int i = 0; i < 3; ++i)
+            env.ui()->Button2->click();
+        const QImage &p = env.form->plot().picture;
+        QCOMPARE(QColor(p.pixel(196, 238)), env.form->ColorDialog[0]);
+        QVERIFY(QColor(p.pixel(196, 158)) != env.form->ColorDialog[0]);
+
+        const QImage shown = env.ui()->Image1->grab().toImage();
+        const QImage window = env.form->grab().toImage();
+        // The control stretches 396 pixels to 551 x 552.
+        QCOMPARE(QColor(shown.pixel(196 * 551 / 396 + 1, 238 * 552 / 396 + 1)), env.form->ColorDialog[0]);
+        QVERIFY(QColor(shown.pixel(196 * 551 / 396 + 1, 158 * 552 / 396 + 1)) != env.form->ColorDialog[0]);
+        QVERIFY(QColor(shown.pixel(2, 2)) != QColor(192, 192, 192));
+        QCOMPARE(QColor(shown.pixel(2, 2)), QColor(window.pixel(env.ui()->Image1->pos() + QPoint(2, 2))));
+    }
+
     // The hour spin edit: showing sets it to the current hour without
     // reading that hour's file; -24..-1 read hours 0..23, 24 reads 24.
     void pastHourFiles_data()

@@ -40,6 +40,8 @@ private slots:
     void readouts_data();
     void readouts();
     void hourReadout();
+    void handMadeHistory_data();
+    void handMadeHistory();
 };
 
 void TestHistoryChart::spanColumns_data()
@@ -398,6 +400,214 @@ void TestHistoryChart::hourReadout()
     QCOMPARE(graphHourText(*d, 1.5), QString("8")); // half to even
     QCOMPARE(graphHourText(*d, 2.5), QString("8"));
     QCOMPARE(graphHourText(*d, 44640), QString("23"));
+}
+
+namespace {
+// A small history made by hand: every minute 10.0 C, 50 %, 1000.0 hPa, no
+// rain, calm from 90 degrees; then a few minutes set apart, each to show
+// one rule. Minutes are indexes, 44640 the newest.
+std::unique_ptr<THistoryRecord> handMadeRecord()
+{
+    auto d = blank();
+    for (size_t i = 0; i < size_t(historyEntries); ++i) {
+        d->temperature[i] = 10.0;
+        d->humidity[i] = 50;
+        d->barometer[i] = 1000.0;
+        d->direction[i] = 90;
+    }
+    d->speed[44490] = 11;                               // the 11-minute mean at 44500 is 1.0
+    d->gust[44500] = 7;                                 // 8.05 mph: force 3 (2 on knots)
+    d->speed3[44500] = 4;
+    d->temperature[44520] = 0.0;                        // cold and gusty: windchill
+    d->gust[44520] = 20;
+    d->speed[44520] = 3;
+    d->temperature[44540] = 20.0;                       // humidex from 20 C on
+    d->temperature[44545] = 19.5;                       // just below: windchill
+    d->temperature[44560] = 5.0;                        // calm: chill above the air, clamped
+    d->humidity[44580] = 1;                             // dew point bounds: 1 and 106 take the air
+    d->humidity[44581] = 105;
+    d->humidity[44582] = 106;
+    d->rain[44600] = 10.0;
+    d->barometer[44610] = 1250.0;                       // above 1,200: drawn as 1,013, not in the scale
+    d->barometer[44620] = 800.0;                        // 850 and below: not in the scale's floor
+    d->gust[44640 - 2000] = 29;                         // in 48 and 72 hours
+    d->gust[44640 - 3000] = 40;                         // in 72 hours, not in 48
+    d->rain[44640 - 9000] = 150.0;                      // in 7 days, not in 72 hours
+    d->rain[5000] = 500.0;                              // in 31 days only
+    return d;
+}
+
+enum Series { Bottom, Top, Direction, Scale };
+enum ScaleField { TempFloor, TempTop, RainTop, GustTop, PressureFloor, PressureTop };
+} // namespace
+
+// Expected values worked out by hand from the chart rules for the history
+// above (a calculator for the powers and logarithms). A row names the span,
+// the units, the minute drawn (its column is the one whose minute it is),
+// the chart and channel, or a scale limit. Unless a row says otherwise the
+// "Use" minimum is ticked at -10 C, so temperatures are drawn less 10 (in
+// F: less 14, the floor being 14 F) and the scale tops are easy to follow.
+// Pressure floor: the scan starts at 995 and 1,000 is never below it, so
+// 975; top 1,000 + 5, raised to 975 + 45 = 1,020.
+void TestHistoryChart::handMadeHistory_data()
+{
+    QTest::addColumn<int>("span");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("wind");
+    QTest::addColumn<bool>("fahrenheit");
+    QTest::addColumn<bool>("inches"); // rain and barometer
+    QTest::addColumn<bool>("useMin");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("channel"); // 1..8, or a ScaleField
+    QTest::addColumn<double>("expected");
+    const int kts = int(GraphWindUnit::Knots), mph = int(GraphWindUnit::Mph), kmh = int(GraphWindUnit::Kmh),
+              ms = int(GraphWindUnit::Ms), bft = int(GraphWindUnit::Beaufort);
+    auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+
+    // Wind, top chart: 2 gust, 3 mean, 4 third.
+    row("mean of 11 minutes: 11 / 11") << 180 << 1 << kts << false << false << true << 44500 << int(Top) << 3 << 1.0;
+    row("24 hrs: the same mean") << 1440 << 17 << kts << false << false << true << 44500 << int(Top) << 3 << 1.0;
+    row("gust in knots") << 180 << 1 << kts << false << false << true << 44500 << int(Top) << 2 << 7.0;
+    row("gust in mph: 7 x 1.15") << 180 << 1 << mph << false << false << true << 44500 << int(Top) << 2 << 8.05;
+    row("third in km/h: 4 x 1.85") << 180 << 1 << kmh << false << false << true << 44500 << int(Top) << 4 << 7.4;
+    row("third in m/s: 4 / 1.943") << 180 << 1 << ms << false << false << true << 44500 << int(Top) << 4 << 2.05867;
+    row("gust Beaufort: 8.05 mph is 3") << 180 << 1 << bft << false << false << true << 44500 << int(Top) << 2 << 3.0;
+    row("mean Beaufort: 1.15 mph is 1") << 180 << 1 << bft << false << false << true << 44500 << int(Top) << 3 << 1.0;
+    row("direction, calm: 90") << 180 << 1 << kts << false << false << true << 44500 << int(Direction) << 2 << 90.0;
+    row("opposite: 270") << 180 << 1 << kts << false << false << true << 44500 << int(Direction) << 3 << 270.0;
+
+    // Chill, bottom chart channel 4. At 0 C with a 20 kn gust: V = 23 mph,
+    // T = 32 F, 35.74 + 19.888 - 35.75 x 1.65150 + 13.68 x 1.65150 = 19.1796 F
+    // = -7.12246 C (from the 3 kn mean it would be -1.82 C).
+    row("windchill on the gust") << 180 << 1 << kts << false << false << true << 44520 << int(Bottom) << 4 << -17.12246;
+    row("windchill in F: 19.1796 - 14") << 180 << 1 << kts << true << false << true << 44520 << int(Bottom) << 4 << 5.17957;
+    // Dew point at 0 C, 50 %: e = 3.056, ln e = 1.11710, -9.20166 C.
+    row("dew point") << 180 << 1 << kts << false << false << true << 44520 << int(Bottom) << 6 << -19.20166;
+    // At 20 C: dew point 9.25584, humidex 20 + 0.5555 x (6.11 x e^0.58573 ... - 10) = 20.94670.
+    row("humidex from 20 C") << 180 << 1 << kts << false << false << true << 44540 << int(Bottom) << 4 << 10.94670;
+    row("72 hrs: the same humidex") << 4320 << 54 << kts << false << false << true << 44540 << int(Bottom) << 4 << 10.94670;
+    row("temperature in F: 68 - 14") << 180 << 1 << kts << true << false << true << 44540 << int(Bottom) << 7 << 54.0;
+    // At 19.5 C, calm: 35.74 + 0.6215 x 67.1 = 77.4427 F = 25.24592 C, not
+    // clamped as it is not below 20.
+    row("windchill below 20 C") << 180 << 1 << kts << false << false << true << 44545 << int(Bottom) << 4 << 15.24592;
+    // At 5 C, calm: 61.2215 F = 16.23417 C, above the air and below 20:
+    // the air's 5 C.
+    row("chill clamped to the air") << 180 << 1 << kts << false << false << true << 44560 << int(Bottom) << 4 << -5.0;
+    row("chill clamped in F: 41 - 14") << 180 << 1 << kts << true << false << true << 44560 << int(Bottom) << 4 << 27.0;
+
+    // Dew point bounds, bottom chart channel 6: 1 % and 106 % take the air.
+    row("1 %: the air") << 180 << 1 << kts << false << false << true << 44580 << int(Bottom) << 6 << 0.0;
+    row("105 %: Magnus 10.73253") << 180 << 1 << kts << false << false << true << 44581 << int(Bottom) << 6 << 0.73253;
+    row("106 %: the air") << 180 << 1 << kts << false << false << true << 44582 << int(Bottom) << 6 << 0.0;
+    row("humidity as it is") << 180 << 1 << kts << false << false << true << 44581 << int(Bottom) << 3 << 105.0;
+
+    row("rain in mm") << 180 << 1 << kts << false << false << true << 44600 << int(Bottom) << 8 << 10.0;
+    row("rain in inches: 10 x 0.03937") << 180 << 1 << kts << false << true << true << 44600 << int(Bottom) << 8 << 0.3937;
+
+    // Barometer, top chart channel 5, less the pressure floor.
+    row("barometer") << 180 << 1 << kts << false << false << true << 44500 << int(Top) << 5 << 25.0;
+    row("above 1,200: 1,013") << 180 << 1 << kts << false << false << true << 44610 << int(Top) << 5 << 38.0;
+    row("800 as it is") << 180 << 1 << kts << false << false << true << 44620 << int(Top) << 5 << -175.0;
+    // In inches: 975 x 0.02953 = 28.79175; 1250 x 0.02953 = 36.9125 is not
+    // above 1,200, so it stays.
+    row("inches") << 180 << 1 << kts << false << true << true << 44500 << int(Top) << 5 << 0.73825;
+    row("inches: the cut-off is in the unit") << 180 << 1 << kts << false << true << true << 44610 << int(Top) << 5
+                                              << 8.12075;
+
+    // Scale limits. Gust top: 25 unless a gust passes it.
+    row("3 hrs gust top, knots") << 180 << 1 << kts << false << false << true << 0 << int(Scale) << int(GustTop) << 25.0;
+    row("3 hrs gust top, mph: 28.75 becomes 30") << 180 << 1 << mph << false << false << true << 0 << int(Scale)
+                                                 << int(GustTop) << 30.0;
+    row("3 hrs gust top, km/h") << 180 << 1 << kmh << false << false << true << 0 << int(Scale) << int(GustTop) << 46.25;
+    row("3 hrs gust top, m/s") << 180 << 1 << ms << false << false << true << 0 << int(Scale) << int(GustTop) << 12.86670;
+    row("3 hrs gust top, Beaufort") << 180 << 1 << bft << false << false << true << 0 << int(Scale) << int(GustTop) << 14.0;
+    row("24 hrs: the 29 kn gust is older") << 1440 << 17 << kts << false << false << true << 0 << int(Scale)
+                                           << int(GustTop) << 25.0;
+    row("48 hrs: 29 kn becomes 30") << 2880 << 36 << kts << false << false << true << 0 << int(Scale) << int(GustTop)
+                                    << 30.0;
+    row("48 hrs in mph: 33.35") << 2880 << 36 << mph << false << false << true << 0 << int(Scale) << int(GustTop) << 33.35;
+    row("72 hrs: 40 kn") << 4320 << 54 << kts << false << false << true << 0 << int(Scale) << int(GustTop) << 40.0;
+
+    row("3 hrs rain top") << 180 << 1 << kts << false << false << true << 0 << int(Scale) << int(RainTop) << 30.0;
+    row("3 hrs rain top in inches") << 180 << 1 << kts << false << true << true << 0 << int(Scale) << int(RainTop) << 1.1811;
+    row("72 hrs: 150 mm is older") << 4320 << 54 << kts << false << false << true << 0 << int(Scale) << int(RainTop) << 30.0;
+    row("7 days: 150 mm gives 200") << 10080 << 108 << kts << false << false << true << 0 << int(Scale) << int(RainTop)
+                                    << 200.0;
+    row("31 days: 500 mm stays") << 43200 << 216 << kts << false << false << true << 0 << int(Scale) << int(RainTop)
+                                 << 500.0;
+
+    row("pressure floor") << 180 << 1 << kts << false << false << true << 0 << int(Scale) << int(PressureFloor) << 975.0;
+    row("pressure top") << 180 << 1 << kts << false << false << true << 0 << int(Scale) << int(PressureTop) << 1020.0;
+    row("pressure floor in inches") << 180 << 1 << kts << false << true << true << 0 << int(Scale) << int(PressureFloor)
+                                    << 28.79175;
+    row("pressure top in inches") << 180 << 1 << kts << false << true << true << 0 << int(Scale) << int(PressureTop)
+                                  << 30.1206;
+
+    // Temperature scale. With the minimum of -10 C: in F the floor is 14,
+    // below 15, so the top is 14 + 80.
+    row("C top") << 180 << 1 << kts << false << false << true << 0 << int(Scale) << int(TempTop) << 40.0;
+    row("F floor with the minimum") << 180 << 1 << kts << true << false << true << 0 << int(Scale) << int(TempFloor) << 14.0;
+    row("F top: floor below 15") << 180 << 1 << kts << true << false << true << 0 << int(Scale) << int(TempTop) << 94.0;
+    // Without it the floor is the lowest dew point, at 1 %: e = 0.07536,
+    // ln e = -2.58547, -44.14370 C; rounded down to -45 in C; in F -47.45867,
+    // not rounded (-35 and below), and the top is that + 80.
+    row("C floor from the dew points") << 180 << 1 << kts << false << false << false << 0 << int(Scale) << int(TempFloor)
+                                       << -45.0;
+    row("F floor from the dew points") << 180 << 1 << kts << true << false << false << 0 << int(Scale) << int(TempFloor)
+                                       << -47.45867;
+    row("F top from it") << 180 << 1 << kts << true << false << false << 0 << int(Scale) << int(TempTop) << 32.54133;
+    row("C floor shifts the air: 10 + 45") << 180 << 1 << kts << false << false << false << 44500 << int(Bottom) << 7
+                                           << -35.0;
+}
+
+void TestHistoryChart::handMadeHistory()
+{
+    QFETCH(int, span);
+    QFETCH(int, offset);
+    QFETCH(int, wind);
+    QFETCH(bool, fahrenheit);
+    QFETCH(bool, inches);
+    QFETCH(bool, useMin);
+    QFETCH(int, minute);
+    QFETCH(int, series);
+    QFETCH(int, channel);
+    QFETCH(double, expected);
+
+    static const std::unique_ptr<THistoryRecord> data = handMadeRecord();
+    static const auto extra = std::make_unique<THistoryExtraRecord>();
+    GraphUnits units;
+    units.wind = GraphWindUnit(wind);
+    units.celsius = !fahrenheit;
+    units.fahrenheit = fahrenheit;
+    units.rainInches = inches;
+    units.baro = inches ? GraphBaroUnit::Inches : GraphBaroUnit::Hpa;
+    GraphOptions options;
+    options.spanMinutes = span;
+    options.spanOffset = offset;
+    options.useMinTemp = useMin;
+    options.minTemp = -10;
+    GraphRecords out;
+    buildGraphRecords(*data, *extra, units, options, out);
+
+    double actual = NaN;
+    if (series == Scale) {
+        const GraphScales &s = out.scales;
+        const double fields[] = {s.tempFloor, s.tempTop, s.rainTop, s.gustTop, s.pressureFloor, s.pressureTop};
+        actual = fields[channel];
+    } else {
+        // Every column of these spans is drawn, so record k - 1 is column k.
+        QCOMPARE(int(out.bottom.size()), chartColumns);
+        int column = 0;
+        for (int k = 1; k <= chartColumns && !column; ++k)
+            if (columnMinute(span, offset, k) == minute)
+                column = k;
+        QVERIFY2(column, "the minute is not drawn in this span");
+        const auto &records = series == Bottom ? out.bottom : series == Top ? out.top : out.direction;
+        actual = records[size_t(column - 1)][size_t(channel - 1)];
+    }
+    QVERIFY2(std::fabs(actual - expected) < 0.0001,
+             qPrintable(QString("%1, expected %2").arg(actual, 0, 'f', 5).arg(expected, 0, 'f', 5)));
 }
 
 QTEST_MAIN(TestHistoryChart)

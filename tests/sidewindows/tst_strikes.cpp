@@ -3,10 +3,13 @@
 #include "sidewindows/strikeplot.h"
 #include "sidewindows/strikesplitter.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QtEndian>
 #include <QtTest>
+#include <ctime>
 
 // The strike files, the plot arithmetic, the background bitmap and the
 // count file: no window.
@@ -19,8 +22,8 @@ class TestStrikes : public QObject
         QStringList out;
         StrikeSplitter s([&](const StrikeSplitter::Fields &f) {
             QStringList fields;
-            for (const QString &x : f)
-                fields << x;
+            for (QStringView x : f)
+                fields << x.toString();
             out << fields.join('|');
         });
         for (const QString &l : lines)
@@ -68,25 +71,111 @@ private slots:
         QCOMPARE(split(lines), records);
     }
 
-    // The last lines of a long file are kept, each bounded in length, and
-    // the line ends of any system split lines.
-    void readingKeepsTheLastLines()
+    // The file is read from its end: the last lines are kept, any system's
+    // line ends split them, and a line past the bound keeps its end (the
+    // newest strikes) and is the oldest line kept. Bounds: 5 lines of at
+    // most 10 bytes, 40 bytes in all.
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("lines");
+        QByteArray many;
+        for (int i = 0; i < 9; ++i)
+            many += QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+        QTest::newRow("the last lines, LF, CR and CR LF") << many << QStringList{"4", "5", "6", "7", "8"};
+        QTest::newRow("blank lines count; a last line end adds none")
+            << QByteArray("a\n\n\rb\r\n") << QStringList{"a", "", "", "b"};
+        QTest::newRow("LF CR is two line ends") << QByteArray("a\n\rb") << QStringList{"a", "", "b"};
+        QTest::newRow("a file that starts with a line end") << QByteArray("\nx") << QStringList{"", "x"};
+        QTest::newRow("an overlong last line keeps its end")
+            << QByteArray("old\n0123456789ABCDEF") << QStringList{"6789ABCDEF"};
+        QTest::newRow("an overlong line is the oldest kept")
+            << QByteArray("old\n0123456789ABCDEF\r\nnew\nnewer") << QStringList{"6789ABCDEF", "new", "newer"};
+        QTest::newRow("a line of exactly the bound is whole")
+            << QByteArray("old\n0123456789\nnew") << QStringList{"old", "0123456789", "new"};
+        QTest::newRow("the byte bound keeps the newest bytes")
+            << QByteArray("aaaaaaaaa\r\nbbbbbbbbb\r\nccccccccc\r\nddddddddd")
+            << QStringList{"aaaaaaa", "bbbbbbbbb", "ccccccccc", "ddddddddd"};
+        QTest::newRow("Windows-1252") << QByteArray("\x80 \xb0") << QStringList{QString::fromUtf8("€ °")};
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+    }
+    void reading()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, lines);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("nexstorm.txt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file);
+        f.close();
+        QCOMPARE(readStrikeLines(path, 5, 10, 40), lines);
+        QCOMPARE(readStrikeText(path, 5, 10, 40), lines.join(QString()));
+    }
+
+    void readingNothing()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(readStrikeLines(dir.filePath("missing.txt")), QStringList());
+        QCOMPARE(readStrikeLines(dir.path()), QStringList());
+        QCOMPARE(readStrikeText(dir.path()), QString());
+    }
+
+    // With the real bounds: many records on one line are all taken, and a
+    // line far past the bound still gives its newest strikes, the last one
+    // last.
+    void longLines_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("taken");
+        // With the record of the line before.
+        QTest::newRow("100 records on a line") << 100 << 101;
+        // 35 bytes a record: the last 65,536 bytes hold 1,872 whole ones.
+        QTest::newRow("4,000 records on a line") << 4000 << 1872;
+    }
+    void longLines()
+    {
+        QFETCH(int, records);
+        QFETCH(int, taken);
+        QByteArray line = "header ";
+        for (int i = 0; i < records; ++i)
+            line += "^" + QTime(0, 0).addSecs(i).toString("HH:mm:ss").toLatin1() + " 12/12/26 x 90.0 10.5 y z ";
+        QCOMPARE(line.size(), 7 + 35 * records);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("nexstorm.txt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("^00:00:00 old x 1 1 y z \r\n" + line + "\r\n");
+        f.close();
+        QStringList times;
+        StrikeSplitter s([&](const StrikeSplitter::Fields &fields) { times << fields[0].toString(); });
+        s.feed(readStrikeText(path));
+        s.finish();
+        QCOMPARE(times.size(), taken);
+        QCOMPARE(times.last(), "^" + QTime(0, 0).addSecs(records - 1).toString("HH:mm:ss"));
+    }
+
+    // A file of gigabytes (sparse here) is read from its end: its last
+    // strikes come back at once, and nothing of its length is held.
+    void hugeFile()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("nexstorm.txt");
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 7000; ++i)
-            f.write(QByteArray::number(i) + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r"));
-        f.write(QByteArray(5000, 'x') + "\xb0"); // a long last line without an end, in Windows-1252
+        if (!f.resize(qint64(2) << 30))
+            QSKIP("no room for a sparse file here");
+        QVERIFY(f.seek(f.size()));
+        f.write("\n^23:59:58 d x 90 10 y z \n^23:59:59 d x 90 10 y z \n");
         f.close();
-        const QStringList lines = readStrikeLines(path, 5000, 100);
-        QCOMPARE(lines.size(), 5000);
-        QCOMPARE(lines.first(), QString("2001"));
-        QCOMPARE(lines.at(4998), QString("6999"));
-        QCOMPARE(lines.last(), QString(100, 'x'));
-        QCOMPARE(readStrikeLines(dir.filePath("missing.txt")), QStringList());
-        QCOMPARE(readStrikeLines(dir.path()), QStringList());
+        QElapsedTimer clock;
+        clock.start();
+        const QString text = readStrikeText(path);
+        // Reading the whole file takes more than a second; its end, a
+        // millisecond.
+        QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(text.endsWith("^23:59:58 d x 90 10 y z ^23:59:59 d x 90 10 y z "));
+        QCOMPARE(text.size(), maxStrikeLineLength + 2 * 24);
     }
 
     // Where and in which colour a strike lands: (bearing, distance, age in
@@ -114,7 +203,9 @@ private slots:
         QTest::newRow("age 5 is class 1") << "0" << "1" << 5 * 24 << QPoint(196, 194) << 1;
         QTest::newRow("just past 5 is class 2") << "0" << "1" << 5 * 24 + 1 << QPoint(196, 194) << 2;
         QTest::newRow("age 70 is class 2") << "0" << "1" << 70 * 24 << QPoint(196, 194) << 2;
+        QTest::newRow("just past 70 is class 3") << "0" << "1" << 70 * 24 + 1 << QPoint(196, 194) << 3;
         QTest::newRow("age 100 is class 3") << "0" << "1" << 100 * 24 << QPoint(196, 194) << 3;
+        QTest::newRow("just past 100 is class 4") << "0" << "1" << 100 * 24 + 1 << QPoint(196, 194) << 4;
         QTest::newRow("age 130 is class 4") << "0" << "1" << 130 * 24 << QPoint(196, 194) << 4;
         QTest::newRow("just past 130 is class 5") << "0" << "1" << 130 * 24 + 1 << QPoint(196, 194) << 5;
         QTest::newRow("a strike after now is class 1") << "0" << "1" << -3600 << QPoint(196, 194) << 1;
@@ -131,8 +222,8 @@ private slots:
         p.picture.fill(Qt::black);
         p.referenceSeconds = 12 * 3600;
         const int t = p.referenceSeconds - ageSeconds;
-        std::array<QString, 7> fields{"^" + QTime(0, 0).addSecs(t).toString("HH:mm:ss"), "d", "", bearing, distance, "",
-                                      ""};
+        const QString time = "^" + QTime(0, 0).addSecs(t).toString("HH:mm:ss");
+        std::array<QStringView, 7> fields{time, u"d", u"", bearing, distance, u"", u""};
         const StrikePlot::Outcome outcome = p.draw(fields);
         QCOMPARE(fields[0].front() != '^', true);
         QCOMPARE(p.pen, p.colours[size_t(cls - 1)]);
@@ -178,7 +269,7 @@ private slots:
         p.picture = QImage(396, 396, QImage::Format_RGB32);
         p.referenceSeconds = 12 * 3600;
         p.pen = Qt::cyan;
-        std::array<QString, 7> fields{field, "d", "", "10", "10", "", ""};
+        std::array<QStringView, 7> fields{field, u"d", u"", u"10", u"10", u"", u""};
         QCOMPARE(int(p.draw(fields)), outcome);
         QCOMPARE(p.pen == QColor(Qt::cyan), penKept);
     }
@@ -188,8 +279,8 @@ private slots:
     {
         StrikePlot p;
         p.picture = QImage(396, 396, QImage::Format_RGB32);
-        for (auto [b, d] : {std::pair{"east", "10"}, std::pair{"10", "inf"}, std::pair{"10", ""}}) {
-            std::array<QString, 7> fields{"12:00:00", "d", "", b, d, "", ""};
+        for (auto [b, d] : {std::pair{u"east", u"10"}, std::pair{u"10", u"inf"}, std::pair{u"10", u""}}) {
+            std::array<QStringView, 7> fields{u"12:00:00", u"d", u"", b, d, u"", u""};
             QCOMPARE(p.draw(fields), StrikePlot::Outcome::NotNumbers);
         }
     }
@@ -248,6 +339,66 @@ private slots:
         QCOMPARE(tail[0].raw[0], quint16(300));
         QCOMPARE(parseCountRecords(bytes, 2)[1].raw[0], quint16(400));
         QCOMPARE(readCountFile(dir.filePath("none.inf")).size(), 0);
+
+        // A file of many blocks: every record in its place.
+        QByteArray many;
+        for (int i = 0; i < 10000; ++i) {
+            char rec[24] = {};
+            qToLittleEndian<double>(45000 + i, rec);
+            qToLittleEndian<quint16>(quint16(i), rec + 8);
+            qToLittleEndian<quint16>(quint16(i ^ 0x5555), rec + 22);
+            many.append(rec, 24);
+        }
+        QFile m(dir.filePath("many.inf"));
+        QVERIFY(m.open(QIODevice::WriteOnly));
+        m.write(many + "\x01");
+        m.close();
+        const QVector<CountRecord> kept = readCountFile(m.fileName(), 9000);
+        QCOMPARE(kept.size(), 9000);
+        for (int i = 0; i < 9000; ++i) {
+            const CountRecord &r = kept[i];
+            if (r.time != 46000 + i || r.raw[0] != 1000 + i || r.raw[7] != ((1000 + i) ^ 0x5555))
+                QFAIL(qPrintable(QString("record %1").arg(i)));
+        }
+    }
+
+    // Count stamps to chart times: the same instants as converting each
+    // record's date and time of day in the local zone, records ten minutes
+    // apart over two days, across clock changes of an hour and of half an
+    // hour, and where the zone has none.
+    void countTimes_data()
+    {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("first");
+        QTest::newRow("clocks forward") << QByteArray("Europe/Berlin") << QDate(2024, 3, 30);
+        QTest::newRow("clocks back") << QByteArray("Europe/Berlin") << QDate(2024, 10, 26);
+        QTest::newRow("half an hour back") << QByteArray("Australia/Lord_Howe") << QDate(2024, 4, 6);
+        QTest::newRow("no changes") << QByteArray("UTC") << QDate(2024, 3, 30);
+    }
+    void countTimes()
+    {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, first);
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", zone);
+        tzset();
+        CountTimes times;
+        const qint64 firstDay = QDate(1899, 12, 30).daysTo(first);
+        int differ = 0;
+        for (int minute = 0; minute < 2 * 1440; minute += 10) {
+            const double stamp = double(firstDay) + minute / 1440.0;
+            const QDateTime local(first.addDays(minute / 1440), QTime(0, 0).addSecs(minute % 1440 * 60));
+            if (times.msecs(stamp) != local.toMSecsSinceEpoch())
+                ++differ;
+        }
+        if (saved.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", saved);
+        tzset();
+        QCOMPARE(differ, 0);
+        QCOMPARE(times.msecs(qQNaN()), std::nullopt);
+        QCOMPARE(times.msecs(1e300), std::nullopt);
     }
 
     void countTime_data()
