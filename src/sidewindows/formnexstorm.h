@@ -55,6 +55,9 @@ public:
 
     // --- Handlers (the tests run these directly too) ---
 
+    // Every showing: the stored map place, colours, chart top and files,
+    // then as "Update data now".
+    void FormShow();
     // "Update data now".
     void Button2Click();
     // The mouse moving over the lightning counts chart.
@@ -78,9 +81,6 @@ private:
 
     // The constructor, once: writes the map's background picture.
     void FormCreate();
-    // Every showing: the stored map place, colours, chart top and files,
-    // then as "Update data now".
-    void FormShow();
     // Closing, Escape and the title bar's close alike: keeps the map's place.
     void FormClose();
     // "Select the nexstorm.txt file".
