@@ -65,6 +65,9 @@ TFormcustom2::TFormcustom2(QWidget *parent)
     , ui(new Ui::TFormcustom2)
 {
     ui->setupUi(this);
+    // A dark desktop reaches our dialogs, not the colours this window was
+    // designed in: its texts would turn light on the faces it paints itself.
+    setPalette(designPalette());
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setModal(true);
     // Files and the network fill these labels: never markup.

@@ -1,5 +1,6 @@
 #include "formimageview.h"
 
+#include "platform/colours.h"
 #include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/compctrl.h"
@@ -35,6 +36,9 @@ TFormimageview::TFormimageview(QWidget *parent)
     , ui(new Ui::TFormimageview)
 {
     ui->setupUi(this);
+    // A dark desktop reaches our dialogs, not the colours this window was
+    // designed in: its texts would turn light on the faces it paints itself.
+    setPalette(designPalette());
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setFixedSize(size());
     // At the design position, kept on the screen.

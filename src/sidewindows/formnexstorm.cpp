@@ -61,6 +61,9 @@ TFormnexstorm::TFormnexstorm(QWidget *parent)
     , ColorDialog(StrikePlot::defaultColours())
 {
     ui->setupUi(this);
+    // A dark desktop reaches our dialogs, not the colours this window was
+    // designed in: its texts would turn light on the faces it paints itself.
+    setPalette(designPalette());
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     // At the design position, kept on the screen.
     move(ScreenFit::fitWindow(QRect(QPoint(73, 67), size()), false).topLeft());

@@ -1,6 +1,7 @@
 #include "formweb.h"
 
 #include "customscreen/webaddress.h"
+#include "platform/colours.h"
 #include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/designfont.h"
@@ -22,6 +23,9 @@ TFormweb::TFormweb(QWidget *parent)
     , ui(new Ui::TFormweb)
 {
     ui->setupUi(this);
+    // A dark desktop reaches our dialogs, not the colours this window was
+    // designed in: its texts would turn light on the faces it paints itself.
+    setPalette(designPalette());
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setFixedSize(size());
     // At the design position, kept on the screen.

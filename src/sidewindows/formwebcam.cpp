@@ -1,6 +1,7 @@
 #include "formwebcam.h"
 
 #include "flashpage.h"
+#include "platform/colours.h"
 #include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/designfont.h"
@@ -73,6 +74,9 @@ TFormwebcam::TFormwebcam(QWidget *parent)
     , ui(new Ui::TFormwebcam)
 {
     ui->setupUi(this);
+    // A dark desktop reaches our dialogs, not the colours this window was
+    // designed in: its texts would turn light on the faces it paints itself.
+    setPalette(designPalette());
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     fitCaptions();
     setFixedSize(size());

@@ -63,6 +63,9 @@ TFormunits::TFormunits(QWidget *parent)
     , ui(new Ui::TFormunits)
 {
     ui->setupUi(this);
+    // A dark desktop reaches our dialogs, not the colours this window was
+    // designed in: its texts would turn light on the faces it paints itself.
+    setPalette(designPalette());
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setFixedSize(size());
     // The look sits on the page control and on OK and Cancel, never on the

@@ -10,6 +10,7 @@
 #include "httpfixture.h"
 #include "instruments/trendrecorder.h"
 #include "platform/fakevideoplayer.h"
+#include "platform/colours.h"
 #include "platform/fakewebview.h"
 #include "sidewindows/formgraphs.h"
 #include "sidewindows/formimageview.h"
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <QUdpSocket>
@@ -416,6 +418,15 @@ private slots:
     {
         QFETCH(QString, name);
         const WindowCase c = windowCases().value(name);
+        // A user with a dark desktop.
+        const QPalette desktop = QApplication::palette();
+        QPalette dark(QColor(45, 45, 48));
+        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+        dark.setColor(QPalette::Text, QColor(230, 230, 230));
+        dark.setColor(QPalette::Base, QColor(30, 30, 32));
+        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
         Day d;
         c.prepare(d);
         d.run();
@@ -445,13 +456,19 @@ private slots:
         // would then wait for ever.
         QObject::connect(&poll, &QTimer::timeout, w, [&] {
             const QWidgetList all = QApplication::topLevelWidgets();
-            if (started || std::none_of(all.begin(), all.end(), [&](QWidget *t) {
-                    return t != w && t->isVisible() && !qobject_cast<QMenu *>(t) && !visibleBefore.contains(t)
-                        && (t->windowModality() == Qt::NonModal || QThread::currentThread()->loopLevel() > 0);
-                }))
+            const auto shown = std::find_if(all.begin(), all.end(), [&](QWidget *t) {
+                return t != w && t->isVisible() && !qobject_cast<QMenu *>(t) && !visibleBefore.contains(t)
+                    && (t->windowModality() == Qt::NonModal || QThread::currentThread()->loopLevel() > 0);
+            });
+            if (started || shown == all.end())
                 return;
             started = true;
             poll.stop();
+            // The desktop is dark (see below); our windows keep the colours
+            // they were designed in, so their design texts stay readable.
+            for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                                              QPalette::ButtonText, QPalette::Base, QPalette::Text})
+                [&] { QCOMPARE((*shown)->palette().color(role), designPalette().color(role)); }();
             QWidget *opened = nullptr;
             const int before = d.sent;
             [&] { c.job(d, opened); }();
