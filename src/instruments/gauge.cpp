@@ -63,7 +63,8 @@ void Gauge::setValueUnit(const QString &unit)
     if (m_unit == unit)
         return;
     m_unit = unit;
-    invalidateFace();
+    if (faceShowsUnit())
+        invalidateFace();
     update();
 }
 

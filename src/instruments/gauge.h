@@ -85,12 +85,19 @@ protected:
     void changeEvent(QEvent *event) override;
     // What does not follow the value or the markers: painted into a pixmap at
     // the device's pixel ratio, again only when the size, the ratio, the font,
-    // or something the setters below change. Must not depend on the value.
+    // or something the setters below change. Must not depend on the value,
+    // nor on the unit text unless faceShowsUnit() says so.
     virtual void paintFace(QPainter &p) const;
-    // The value text, pointer and markers, painted over the face each time.
+    // The value and unit texts, pointer and markers, painted over the face
+    // each time.
     virtual void paintValue(QPainter &p) const;
     // For state of a subclass's own that its face shows.
     void invalidateFace() { ++m_faceGeneration; }
+    // True for an instrument whose face holds its unit text. Ours write it
+    // over the face, with the value: the main window puts the reading itself
+    // into the unit text of some dials ("65 %"), and a face holding it would
+    // be rebuilt at every record.
+    virtual bool faceShowsUnit() const { return false; }
 
     // The range ordered low to high; an empty or non-finite range widens to
     // a unit interval around its value so scales never divide by zero.

@@ -15,5 +15,10 @@ public:
     QSize minimumSizeHint() const override { return QSize(100, 40); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintFace(QPainter &p) const override;
+    void paintValue(QPainter &p) const override;
+
+private:
+    struct Layout;
+    Layout layout() const;
 };

@@ -136,16 +136,6 @@ void Meter270::paintFace(QPainter &p) const
             p.drawText(labelRect(ticks.at(i), ticks.decimals), Qt::AlignCenter,
                        numberText(ticks.at(i), ticks.decimals));
     }
-
-    // Unit text in the open gap at the foot of the dial.
-    if (!valueUnit().isEmpty()) {
-        const double top = c.y() + g.face * 0.50;
-        const double h = g.face * 0.30;
-        const double halfWidth = std::sqrt(std::max(0.0, g.face * g.face - (top + h - c.y()) * (top + h - c.y()))) * 0.98;
-        const QRectF r(c.x() - halfWidth, top, 2 * halfWidth, h);
-        p.setPen(unitFontColor());
-        drawFittedText(p, r, Qt::AlignCenter, valueUnit(), pixelFont(g.fontPx * 1.15, true), 9);
-    }
 }
 
 void Meter270::paintValue(QPainter &p) const
@@ -154,6 +144,18 @@ void Meter270::paintValue(QPainter &p) const
     if (g.face <= 2)
         return;
     const QPointF c = g.centre;
+
+    // Unit text in the open gap at the foot of the dial. It is written over
+    // the face, not into it, since the main window writes the reading itself
+    // there on some dials; first, so needle and markers still pass over it.
+    if (!valueUnit().isEmpty()) {
+        const double top = c.y() + g.face * 0.50;
+        const double h = g.face * 0.30;
+        const double halfWidth = std::sqrt(std::max(0.0, g.face * g.face - (top + h - c.y()) * (top + h - c.y()))) * 0.98;
+        const QRectF r(c.x() - halfWidth, top, 2 * halfWidth, h);
+        p.setPen(unitFontColor());
+        drawFittedText(p, r, Qt::AlignCenter, valueUnit(), pixelFont(g.fontPx * 1.15, true), 9);
+    }
 
     if (markersDrawn()) {
         const double size = std::max(5.0, g.face * 0.09);
