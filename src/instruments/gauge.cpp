@@ -63,8 +63,7 @@ void Gauge::setValueUnit(const QString &unit)
     if (m_unit == unit)
         return;
     m_unit = unit;
-    if (faceShowsUnit())
-        invalidateFace();
+    ++m_textGeneration;
     update();
 }
 
@@ -165,8 +164,24 @@ void Gauge::paintEvent(QPaintEvent *)
         fp.setRenderHint(QPainter::TextAntialiasing);
         paintFace(fp);
         m_faceBuiltAt = m_faceGeneration;
+        // A new face needs its text again, on a pixmap of the new size.
+        m_faceWithText = QPixmap();
     }
-    p.drawPixmap(0, 0, m_face);
+    if (!m_unitOnFace) {
+        p.drawPixmap(0, 0, m_face);
+    } else if (m_faceWithText.isNull() || m_textBuiltAt != m_textGeneration
+               || m_textFaceBuiltAt != m_faceBuiltAt) {
+        m_faceWithText = m_face.copy();
+        m_faceWithText.setDevicePixelRatio(ratio);
+        QPainter tp(&m_faceWithText);
+        tp.setRenderHint(QPainter::Antialiasing);
+        tp.setRenderHint(QPainter::TextAntialiasing);
+        paintFaceText(tp);
+        m_textBuiltAt = m_textGeneration;
+        m_textFaceBuiltAt = m_faceBuiltAt;
+    }
+    if (m_unitOnFace)
+        p.drawPixmap(0, 0, m_faceWithText);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     paintValue(p);
@@ -184,6 +199,10 @@ void Gauge::paintFace(QPainter &) const
 }
 
 void Gauge::paintValue(QPainter &) const
+{
+}
+
+void Gauge::paintFaceText(QPainter &) const
 {
 }
 

@@ -85,19 +85,21 @@ protected:
     void changeEvent(QEvent *event) override;
     // What does not follow the value or the markers: painted into a pixmap at
     // the device's pixel ratio, again only when the size, the ratio, the font,
-    // or something the setters below change. Must not depend on the value,
-    // nor on the unit text unless faceShowsUnit() says so.
+    // or something the setters below change. Must depend on neither the
+    // value nor the unit text.
     virtual void paintFace(QPainter &p) const;
-    // The value and unit texts, pointer and markers, painted over the face
-    // each time.
+    // The value text, pointer and markers, painted over the face each time.
     virtual void paintValue(QPainter &p) const;
+    // The unit text, where an instrument writes it on its face rather than
+    // with the value: the main window puts the reading itself into the unit
+    // text of some dials ("65 %"). It is painted over a copy of the cached
+    // face, again only when the text or the face changes, so a new reading
+    // costs one copy and one text instead of the whole face.
+    virtual void paintFaceText(QPainter &p) const;
+    // Set by an instrument that has paintFaceText write its unit text.
+    void setUnitOnFace(bool on) { m_unitOnFace = on; }
     // For state of a subclass's own that its face shows.
     void invalidateFace() { ++m_faceGeneration; }
-    // True for an instrument whose face holds its unit text. Ours write it
-    // over the face, with the value: the main window puts the reading itself
-    // into the unit text of some dials ("65 %"), and a face holding it would
-    // be rebuilt at every record.
-    virtual bool faceShowsUnit() const { return false; }
 
     // The range ordered low to high; an empty or non-finite range widens to
     // a unit interval around its value so scales never divide by zero.
@@ -190,4 +192,10 @@ private:
     QPixmap m_face;
     quint64 m_faceGeneration = 0;
     quint64 m_faceBuiltAt = 0;
+    // The face with its unit text, for an instrument that writes it there.
+    bool m_unitOnFace = false;
+    QPixmap m_faceWithText;
+    quint64 m_textGeneration = 0;
+    quint64 m_textBuiltAt = 0;
+    quint64 m_textFaceBuiltAt = 0;
 };

@@ -18,6 +18,7 @@ struct HMeter::Layout {
 HMeter::HMeter(QWidget *parent)
     : Gauge(parent)
 {
+    setUnitOnFace(true);
 }
 
 HMeter::Layout HMeter::layout() const
@@ -116,7 +117,6 @@ void HMeter::paintValue(QPainter &p) const
     const Layout l = layout();
     if (!l.drawn)
         return;
-    const qreal w = width();
     const qreal h = height();
     const QRectF &track = l.track;
     const qreal left = l.left;
@@ -141,10 +141,18 @@ void HMeter::paintValue(QPainter &p) const
         drawMarker(p, QPointF(along(minMarker(), left, right), tipY), -90, markerSize, minMarkerColor());
         drawMarker(p, QPointF(along(maxMarker(), left, right), tipY), -90, markerSize, maxMarkerColor());
     }
+}
 
-    // Unit text underneath, which may be a whole line of figures.
-    const qreal unitTop = track.bottom() + markerSize + 1;
-    if (!valueUnit().isEmpty() && h - unitTop > 6) {
+void HMeter::paintFaceText(QPainter &p) const
+{
+    const Layout l = layout();
+    if (!l.drawn || valueUnit().isEmpty())
+        return;
+    const qreal w = width();
+    const qreal h = height();
+    // Underneath, past the markers; it may be a whole line of figures.
+    const qreal unitTop = l.track.bottom() + std::max(5.0, h * 0.08) + 1;
+    if (h - unitTop > 6) {
         p.setPen(unitFontColor());
         drawFittedText(p, QRectF(2, unitTop, w - 4, h - unitTop), Qt::AlignCenter, valueUnit(),
                        pixelFont(l.px * 1.05, true), 8);

@@ -38,6 +38,7 @@ struct Meter270::Geometry {
 Meter270::Meter270(QWidget *parent)
     : Gauge(parent)
 {
+    setUnitOnFace(true);
     setRange(0, 50);
 }
 
@@ -138,24 +139,27 @@ void Meter270::paintFace(QPainter &p) const
     }
 }
 
+void Meter270::paintFaceText(QPainter &p) const
+{
+    const Geometry g = geometry();
+    if (g.face <= 2 || valueUnit().isEmpty())
+        return;
+    const QPointF c = g.centre;
+    // In the open gap at the foot of the dial.
+    const double top = c.y() + g.face * 0.50;
+    const double h = g.face * 0.30;
+    const double halfWidth = std::sqrt(std::max(0.0, g.face * g.face - (top + h - c.y()) * (top + h - c.y()))) * 0.98;
+    const QRectF r(c.x() - halfWidth, top, 2 * halfWidth, h);
+    p.setPen(unitFontColor());
+    drawFittedText(p, r, Qt::AlignCenter, valueUnit(), pixelFont(g.fontPx * 1.15, true), 9);
+}
+
 void Meter270::paintValue(QPainter &p) const
 {
     const Geometry g = geometry();
     if (g.face <= 2)
         return;
     const QPointF c = g.centre;
-
-    // Unit text in the open gap at the foot of the dial. It is written over
-    // the face, not into it, since the main window writes the reading itself
-    // there on some dials; first, so needle and markers still pass over it.
-    if (!valueUnit().isEmpty()) {
-        const double top = c.y() + g.face * 0.50;
-        const double h = g.face * 0.30;
-        const double halfWidth = std::sqrt(std::max(0.0, g.face * g.face - (top + h - c.y()) * (top + h - c.y()))) * 0.98;
-        const QRectF r(c.x() - halfWidth, top, 2 * halfWidth, h);
-        p.setPen(unitFontColor());
-        drawFittedText(p, r, Qt::AlignCenter, valueUnit(), pixelFont(g.fontPx * 1.15, true), 9);
-    }
 
     if (markersDrawn()) {
         const double size = std::max(5.0, g.face * 0.09);
