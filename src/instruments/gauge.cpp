@@ -535,6 +535,36 @@ void Gauge::drawCaptions(QPainter &p, const QRectF &area, qreal px) const
     }
 }
 
+void Gauge::paintInBands(QPainter &p, const QRectF &bounds, const std::function<void()> &draw)
+{
+    // Rows per band: a slanted antialiased edge gives a few spans a row.
+    constexpr int rows = 12;
+    const QTransform toDevice = p.deviceTransform();
+    bool invertible = false;
+    const QTransform toLogical = toDevice.inverted(&invertible);
+    // Only upright painting has bands that are rows of the device.
+    if (!invertible || toDevice.type() > QTransform::TxScale || !bounds.isValid()) {
+        draw();
+        return;
+    }
+    // A pixel's worth of margin for the antialiased edges and pen.
+    const QRectF device = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2);
+    const int top = int(std::floor(device.top()));
+    const int bottom = int(std::ceil(device.bottom()));
+    if (bottom - top <= rows) {
+        draw();
+        return;
+    }
+    const qreal left = std::floor(device.left());
+    const qreal right = std::ceil(device.right());
+    for (int y = top; y < bottom; y += rows) {
+        p.save();
+        p.setClipRect(toLogical.mapRect(QRectF(left, y, right - left, std::min(rows, bottom - y))), Qt::IntersectClip);
+        draw();
+        p.restore();
+    }
+}
+
 void Gauge::drawHub(QPainter &p, const QPointF &centre, qreal radius)
 {
     QRadialGradient shade(centre - QPointF(radius * 0.4, radius * 0.4), radius * 1.6);

@@ -169,7 +169,8 @@ void Meter270::paintValue(QPainter &p) const
         QColor band(255, 190, 0, 110);
         p.setPen(QPen(band, std::max(2.0, g.face * 0.035), Qt::SolidLine, Qt::FlatCap));
         const double br = g.arc + std::max(2.0, g.face * 0.035) / 2 + 1;
-        p.drawArc(QRectF(c.x() - br, c.y() - br, 2 * br, 2 * br), int(a0 * 16), int((a1 - a0) * 16));
+        const QRectF bandRect(c.x() - br, c.y() - br, 2 * br, 2 * br);
+        paintInBands(p, bandRect, [&] { p.drawArc(bandRect, int(a0 * 16), int((a1 - a0) * 16)); });
         for (auto [v, colour] : {std::pair{minMarker(), minMarkerColor()}, std::pair{maxMarker(), maxMarkerColor()}}) {
             const double a = angleOf(fraction(v));
             const QPointF tip = polar(c, g.arc + 1, a);
@@ -188,13 +189,16 @@ void Meter270::paintValue(QPainter &p) const
     const QPointF tail = c - dir * (g.face * 0.18);
     QPolygonF needle{tip, c + side * baseHalf, tail + side * (baseHalf * 0.6),
                      tail - side * (baseHalf * 0.6), c - side * baseHalf};
-    p.setPen(QPen(QColor(90, 10, 0), 1));
-    p.setBrush(QColor(255, 72, 30));
-    p.drawPolygon(needle);
-    // A light stripe on one half gives the needle some depth.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 170, 130, 160));
-    p.drawPolygon(QPolygonF{tip, c + side * baseHalf, c});
+    const QPolygonF stripe{tip, c + side * baseHalf, c};
+    paintInBands(p, needle.boundingRect(), [&] {
+        p.setPen(QPen(QColor(90, 10, 0), 1));
+        p.setBrush(QColor(255, 72, 30));
+        p.drawPolygon(needle);
+        // A light stripe on one half gives the needle some depth.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 170, 130, 160));
+        p.drawPolygon(stripe);
+    });
 
     drawHub(p, c, std::max(4.0, g.face * 0.10));
 }
