@@ -63,7 +63,7 @@ void Gauge::setValueUnit(const QString &unit)
     if (m_unit == unit)
         return;
     m_unit = unit;
-    ++m_textGeneration;
+    overlayChanged(OverlayUnit);
     update();
 }
 
@@ -93,7 +93,10 @@ void Gauge::setValue(double v)
     if (std::isfinite(v)) {
         const double newMin = std::isnan(m_min) ? v : std::min(m_min, v);
         const double newMax = std::isnan(m_max) ? v : std::max(m_max, v);
-        changed = changed || !same(newMin, m_min) || !same(newMax, m_max);
+        if (!same(newMin, m_min) || !same(newMax, m_max)) {
+            changed = true;
+            overlayChanged(OverlayMarkers);
+        }
         m_min = newMin;
         m_max = newMax;
     }
@@ -106,6 +109,7 @@ void Gauge::setMinMarker(double v)
     if (same(m_min, v))
         return;
     m_min = v;
+    overlayChanged(OverlayMarkers);
     update();
 }
 
@@ -114,6 +118,7 @@ void Gauge::setMaxMarker(double v)
     if (same(m_max, v))
         return;
     m_max = v;
+    overlayChanged(OverlayMarkers);
     update();
 }
 
@@ -122,6 +127,7 @@ void Gauge::setMarkersVisible(bool on)
     if (m_markersVisible == on)
         return;
     m_markersVisible = on;
+    overlayChanged(OverlayMarkers);
     update();
 }
 
@@ -164,24 +170,25 @@ void Gauge::paintEvent(QPaintEvent *)
         fp.setRenderHint(QPainter::TextAntialiasing);
         paintFace(fp);
         m_faceBuiltAt = m_faceGeneration;
-        // A new face needs its text again, on a pixmap of the new size.
-        m_faceWithText = QPixmap();
+        // A new face needs its overlay again, on a pixmap of the new size.
+        m_faceWithOverlay = QPixmap();
     }
-    if (!m_unitOnFace) {
+    if (m_overlayParts == 0) {
         p.drawPixmap(0, 0, m_face);
-    } else if (m_faceWithText.isNull() || m_textBuiltAt != m_textGeneration
-               || m_textFaceBuiltAt != m_faceBuiltAt) {
-        m_faceWithText = m_face.copy();
-        m_faceWithText.setDevicePixelRatio(ratio);
-        QPainter tp(&m_faceWithText);
-        tp.setRenderHint(QPainter::Antialiasing);
-        tp.setRenderHint(QPainter::TextAntialiasing);
-        paintFaceText(tp);
-        m_textBuiltAt = m_textGeneration;
-        m_textFaceBuiltAt = m_faceBuiltAt;
+    } else {
+        if (m_faceWithOverlay.isNull() || m_overlayBuiltAt != m_overlayGeneration
+            || m_overlayFaceBuiltAt != m_faceBuiltAt) {
+            m_faceWithOverlay = m_face.copy();
+            m_faceWithOverlay.setDevicePixelRatio(ratio);
+            QPainter op(&m_faceWithOverlay);
+            op.setRenderHint(QPainter::Antialiasing);
+            op.setRenderHint(QPainter::TextAntialiasing);
+            paintOverlay(op);
+            m_overlayBuiltAt = m_overlayGeneration;
+            m_overlayFaceBuiltAt = m_faceBuiltAt;
+        }
+        p.drawPixmap(0, 0, m_faceWithOverlay);
     }
-    if (m_unitOnFace)
-        p.drawPixmap(0, 0, m_faceWithText);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     paintValue(p);
@@ -202,7 +209,7 @@ void Gauge::paintValue(QPainter &) const
 {
 }
 
-void Gauge::paintFaceText(QPainter &) const
+void Gauge::paintOverlay(QPainter &) const
 {
 }
 

@@ -90,16 +90,24 @@ protected:
     virtual void paintFace(QPainter &p) const;
     // The value text, pointer and markers, painted over the face each time.
     virtual void paintValue(QPainter &p) const;
-    // The unit text, where an instrument writes it on its face rather than
-    // with the value: the main window puts the reading itself into the unit
-    // text of some dials ("65 %"). It is painted over a copy of the cached
-    // face, again only when the text or the face changes, so a new reading
-    // costs one copy and one text instead of the whole face.
-    virtual void paintFaceText(QPainter &p) const;
-    // Set by an instrument that has paintFaceText write its unit text.
-    void setUnitOnFace(bool on) { m_unitOnFace = on; }
+    // What changes with records, but far less often than the value: the unit
+    // text, into which the main window puts the reading itself on some dials
+    // ("65 %"), and the markers, which move only at a new extreme. Painted
+    // over a copy of the cached face, again only when what it shows or the
+    // face changes: a new reading costs one copy and one text instead of the
+    // whole face, and a needle's sweep draws neither text nor markers.
+    // Only for what lies on opaque parts of the face, where painting on the
+    // copy gives the very pixels that painting on the window would.
+    virtual void paintOverlay(QPainter &p) const;
+    enum OverlayPart { OverlayUnit = 1, OverlayMarkers = 2 };
+    // Set by an instrument to say what its paintOverlay draws (OverlayPart
+    // flags); nothing by default, and then there is no overlay.
+    void setOverlayParts(int parts) { m_overlayParts = parts; }
     // For state of a subclass's own that its face shows.
     void invalidateFace() { ++m_faceGeneration; }
+    // Changes whenever the face must be painted again, but for size and
+    // pixel ratio: a key, with the size, for what is worked out from both.
+    quint64 faceGeneration() const { return m_faceGeneration; }
 
     // The range ordered low to high; an empty or non-finite range widens to
     // a unit interval around its value so scales never divide by zero.
@@ -199,10 +207,16 @@ private:
     QPixmap m_face;
     quint64 m_faceGeneration = 0;
     quint64 m_faceBuiltAt = 0;
-    // The face with its unit text, for an instrument that writes it there.
-    bool m_unitOnFace = false;
-    QPixmap m_faceWithText;
-    quint64 m_textGeneration = 0;
-    quint64 m_textBuiltAt = 0;
-    quint64 m_textFaceBuiltAt = 0;
+    void overlayChanged(OverlayPart part)
+    {
+        if (m_overlayParts & part)
+            ++m_overlayGeneration;
+    }
+
+    // The face with its overlay.
+    int m_overlayParts = 0;
+    QPixmap m_faceWithOverlay;
+    quint64 m_overlayGeneration = 0;
+    quint64 m_overlayBuiltAt = 0;
+    quint64 m_overlayFaceBuiltAt = 0;
 };

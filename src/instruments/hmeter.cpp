@@ -18,12 +18,19 @@ struct HMeter::Layout {
 HMeter::HMeter(QWidget *parent)
     : Gauge(parent)
 {
-    setUnitOnFace(true);
+    setOverlayParts(OverlayUnit);
 }
 
-HMeter::Layout HMeter::layout() const
+HMeter::~HMeter() = default;
+
+const HMeter::Layout &HMeter::layout() const
 {
-    Layout l;
+    if (m_layout && m_layoutSize == size() && m_layoutGeneration == faceGeneration())
+        return *m_layout;
+    m_layout = std::make_unique<Layout>();
+    m_layoutSize = size();
+    m_layoutGeneration = faceGeneration();
+    Layout &l = *m_layout;
     const qreal w = width();
     const qreal h = height();
     if (w < 30 || h < 20)
@@ -61,7 +68,7 @@ HMeter::Layout HMeter::layout() const
 
 void HMeter::paintFace(QPainter &p) const
 {
-    const Layout l = layout();
+    const Layout &l = layout();
     if (!l.drawn)
         return;
     const QFont numberFont = pixelFont(l.px);
@@ -114,7 +121,7 @@ void HMeter::paintFace(QPainter &p) const
 
 void HMeter::paintValue(QPainter &p) const
 {
-    const Layout l = layout();
+    const Layout &l = layout();
     if (!l.drawn)
         return;
     const qreal h = height();
@@ -143,9 +150,9 @@ void HMeter::paintValue(QPainter &p) const
     }
 }
 
-void HMeter::paintFaceText(QPainter &p) const
+void HMeter::paintOverlay(QPainter &p) const
 {
-    const Layout l = layout();
+    const Layout &l = layout();
     if (!l.drawn || valueUnit().isEmpty())
         return;
     const qreal w = width();

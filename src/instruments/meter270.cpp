@@ -38,7 +38,8 @@ struct Meter270::Geometry {
 Meter270::Meter270(QWidget *parent)
     : Gauge(parent)
 {
-    setUnitOnFace(true);
+    // Unit text and markers lie on the opaque dial face.
+    setOverlayParts(OverlayUnit | OverlayMarkers);
     setRange(0, 50);
 }
 
@@ -139,27 +140,21 @@ void Meter270::paintFace(QPainter &p) const
     }
 }
 
-void Meter270::paintFaceText(QPainter &p) const
-{
-    const Geometry g = geometry();
-    if (g.face <= 2 || valueUnit().isEmpty())
-        return;
-    const QPointF c = g.centre;
-    // In the open gap at the foot of the dial.
-    const double top = c.y() + g.face * 0.50;
-    const double h = g.face * 0.30;
-    const double halfWidth = std::sqrt(std::max(0.0, g.face * g.face - (top + h - c.y()) * (top + h - c.y()))) * 0.98;
-    const QRectF r(c.x() - halfWidth, top, 2 * halfWidth, h);
-    p.setPen(unitFontColor());
-    drawFittedText(p, r, Qt::AlignCenter, valueUnit(), pixelFont(g.fontPx * 1.15, true), 9);
-}
-
-void Meter270::paintValue(QPainter &p) const
+void Meter270::paintOverlay(QPainter &p) const
 {
     const Geometry g = geometry();
     if (g.face <= 2)
         return;
     const QPointF c = g.centre;
+    // Unit text in the open gap at the foot of the dial.
+    if (!valueUnit().isEmpty()) {
+        const double top = c.y() + g.face * 0.50;
+        const double h = g.face * 0.30;
+        const double halfWidth = std::sqrt(std::max(0.0, g.face * g.face - (top + h - c.y()) * (top + h - c.y()))) * 0.98;
+        const QRectF r(c.x() - halfWidth, top, 2 * halfWidth, h);
+        p.setPen(unitFontColor());
+        drawFittedText(p, r, Qt::AlignCenter, valueUnit(), pixelFont(g.fontPx * 1.15, true), 9);
+    }
 
     if (markersDrawn()) {
         const double size = std::max(5.0, g.face * 0.09);
@@ -169,8 +164,7 @@ void Meter270::paintValue(QPainter &p) const
         QColor band(255, 190, 0, 110);
         p.setPen(QPen(band, std::max(2.0, g.face * 0.035), Qt::SolidLine, Qt::FlatCap));
         const double br = g.arc + std::max(2.0, g.face * 0.035) / 2 + 1;
-        const QRectF bandRect(c.x() - br, c.y() - br, 2 * br, 2 * br);
-        paintInBands(p, bandRect, [&] { p.drawArc(bandRect, int(a0 * 16), int((a1 - a0) * 16)); });
+        p.drawArc(QRectF(c.x() - br, c.y() - br, 2 * br, 2 * br), int(a0 * 16), int((a1 - a0) * 16));
         for (auto [v, colour] : {std::pair{minMarker(), minMarkerColor()}, std::pair{maxMarker(), maxMarkerColor()}}) {
             const double a = angleOf(fraction(v));
             const QPointF tip = polar(c, g.arc + 1, a);
@@ -178,6 +172,14 @@ void Meter270::paintValue(QPainter &p) const
             drawMarker(p, tip, -a + 180, size, colour);
         }
     }
+}
+
+void Meter270::paintValue(QPainter &p) const
+{
+    const Geometry g = geometry();
+    if (g.face <= 2)
+        return;
+    const QPointF c = g.centre;
 
     // Needle, from a short tail behind the hub to the scale arc.
     const double a = angleOf(fraction(drawnValue()));

@@ -16,7 +16,7 @@ public:
 
 protected:
     void paintFace(QPainter &p) const override;
-    void paintFaceText(QPainter &p) const override;
+    void paintOverlay(QPainter &p) const override;
     void paintValue(QPainter &p) const override;
 
 private:

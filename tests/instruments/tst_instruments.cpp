@@ -194,7 +194,7 @@ public:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         this->paintFace(p);
-        this->paintFaceText(p);
+        this->paintOverlay(p);
         this->paintValue(p);
         return img;
     }
