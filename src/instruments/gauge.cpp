@@ -554,19 +554,22 @@ void Gauge::paintInBands(QPainter &p, const QRectF &bounds, const std::function<
         draw();
         return;
     }
-    // A pixel's worth of margin for the antialiased edges and pen.
-    const QRectF device = toDevice.mapRect(bounds).adjusted(-2, -2, 2, 2);
-    const int top = int(std::floor(device.top()));
-    const int bottom = int(std::ceil(device.bottom()));
+    const QRectF mapped = toDevice.mapRect(bounds);
+    const int top = int(std::floor(mapped.top()));
+    const int bottom = int(std::ceil(mapped.bottom()));
     if (bottom - top <= rows) {
         draw();
         return;
     }
-    const qreal left = std::floor(device.left());
-    const qreal right = std::ceil(device.right());
+    // The bounds only place the band edges: the first and last bands run on
+    // past them and every band is as wide as any device, so a pen or an
+    // antialiased edge beyond the bounds is never cut off.
+    constexpr qreal far = 1 << 20;
     for (int y = top; y < bottom; y += rows) {
+        const qreal from = y == top ? -far : y;
+        const qreal to = y + rows >= bottom ? far : y + rows;
         p.save();
-        p.setClipRect(toLogical.mapRect(QRectF(left, y, right - left, std::min(rows, bottom - y))), Qt::IntersectClip);
+        p.setClipRect(toLogical.mapRect(QRectF(-far, from, 2 * far, to - from)), Qt::IntersectClip);
         draw();
         p.restore();
     }

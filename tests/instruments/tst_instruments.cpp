@@ -31,6 +31,7 @@ class ProbeGauge : public Gauge
 {
 public:
     using Gauge::drawnValue;
+    using Gauge::paintInBands;
 };
 
 std::unique_ptr<Gauge> makeGauge(const QString &type)
@@ -255,6 +256,8 @@ private slots:
     void cachedFaceMatchesStraightPaint();
     void recordsReuseTheFace_data();
     void recordsReuseTheFace();
+    void fillInBandsMatchesOneFill_data();
+    void fillInBandsMatchesOneFill();
 
     void trendDropsSamplesOlderThanTimeScale();
     void trendCapsSamplesPerChannel();
@@ -692,6 +695,90 @@ void TestInstruments::recordsReuseTheFace()
     g->setRange(0, 200);
     pictureOf(*g, 1.0);
     QCOMPARE(faces(), 2);
+}
+
+void TestInstruments::fillInBandsMatchesOneFill_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("opaque");
+
+    for (const char *shape : {"needle 30", "needle 80", "needle 165", "gradient column", "rounded fill",
+                              "wide pen arc"})
+        for (qreal ratio : {1.0, 1.5, 2.0})
+            for (int offset : {0, 7})
+                for (bool opaque : {false, true})
+                    QTest::addRow("%s at %g, offset %d%s", shape, ratio, offset, opaque ? ", opaque" : "")
+                        << QString(shape) << ratio << offset << opaque;
+}
+
+// A band edge that cut through a pixel, or a band left out, would show as
+// a seam or a gap across a needle or a bar.
+void TestInstruments::fillInBandsMatchesOneFill()
+{
+    QFETCH(QString, shape);
+    QFETCH(qreal, ratio);
+    QFETCH(int, offset);
+    QFETCH(bool, opaque);
+
+    QRectF bounds;
+    std::function<void(QPainter &)> draw;
+    if (shape.startsWith("needle")) {
+        const double a = qDegreesToRadians(shape.mid(7).toDouble());
+        const QPointF c(60.3, 80.6);
+        const QPointF dir(std::cos(a), -std::sin(a));
+        const QPointF side(-dir.y(), dir.x());
+        const QPolygonF needle{c + dir * 70.2, c + side * 4.3, c - dir * 15.5 + side * 2.6,
+                               c - dir * 15.5 - side * 2.6, c - side * 4.3};
+        bounds = needle.boundingRect();
+        draw = [needle](QPainter &p) {
+            p.setPen(QPen(QColor(90, 10, 0), 1));
+            p.setBrush(QColor(255, 72, 30));
+            p.drawPolygon(needle);
+        };
+    } else if (shape == "gradient column") {
+        bounds = QRectF(40.35, 12.7, 9.45, 131.55);
+        draw = [bounds](QPainter &p) {
+            QLinearGradient shade(bounds.left(), 0, bounds.right(), 0);
+            shade.setColorAt(0, QColor(255, 120, 110));
+            shade.setColorAt(1, QColor(120, 10, 10));
+            p.setPen(Qt::NoPen);
+            p.setBrush(shade);
+            p.drawRect(bounds);
+        };
+    } else if (shape == "rounded fill") {
+        bounds = QRectF(30.5, 20.25, 6.2, 120.4);
+        draw = [bounds](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(120, 180, 255, 170));
+            p.drawRoundedRect(bounds, 1, 1);
+        };
+    } else {
+        bounds = QRectF(10.5, 10.5, 100.2, 100.2);
+        draw = [bounds](QPainter &p) {
+            p.setPen(QPen(QColor(255, 190, 0, 110), 5.3, Qt::SolidLine, Qt::FlatCap));
+            p.drawArc(bounds, 200 * 16, -230 * 16);
+        };
+    }
+
+    auto picture = [&](bool banded) {
+        QImage img((QSizeF(140, 170) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(opaque ? QColor(40, 44, 50) : QColor(Qt::transparent));
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        // As a child widget is painted on its window's backing store.
+        p.translate(offset, offset);
+        if (banded)
+            ProbeGauge::paintInBands(p, bounds, [&] { draw(p); });
+        else
+            draw(p);
+        return img;
+    };
+    const QImage whole = picture(false);
+    QVERIFY(paintedPixels(whole) > 0);
+    QCOMPARE(picture(true), whole);
 }
 
 void TestInstruments::trendDropsSamplesOlderThanTimeScale()
