@@ -88,7 +88,8 @@ protected:
     // or something the setters below change. Must depend on neither the
     // value nor the unit text.
     virtual void paintFace(QPainter &p) const;
-    // The value text, pointer and markers, painted over the face each time.
+    // The value text, pointer and markers (those an overlay does not hold),
+    // painted over the face each time.
     virtual void paintValue(QPainter &p) const;
     // What changes with records, but far less often than the value: the unit
     // text, into which the main window puts the reading itself on some dials
@@ -187,6 +188,12 @@ protected:
     static void drawHub(QPainter &p, const QPointF &centre, qreal radius);
 
 private:
+    void overlayChanged(OverlayPart part)
+    {
+        if (m_overlayParts & part)
+            ++m_overlayGeneration;
+    }
+
     double m_from = 0;
     double m_to = 100;
     QString m_unit;
@@ -207,12 +214,6 @@ private:
     QPixmap m_face;
     quint64 m_faceGeneration = 0;
     quint64 m_faceBuiltAt = 0;
-    void overlayChanged(OverlayPart part)
-    {
-        if (m_overlayParts & part)
-            ++m_overlayGeneration;
-    }
-
     // The face with its overlay.
     int m_overlayParts = 0;
     QPixmap m_faceWithOverlay;
