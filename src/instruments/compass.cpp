@@ -150,10 +150,9 @@ void Compass::paintValue(QPainter &p) const
         const QPointF back = onDial(c, face * 0.80, heading + 180);
         const QPointF l = onDial(c, half, heading - 90);
         const QPointF r = onDial(c, half, heading + 90);
-        const QPolygonF needle{tip, l, back, r};
         p.setPen(QPen(QColor(20, 20, 20), 1));
         p.setBrush(QColor(230, 230, 235));
-        paintInBands(p, needle.boundingRect(), [&] { p.drawPolygon(needle); });
+        p.drawPolygon(QPolygonF{tip, l, back, r});
     }
 
     // Set-point arrow: broad, bright, with a swallow tail, the dial's main pointer.
@@ -185,17 +184,13 @@ void Compass::paintValue(QPainter &p) const
             at(tipR - headLen * 0.8, -shaft),
             at(tipR - headLen, -headHalf),
         };
-        const QPolygonF lit{at(tipR, 0), at(tipR - headLen, -headHalf), at(tipR - headLen * 0.8, 0)};
-        const double pen = std::max(1.0, face * 0.012);
-        paintInBands(p, arrow.boundingRect(), [&] {
-            p.setPen(QPen(QColor(90, 50, 0), pen));
-            p.setBrush(QColor(255, 190, 0));
-            p.drawPolygon(arrow);
-            // Lit half of the head.
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(255, 240, 160, 170));
-            p.drawPolygon(lit);
-        });
+        p.setPen(QPen(QColor(90, 50, 0), std::max(1.0, face * 0.012)));
+        p.setBrush(QColor(255, 190, 0));
+        p.drawPolygon(arrow);
+        // Lit half of the head.
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 240, 160, 170));
+        p.drawPolygon(QPolygonF{at(tipR, 0), at(tipR - headLen, -headHalf), at(tipR - headLen * 0.8, 0)});
     }
 
     drawHub(p, c, std::max(3.0, face * 0.07));

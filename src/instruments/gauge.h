@@ -180,9 +180,11 @@ protected:
     // Runs draw once for each band of a few device rows across bounds, with
     // the painter clipped to that band. Qt's raster engine hands a fill of
     // more than about a hundred spans to its thread pool and waits for it;
-    // for a needle or a bar, redrawn at every frame, the hand-over cost more
-    // than the fill. In bands each piece stays on this thread, and since a
-    // band edge falls between device pixels the picture is the same.
+    // for a tall bar or column, redrawn with every value, the hand-over cost
+    // ten times the fill. In bands each piece stays on this thread, and since
+    // a band edge falls between device pixels the picture is the same. Not
+    // for slanted shapes such as needles: their edges give many spans a row,
+    // and drawing them once per band cost more than the hand-over.
     static void paintInBands(QPainter &p, const QRectF &bounds, const std::function<void()> &draw);
     // The shaded round cap over the pivot of a needle or pointer.
     static void drawHub(QPainter &p, const QPointF &centre, qreal radius);

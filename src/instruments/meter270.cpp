@@ -191,16 +191,13 @@ void Meter270::paintValue(QPainter &p) const
     const QPointF tail = c - dir * (g.face * 0.18);
     QPolygonF needle{tip, c + side * baseHalf, tail + side * (baseHalf * 0.6),
                      tail - side * (baseHalf * 0.6), c - side * baseHalf};
-    const QPolygonF stripe{tip, c + side * baseHalf, c};
-    paintInBands(p, needle.boundingRect(), [&] {
-        p.setPen(QPen(QColor(90, 10, 0), 1));
-        p.setBrush(QColor(255, 72, 30));
-        p.drawPolygon(needle);
-        // A light stripe on one half gives the needle some depth.
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 170, 130, 160));
-        p.drawPolygon(stripe);
-    });
+    p.setPen(QPen(QColor(90, 10, 0), 1));
+    p.setBrush(QColor(255, 72, 30));
+    p.drawPolygon(needle);
+    // A light stripe on one half gives the needle some depth.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 170, 130, 160));
+    p.drawPolygon(QPolygonF{tip, c + side * baseHalf, c});
 
     drawHub(p, c, std::max(4.0, g.face * 0.10));
 }
