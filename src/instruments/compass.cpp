@@ -55,15 +55,11 @@ double Compass::angleOf(double v) const
     return t * 360.0;
 }
 
-void Compass::paintEvent(QPaintEvent *)
+void Compass::paintFace(QPainter &p) const
 {
     const double side = std::min(width(), height());
     if (side < 20)
         return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-
     const QPointF c(width() / 2.0, height() / 2.0);
     const double outer = side / 2.0 - 1;
     const double face = outer - std::max(3.0, outer * 0.07);
@@ -123,6 +119,17 @@ void Compass::paintEvent(QPaintEvent *)
         p.drawText(QRectF(at.x() - letterPx, at.y() - letterPx, 2 * letterPx, 2 * letterPx),
                    Qt::AlignCenter, QString::fromLatin1(names[i]));
     }
+
+}
+
+void Compass::paintValue(QPainter &p) const
+{
+    const double side = std::min(width(), height());
+    if (side < 20)
+        return;
+    const QPointF c(width() / 2.0, height() / 2.0);
+    const double outer = side / 2.0 - 1;
+    const double face = outer - std::max(3.0, outer * 0.07);
 
     // Markers on the rim.
     if (markersDrawn()) {

@@ -22,7 +22,8 @@ public:
     QSize minimumSizeHint() const override { return QSize(60, 60); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintFace(QPainter &p) const override;
+    void paintValue(QPainter &p) const override;
 
 private:
     // Degrees clockwise from the top for v; NaN when v is not a number.

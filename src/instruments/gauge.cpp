@@ -63,7 +63,7 @@ void Gauge::setValueUnit(const QString &unit)
     if (m_unit == unit)
         return;
     m_unit = unit;
-    invalidateFace();
+    overlayChanged(OverlayUnit);
     update();
 }
 
@@ -93,7 +93,10 @@ void Gauge::setValue(double v)
     if (std::isfinite(v)) {
         const double newMin = std::isnan(m_min) ? v : std::min(m_min, v);
         const double newMax = std::isnan(m_max) ? v : std::max(m_max, v);
-        changed = changed || !same(newMin, m_min) || !same(newMax, m_max);
+        if (!same(newMin, m_min) || !same(newMax, m_max)) {
+            changed = true;
+            overlayChanged(OverlayMarkers);
+        }
         m_min = newMin;
         m_max = newMax;
     }
@@ -106,6 +109,7 @@ void Gauge::setMinMarker(double v)
     if (same(m_min, v))
         return;
     m_min = v;
+    overlayChanged(OverlayMarkers);
     update();
 }
 
@@ -114,6 +118,7 @@ void Gauge::setMaxMarker(double v)
     if (same(m_max, v))
         return;
     m_max = v;
+    overlayChanged(OverlayMarkers);
     update();
 }
 
@@ -122,6 +127,7 @@ void Gauge::setMarkersVisible(bool on)
     if (m_markersVisible == on)
         return;
     m_markersVisible = on;
+    overlayChanged(OverlayMarkers);
     update();
 }
 
@@ -164,8 +170,25 @@ void Gauge::paintEvent(QPaintEvent *)
         fp.setRenderHint(QPainter::TextAntialiasing);
         paintFace(fp);
         m_faceBuiltAt = m_faceGeneration;
+        // A new face needs its overlay again, on a pixmap of the new size.
+        m_faceWithOverlay = QPixmap();
     }
-    p.drawPixmap(0, 0, m_face);
+    if (m_overlayParts == 0) {
+        p.drawPixmap(0, 0, m_face);
+    } else {
+        if (m_faceWithOverlay.isNull() || m_overlayBuiltAt != m_overlayGeneration
+            || m_overlayFaceBuiltAt != m_faceBuiltAt) {
+            m_faceWithOverlay = m_face.copy();
+            m_faceWithOverlay.setDevicePixelRatio(ratio);
+            QPainter op(&m_faceWithOverlay);
+            op.setRenderHint(QPainter::Antialiasing);
+            op.setRenderHint(QPainter::TextAntialiasing);
+            paintOverlay(op);
+            m_overlayBuiltAt = m_overlayGeneration;
+            m_overlayFaceBuiltAt = m_faceBuiltAt;
+        }
+        p.drawPixmap(0, 0, m_faceWithOverlay);
+    }
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     paintValue(p);
@@ -183,6 +206,10 @@ void Gauge::paintFace(QPainter &) const
 }
 
 void Gauge::paintValue(QPainter &) const
+{
+}
+
+void Gauge::paintOverlay(QPainter &) const
 {
 }
 
@@ -512,6 +539,39 @@ void Gauge::drawCaptions(QPainter &p, const QRectF &area, qreal px) const
             continue;
         drawFittedText(p, QRectF(area.left(), top, area.width(), px + 3), Qt::AlignCenter, caption, pixelFont(px));
         top += px + 3;
+    }
+}
+
+void Gauge::paintInBands(QPainter &p, const QRectF &bounds, const std::function<void()> &draw)
+{
+    // Rows per band: a slanted antialiased edge gives a few spans a row.
+    constexpr int rows = 12;
+    const QTransform toDevice = p.deviceTransform();
+    bool invertible = false;
+    const QTransform toLogical = toDevice.inverted(&invertible);
+    // Only upright painting has bands that are rows of the device.
+    if (!invertible || toDevice.type() > QTransform::TxScale || !bounds.isValid()) {
+        draw();
+        return;
+    }
+    const QRectF mapped = toDevice.mapRect(bounds);
+    const int top = int(std::floor(mapped.top()));
+    const int bottom = int(std::ceil(mapped.bottom()));
+    if (bottom - top <= rows) {
+        draw();
+        return;
+    }
+    // The bounds only place the band edges: the first and last bands run on
+    // past them and every band is as wide as any device, so a pen or an
+    // antialiased edge beyond the bounds is never cut off.
+    constexpr qreal far = 1 << 20;
+    for (int y = top; y < bottom; y += rows) {
+        const qreal from = y == top ? -far : y;
+        const qreal to = y + rows >= bottom ? far : y + rows;
+        p.save();
+        p.setClipRect(toLogical.mapRect(QRectF(-far, from, 2 * far, to - from)), Qt::IntersectClip);
+        draw();
+        p.restore();
     }
 }
 

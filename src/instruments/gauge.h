@@ -85,12 +85,30 @@ protected:
     void changeEvent(QEvent *event) override;
     // What does not follow the value or the markers: painted into a pixmap at
     // the device's pixel ratio, again only when the size, the ratio, the font,
-    // or something the setters below change. Must not depend on the value.
+    // or something the setters below change. Must depend on neither the
+    // value nor the unit text.
     virtual void paintFace(QPainter &p) const;
-    // The value text, pointer and markers, painted over the face each time.
+    // The value text, pointer and markers (those an overlay does not hold),
+    // painted over the face each time.
     virtual void paintValue(QPainter &p) const;
+    // What changes with records, but far less often than the value: the unit
+    // text, into which the main window puts the reading itself on some dials
+    // ("65 %"), and the markers, which move only at a new extreme. Painted
+    // over a copy of the cached face, again only when what it shows or the
+    // face changes: a new reading costs one copy and one text instead of the
+    // whole face, and a needle's sweep draws neither text nor markers.
+    // Only for what lies on opaque parts of the face, where painting on the
+    // copy gives the very pixels that painting on the window would.
+    virtual void paintOverlay(QPainter &p) const;
+    enum OverlayPart { OverlayUnit = 1, OverlayMarkers = 2 };
+    // Set by an instrument to say what its paintOverlay draws (OverlayPart
+    // flags); nothing by default, and then there is no overlay.
+    void setOverlayParts(int parts) { m_overlayParts = parts; }
     // For state of a subclass's own that its face shows.
     void invalidateFace() { ++m_faceGeneration; }
+    // Changes whenever the face must be painted again, but for size and
+    // pixel ratio: a key, with the size, for what is worked out from both.
+    quint64 faceGeneration() const { return m_faceGeneration; }
 
     // The range ordered low to high; an empty or non-finite range widens to
     // a unit interval around its value so scales never divide by zero.
@@ -159,10 +177,25 @@ protected:
     qreal captionsBottom(const QRectF &area, qreal px) const;
     void drawCaptions(QPainter &p, const QRectF &area, qreal px) const;
     static QRectF valueBoxRect(const QRectF &area, qreal px);
+    // Runs draw once for each band of a few device rows across bounds, with
+    // the painter clipped to that band. Qt's raster engine hands a fill of
+    // more than about a hundred spans to its thread pool and waits for it;
+    // for a tall bar or column, redrawn with every value, the hand-over cost
+    // ten times the fill. In bands each piece stays on this thread, and since
+    // a band edge falls between device pixels the picture is the same. Not
+    // for slanted shapes such as needles: their edges give many spans a row,
+    // and drawing them once per band cost more than the hand-over.
+    static void paintInBands(QPainter &p, const QRectF &bounds, const std::function<void()> &draw);
     // The shaded round cap over the pivot of a needle or pointer.
     static void drawHub(QPainter &p, const QPointF &centre, qreal radius);
 
 private:
+    void overlayChanged(OverlayPart part)
+    {
+        if (m_overlayParts & part)
+            ++m_overlayGeneration;
+    }
+
     double m_from = 0;
     double m_to = 100;
     QString m_unit;
@@ -183,4 +216,10 @@ private:
     QPixmap m_face;
     quint64 m_faceGeneration = 0;
     quint64 m_faceBuiltAt = 0;
+    // The face with its overlay.
+    int m_overlayParts = 0;
+    QPixmap m_faceWithOverlay;
+    quint64 m_overlayGeneration = 0;
+    quint64 m_overlayBuiltAt = 0;
+    quint64 m_overlayFaceBuiltAt = 0;
 };

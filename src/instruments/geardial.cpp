@@ -22,15 +22,11 @@ GearDial::GearDial(QWidget *parent)
     setRange(0, 360);
 }
 
-void GearDial::paintEvent(QPaintEvent *)
+void GearDial::paintFace(QPainter &p) const
 {
     const double side = std::min(width(), height());
     if (side < 16)
         return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-
     const QPointF c(width() / 2.0, height() / 2.0);
     const double outer = side / 2.0 - 1;
     const double root = outer * 0.88;
@@ -83,6 +79,16 @@ void GearDial::paintEvent(QPaintEvent *)
                        QString::fromLatin1(names[i]));
         }
     }
+
+}
+
+void GearDial::paintValue(QPainter &p) const
+{
+    const double side = std::min(width(), height());
+    if (side < 16)
+        return;
+    const QPointF c(width() / 2.0, height() / 2.0);
+    const double face = (side / 2.0 - 1) * 0.76;
 
     if (valueGiven() && std::isfinite(value())) {
         const double lo = lowEnd();

@@ -15,5 +15,6 @@ public:
     QSize minimumSizeHint() const override { return QSize(40, 40); }
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    void paintFace(QPainter &p) const override;
+    void paintValue(QPainter &p) const override;
 };

@@ -5,24 +5,39 @@
 
 #include <algorithm>
 
+struct HMeter::Layout {
+    bool drawn = false; // big enough to show anything
+    qreal px = 9;
+    Ticks ticks;
+    qreal left = 0;
+    qreal right = 0;
+    qreal major = 0;
+    QRectF track;
+};
+
 HMeter::HMeter(QWidget *parent)
     : Gauge(parent)
 {
+    setOverlayParts(OverlayUnit);
 }
 
-void HMeter::paintEvent(QPaintEvent *)
+HMeter::~HMeter() = default;
+
+const HMeter::Layout &HMeter::layout() const
 {
+    if (m_layout && m_layoutSize == size() && m_layoutGeneration == faceGeneration())
+        return *m_layout;
+    m_layout = std::make_unique<Layout>();
+    m_layoutSize = size();
+    m_layoutGeneration = faceGeneration();
+    Layout &l = *m_layout;
     const qreal w = width();
     const qreal h = height();
     if (w < 30 || h < 20)
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-
-    const qreal px = std::clamp(h * 0.19, 9.0, 13.0);
-    const QFont numberFont = pixelFont(px);
-    const QFontMetricsF fm(numberFont);
+        return l;
+    l.drawn = true;
+    l.px = std::clamp(h * 0.19, 9.0, 13.0);
+    const QFontMetricsF fm(pixelFont(l.px));
     const double lo = lowEnd();
     const double hi = highEnd();
 
@@ -37,22 +52,38 @@ void HMeter::paintEvent(QPaintEvent *)
     qreal margin = std::max(4.0, widestOf(niceTicks(lo, hi, 5)) / 2 + 2);
     qreal left = margin;
     qreal right = w - margin;
-    const Ticks ticks = fittedTicks(lo, hi, 10, [&](const Ticks &t) {
+    l.ticks = fittedTicks(lo, hi, 10, [&](const Ticks &t) {
         return t.step / (hi - lo) * (right - left) >= widestOf(t) * 1.5 + 6;
     });
-    margin = std::max(4.0, widestOf(ticks) / 2 + 2);
-    left = margin;
-    right = w - margin;
+    margin = std::max(4.0, widestOf(l.ticks) / 2 + 2);
+    l.left = margin;
+    l.right = w - margin;
 
-    const qreal major = std::max(4.0, h * 0.09);
-    const qreal trackTop = fm.height() + major + 2;
+    l.major = std::max(4.0, h * 0.09);
+    const qreal trackTop = fm.height() + l.major + 2;
     const qreal trackH = std::max(6.0, h * 0.18);
-    const QRectF track(left, trackTop, right - left, trackH);
+    l.track = QRectF(l.left, trackTop, l.right - l.left, trackH);
+    return l;
+}
+
+void HMeter::paintFace(QPainter &p) const
+{
+    const Layout &l = layout();
+    if (!l.drawn)
+        return;
+    const QFont numberFont = pixelFont(l.px);
+    const QFontMetricsF fm(numberFont);
+    const double lo = lowEnd();
+    const double hi = highEnd();
+    const Ticks &ticks = l.ticks;
+    const qreal left = l.left;
+    const qreal right = l.right;
+    const qreal major = l.major;
 
     // Scale above the track.
-    const qreal lineWidth = std::max(1.0, px / 9.0);
+    const qreal lineWidth = std::max(1.0, l.px / 9.0);
     p.setPen(QPen(scaleColor(), lineWidth, Qt::SolidLine, Qt::FlatCap));
-    const qreal baseY = trackTop - 1;
+    const qreal baseY = l.track.top() - 1;
     p.drawLine(QPointF(left, baseY), QPointF(right, baseY));
     if (ticks.count > 0) {
         const double minorStep = ticks.step / ticks.minorPerMajor;
@@ -82,10 +113,23 @@ void HMeter::paintEvent(QPaintEvent *)
         }
     }
 
-    // Track and bar.
+    // The empty track.
     p.setPen(QPen(outerBevelColor().lighter(200), 1));
     p.setBrush(QColor(16, 18, 22));
-    p.drawRoundedRect(track.adjusted(-2, 0, 2, 0), 2, 2);
+    p.drawRoundedRect(l.track.adjusted(-2, 0, 2, 0), 2, 2);
+}
+
+void HMeter::paintValue(QPainter &p) const
+{
+    const Layout &l = layout();
+    if (!l.drawn)
+        return;
+    const qreal h = height();
+    const QRectF &track = l.track;
+    const qreal left = l.left;
+    const qreal right = l.right;
+
+    // The bar.
     const qreal valueX = along(drawnValue(), left, right);
     const QColor blue(30, 150, 255);
     QLinearGradient shade(0, track.top(), 0, track.bottom());
@@ -94,7 +138,7 @@ void HMeter::paintEvent(QPaintEvent *)
     shade.setColorAt(1, blue.darker(180));
     p.setPen(Qt::NoPen);
     p.setBrush(shade);
-    p.drawRect(QRectF(left, track.top() + 2, valueX - left, trackH - 4));
+    p.drawRect(QRectF(left, track.top() + 2, valueX - left, track.height() - 4));
     p.setPen(QPen(blue.lighter(180), 1.5));
     p.drawLine(QPointF(valueX, track.top() + 2), QPointF(valueX, track.bottom() - 2));
 
@@ -104,12 +148,20 @@ void HMeter::paintEvent(QPaintEvent *)
         drawMarker(p, QPointF(along(minMarker(), left, right), tipY), -90, markerSize, minMarkerColor());
         drawMarker(p, QPointF(along(maxMarker(), left, right), tipY), -90, markerSize, maxMarkerColor());
     }
+}
 
-    // Unit text underneath, which may be a whole line of figures.
-    const qreal unitTop = track.bottom() + markerSize + 1;
-    if (!valueUnit().isEmpty() && h - unitTop > 6) {
+void HMeter::paintOverlay(QPainter &p) const
+{
+    const Layout &l = layout();
+    if (!l.drawn || valueUnit().isEmpty())
+        return;
+    const qreal w = width();
+    const qreal h = height();
+    // Underneath, past the markers; it may be a whole line of figures.
+    const qreal unitTop = l.track.bottom() + std::max(5.0, h * 0.08) + 1;
+    if (h - unitTop > 6) {
         p.setPen(unitFontColor());
         drawFittedText(p, QRectF(2, unitTop, w - 4, h - unitTop), Qt::AlignCenter, valueUnit(),
-                       pixelFont(px * 1.05, true), 8);
+                       pixelFont(l.px * 1.05, true), 8);
     }
 }

@@ -1,5 +1,7 @@
 #include "led.h"
 
+#include <QEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -23,6 +25,7 @@ void Led::setCaption(const QString &text)
     if (m_caption == text)
         return;
     m_caption = text;
+    invalidatePictures();
     update();
 }
 
@@ -31,6 +34,7 @@ void Led::setFontColor(const QColor &c)
     if (m_fontColor == c)
         return;
     m_fontColor = c;
+    invalidatePictures();
     update();
 }
 
@@ -39,12 +43,41 @@ void Led::setLedColor(const QColor &c)
     if (m_ledColor == c)
         return;
     m_ledColor = c;
+    invalidatePictures();
     update();
 }
 
 void Led::paintEvent(QPaintEvent *)
 {
+    if (width() <= 0 || height() <= 0)
+        return;
     QPainter p(this);
+    // The ratio of what is painted on: the window's backing store, or the
+    // image of a grab() or render(), which may differ from the screen's.
+    const qreal ratio = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    Picture &picture = m_pictures[m_checked ? 1 : 0];
+    if (picture.pixmap.isNull() || picture.builtAt != m_generation || picture.pixmap.size() != pixels
+        || picture.pixmap.devicePixelRatio() != ratio) {
+        picture.pixmap = QPixmap(pixels);
+        picture.pixmap.setDevicePixelRatio(ratio);
+        picture.pixmap.fill(Qt::transparent);
+        QPainter pp(&picture.pixmap);
+        paintLamp(pp, m_checked);
+        picture.builtAt = m_generation;
+    }
+    p.drawPixmap(0, 0, picture.pixmap);
+}
+
+void Led::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        invalidatePictures();
+    QWidget::changeEvent(event);
+}
+
+void Led::paintLamp(QPainter &p, bool lit) const
+{
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 
@@ -58,7 +91,7 @@ void Led::paintEvent(QPaintEvent *)
     p.setBrush(QColor(70, 70, 70));
     p.drawEllipse(c, r, r);
     QRadialGradient glass(c - QPointF(r * 0.35, r * 0.35), r * 1.2);
-    if (m_checked) {
+    if (lit) {
         glass.setColorAt(0, m_ledColor.lighter(180));
         glass.setColorAt(0.5, m_ledColor);
         glass.setColorAt(1, m_ledColor.darker(160));
@@ -69,7 +102,7 @@ void Led::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(glass);
     p.drawEllipse(c, r - 1.5, r - 1.5);
-    p.setBrush(QColor(255, 255, 255, m_checked ? 150 : 50));
+    p.setBrush(QColor(255, 255, 255, lit ? 150 : 50));
     p.drawEllipse(c - QPointF(r * 0.3, r * 0.3), r * 0.28, r * 0.2);
 
     if (!m_caption.isEmpty()) {

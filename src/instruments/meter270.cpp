@@ -38,6 +38,8 @@ struct Meter270::Geometry {
 Meter270::Meter270(QWidget *parent)
     : Gauge(parent)
 {
+    // Unit text and markers lie on the opaque dial face.
+    setOverlayParts(OverlayUnit | OverlayMarkers);
     setRange(0, 50);
 }
 
@@ -136,7 +138,14 @@ void Meter270::paintFace(QPainter &p) const
             p.drawText(labelRect(ticks.at(i), ticks.decimals), Qt::AlignCenter,
                        numberText(ticks.at(i), ticks.decimals));
     }
+}
 
+void Meter270::paintOverlay(QPainter &p) const
+{
+    const Geometry g = geometry();
+    if (g.face <= 2)
+        return;
+    const QPointF c = g.centre;
     // Unit text in the open gap at the foot of the dial.
     if (!valueUnit().isEmpty()) {
         const double top = c.y() + g.face * 0.50;
@@ -146,14 +155,6 @@ void Meter270::paintFace(QPainter &p) const
         p.setPen(unitFontColor());
         drawFittedText(p, r, Qt::AlignCenter, valueUnit(), pixelFont(g.fontPx * 1.15, true), 9);
     }
-}
-
-void Meter270::paintValue(QPainter &p) const
-{
-    const Geometry g = geometry();
-    if (g.face <= 2)
-        return;
-    const QPointF c = g.centre;
 
     if (markersDrawn()) {
         const double size = std::max(5.0, g.face * 0.09);
@@ -171,6 +172,14 @@ void Meter270::paintValue(QPainter &p) const
             drawMarker(p, tip, -a + 180, size, colour);
         }
     }
+}
+
+void Meter270::paintValue(QPainter &p) const
+{
+    const Geometry g = geometry();
+    if (g.face <= 2)
+        return;
+    const QPointF c = g.centre;
 
     // Needle, from a short tail behind the hub to the scale arc.
     const double a = angleOf(fraction(drawnValue()));

@@ -16,6 +16,7 @@ public:
 
 protected:
     void paintFace(QPainter &p) const override;
+    void paintOverlay(QPainter &p) const override;
     void paintValue(QPainter &p) const override;
 
 private:

@@ -105,7 +105,8 @@ void Thermometer::paintValue(QPainter &p) const
     colShade.setColorAt(1, red.darker(170));
     p.setPen(Qt::NoPen);
     p.setBrush(colShade);
-    p.drawRect(QRectF(l.tubeX - colW / 2, colTop, colW, l.bulbY - colTop));
+    const QRectF column(l.tubeX - colW / 2, colTop, colW, l.bulbY - colTop);
+    paintInBands(p, column, [&] { p.drawRect(column); });
     QRadialGradient bulbShade(QPointF(l.tubeX - l.bulbR * 0.3, l.bulbY - l.bulbR * 0.3), l.bulbR);
     bulbShade.setColorAt(0, red.lighter(170));
     bulbShade.setColorAt(0.6, red);

@@ -82,7 +82,8 @@ void VBar::paintValue(QPainter &p) const
     shade.setColorAt(1, blue.darker(180));
     p.setPen(Qt::NoPen);
     p.setBrush(shade);
-    p.drawRect(QRectF(l.track.left() + 2, valueY, l.track.width() - 4, l.yLow - valueY));
+    const QRectF bar(l.track.left() + 2, valueY, l.track.width() - 4, l.yLow - valueY);
+    paintInBands(p, bar, [&] { p.drawRect(bar); });
     p.setPen(QPen(blue.lighter(180), 1.5));
     p.drawLine(QPointF(l.track.left() + 2, valueY), QPointF(l.track.right() - 2, valueY));
 

@@ -95,7 +95,8 @@ void VSlider::paintValue(QPainter &p) const
     const qreal grooveLeft = l.grooveX - l.grooveW / 2;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(120, 180, 255, 170));
-    p.drawRoundedRect(QRectF(grooveLeft + 1, valueY, l.grooveW - 2, l.yLow + 1 - valueY), 1, 1);
+    const QRectF fill(grooveLeft + 1, valueY, l.grooveW - 2, l.yLow + 1 - valueY);
+    paintInBands(p, fill, [&] { p.drawRoundedRect(fill, 1, 1); });
 
     if (markersDrawn()) {
         const qreal tipX = l.grooveX - l.thumbW / 2 - 1;

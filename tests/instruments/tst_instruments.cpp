@@ -31,6 +31,7 @@ class ProbeGauge : public Gauge
 {
 public:
     using Gauge::drawnValue;
+    using Gauge::paintInBands;
 };
 
 std::unique_ptr<Gauge> makeGauge(const QString &type)
@@ -108,7 +109,13 @@ std::unique_ptr<QWidget> makeInstrument(const QString &type)
 void setDrawn(QWidget *w, const QString &what, int variant)
 {
     const bool one = variant == 1;
-    if (auto *g = qobject_cast<Gauge *>(w)) {
+    if (what == "font") {
+        QFont f = w->font();
+        f.setItalic(one);
+        w->setFont(f);
+    } else if (what == "size") {
+        w->resize(w->sizeHint() + (one ? QSize(14, 40) : QSize(0, 0)));
+    } else if (auto *g = qobject_cast<Gauge *>(w)) {
         if (what == "value")
             g->setValue(one ? 13.0 : 12.5);
         else if (what == "missing value")
@@ -141,17 +148,17 @@ void setDrawn(QWidget *w, const QString &what, int variant)
             g->setScaleFontColor(one ? Qt::cyan : Qt::green);
         else if (what == "unit colour")
             g->setUnitFontColor(one ? Qt::cyan : Qt::green);
-        else if (what == "font") {
-            QFont f = g->font();
-            f.setItalic(one);
-            g->setFont(f);
-        } else if (what == "size")
-            g->resize(g->sizeHint() + (one ? QSize(14, 40) : QSize(0, 0)));
+        else if (what == "reading in unit")
+            g->setValueUnit(one ? QStringLiteral("1013.2 hPa") : QStringLiteral("998.7 hPa"));
     } else if (auto *led = qobject_cast<Led *>(w)) {
         if (what == "checked")
             led->setChecked(one);
         else if (what == "caption")
             led->setCaption(one ? QStringLiteral("data in") : QStringLiteral("no data"));
+        else if (what == "caption colour")
+            led->setFontColor(one ? Qt::yellow : Qt::white);
+        else if (what == "lamp colour")
+            led->setLedColor(one ? QColor(255, 60, 40) : QColor(40, 255, 40));
     } else if (auto *trend = qobject_cast<MiniTrend *>(w)) {
         if (what == "range")
             trend->setValueTo(1, one ? 60 : 40);
@@ -188,8 +195,24 @@ public:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         this->paintFace(p);
+        this->paintOverlay(p);
         this->paintValue(p);
         return img;
+    }
+};
+
+// Counts the faces an instrument builds.
+template <class T>
+class FaceCounting : public T
+{
+public:
+    mutable int faces = 0;
+
+protected:
+    void paintFace(QPainter &p) const override
+    {
+        ++faces;
+        T::paintFace(p);
     }
 };
 
@@ -231,6 +254,10 @@ private slots:
     void cachedFaceFollowsChanges();
     void cachedFaceMatchesStraightPaint_data();
     void cachedFaceMatchesStraightPaint();
+    void recordsReuseTheFace_data();
+    void recordsReuseTheFace();
+    void fillInBandsMatchesOneFill_data();
+    void fillInBandsMatchesOneFill();
 
     void trendDropsSamplesOlderThanTimeScale();
     void trendCapsSamplesPerChannel();
@@ -507,11 +534,14 @@ void TestInstruments::cachedFaceFollowsChanges_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("what");
 
-    for (const char *type : {"Meter270", "Thermometer", "VBar", "VSlider"})
-        for (const char *what : {"value", "missing value", "range", "range end", "unit", "caption", "caption 2",
-                                 "marker", "markers shown", "colour", "value box colour", "bevel colour",
-                                 "scale number colour", "unit colour", "font", "size"})
+    for (const char *type : {"Meter270", "Thermometer", "VBar", "VSlider", "HMeter", "Compass", "GearDial"})
+        for (const char *what : {"value", "missing value", "range", "range end", "unit", "reading in unit",
+                                 "caption", "caption 2", "marker", "markers shown", "colour", "value box colour",
+                                 "bevel colour", "scale number colour", "unit colour", "font", "size"})
             QTest::addRow("%s %s", type, what) << QString(type) << QString(what);
+    QTest::newRow("Compass set point") << "Compass" << "set point";
+    for (const char *what : {"checked", "caption", "caption colour", "lamp colour", "font", "size"})
+        QTest::addRow("Led %s", what) << "Led" << QString(what);
 }
 
 // Whatever changes after the face was cached must show as it does on an
@@ -523,20 +553,30 @@ void TestInstruments::cachedFaceFollowsChanges()
     QFETCH(QString, what);
 
     auto prepared = [&](int variant) {
-        auto g = makeGauge(type);
-        g->resize(g->sizeHint());
-        g->setName1("Dew");
-        g->setValueUnit("km/h");
-        g->setValue(4);
-        g->setValue(9.5);
-        setDrawn(g.get(), what, variant);
-        return g;
+        auto w = makeInstrument(type);
+        w->resize(w->sizeHint());
+        if (auto *g = qobject_cast<Gauge *>(w.get())) {
+            g->setName1("Dew");
+            g->setValueUnit("km/h");
+            g->setValue(4);
+            g->setValue(9.5);
+        } else if (auto *led = qobject_cast<Led *>(w.get())) {
+            led->setCaption("Updated");
+        }
+        setDrawn(w.get(), what, variant);
+        return w;
     };
     for (qreal ratio : {1.0, 2.0}) {
         auto changed = prepared(0);
         pictureOf(*changed, ratio);
         setDrawn(changed.get(), what, 1);
         QCOMPARE(pictureOf(*changed, ratio), pictureOf(*prepared(1), ratio));
+        // And back, for the lamp, which keeps a picture for each state: one
+        // must not outlive a change made while the other showed.
+        if (type == "Led") {
+            setDrawn(changed.get(), what, 0);
+            QCOMPARE(pictureOf(*changed, ratio), pictureOf(*prepared(0), ratio));
+        }
     }
 }
 
@@ -546,7 +586,7 @@ void TestInstruments::cachedFaceMatchesStraightPaint_data()
     QTest::addColumn<qreal>("ratio");
     QTest::addColumn<QSize>("size");
 
-    for (const char *type : {"Meter270", "Thermometer", "VBar", "VSlider"}) {
+    for (const char *type : {"Meter270", "Thermometer", "VBar", "VSlider", "HMeter", "Compass", "GearDial"}) {
         for (qreal ratio : {1.0, 1.5, 2.0}) {
             QTest::addRow("%s at %g", type, ratio) << QString(type) << ratio << QSize();
             QTest::addRow("%s at %g, small", type, ratio) << QString(type) << ratio << QSize(41, 101);
@@ -574,6 +614,12 @@ void TestInstruments::cachedFaceMatchesStraightPaint()
         make(new StraightPainted<Thermometer>);
     else if (type == "VBar")
         make(new StraightPainted<VBar>);
+    else if (type == "HMeter")
+        make(new StraightPainted<HMeter>);
+    else if (type == "Compass")
+        make(new StraightPainted<Compass>);
+    else if (type == "GearDial")
+        make(new StraightPainted<GearDial>);
     else
         make(new StraightPainted<VSlider>);
     g->resize(size.isValid() ? size : g->sizeHint());
@@ -582,10 +628,157 @@ void TestInstruments::cachedFaceMatchesStraightPaint()
     g->setRange(-10, 45);
     g->setValue(3);
     g->setValue(21.7);
+    auto *compass = qobject_cast<Compass *>(g.get());
+    if (compass)
+        compass->setValueShould(300);
     // The first picture builds the face, the second reuses it under a new value.
     QCOMPARE(pictureOf(*g, ratio), straight(ratio));
     g->setValue(-4.2);
+    g->setValueUnit("21.7 hPa");
+    if (compass)
+        compass->setValueShould(37);
     QCOMPARE(pictureOf(*g, ratio), straight(ratio));
+}
+
+void TestInstruments::recordsReuseTheFace_data()
+{
+    QTest::addColumn<QString>("type");
+    for (const char *type : {"Meter270", "Thermometer", "VBar", "VSlider", "HMeter", "Compass", "GearDial"})
+        QTest::newRow(type) << QString(type);
+}
+
+// Records move the value, the markers and, on some dials, the reading
+// written as the unit text ("65 %"); none of that is on the face, and a
+// face rebuilt at each record costs its bevels, gradients, ticks and
+// numbers again every time.
+void TestInstruments::recordsReuseTheFace()
+{
+    QFETCH(QString, type);
+
+    std::unique_ptr<Gauge> g;
+    std::function<int()> faces;
+    auto make = [&](auto *instrument) {
+        faces = [instrument] { return instrument->faces; };
+        g.reset(instrument);
+    };
+    if (type == "Meter270")
+        make(new FaceCounting<Meter270>);
+    else if (type == "Thermometer")
+        make(new FaceCounting<Thermometer>);
+    else if (type == "VBar")
+        make(new FaceCounting<VBar>);
+    else if (type == "VSlider")
+        make(new FaceCounting<VSlider>);
+    else if (type == "HMeter")
+        make(new FaceCounting<HMeter>);
+    else if (type == "Compass")
+        make(new FaceCounting<Compass>);
+    else
+        make(new FaceCounting<GearDial>);
+    g->resize(g->sizeHint());
+    g->setRange(0, 100);
+    g->setName1("Humidity");
+    QImage previous = pictureOf(*g, 1.0);
+    QCOMPARE(faces(), 1);
+    for (int record = 1; record <= 6; ++record) {
+        const double reading = 20 + record * 9.5;
+        g->setValue(reading);
+        g->setValueUnit(QString::number(reading, 'f', 1) + QStringLiteral(" %"));
+        if (auto *compass = qobject_cast<Compass *>(g.get()))
+            compass->setValueShould(reading * 3);
+        const QImage now = pictureOf(*g, 1.0);
+        QVERIFY2(now != previous, "the record changed nothing that shows");
+        previous = now;
+    }
+    QCOMPARE(faces(), 1);
+    // Still a face that follows what it shows.
+    g->setRange(0, 200);
+    pictureOf(*g, 1.0);
+    QCOMPARE(faces(), 2);
+}
+
+void TestInstruments::fillInBandsMatchesOneFill_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("opaque");
+
+    for (const char *shape : {"needle 30", "needle 80", "needle 165", "gradient column", "rounded fill",
+                              "wide pen arc"})
+        for (qreal ratio : {1.0, 1.5, 2.0})
+            for (int offset : {0, 7})
+                for (bool opaque : {false, true})
+                    QTest::addRow("%s at %g, offset %d%s", shape, ratio, offset, opaque ? ", opaque" : "")
+                        << QString(shape) << ratio << offset << opaque;
+}
+
+// A band edge that cut through a pixel, or a band left out, would show as
+// a seam or a gap across a needle or a bar.
+void TestInstruments::fillInBandsMatchesOneFill()
+{
+    QFETCH(QString, shape);
+    QFETCH(qreal, ratio);
+    QFETCH(int, offset);
+    QFETCH(bool, opaque);
+
+    QRectF bounds;
+    std::function<void(QPainter &)> draw;
+    if (shape.startsWith("needle")) {
+        const double a = qDegreesToRadians(shape.mid(7).toDouble());
+        const QPointF c(60.3, 80.6);
+        const QPointF dir(std::cos(a), -std::sin(a));
+        const QPointF side(-dir.y(), dir.x());
+        const QPolygonF needle{c + dir * 70.2, c + side * 4.3, c - dir * 15.5 + side * 2.6,
+                               c - dir * 15.5 - side * 2.6, c - side * 4.3};
+        bounds = needle.boundingRect();
+        draw = [needle](QPainter &p) {
+            p.setPen(QPen(QColor(90, 10, 0), 1));
+            p.setBrush(QColor(255, 72, 30));
+            p.drawPolygon(needle);
+        };
+    } else if (shape == "gradient column") {
+        bounds = QRectF(40.35, 12.7, 9.45, 131.55);
+        draw = [bounds](QPainter &p) {
+            QLinearGradient shade(bounds.left(), 0, bounds.right(), 0);
+            shade.setColorAt(0, QColor(255, 120, 110));
+            shade.setColorAt(1, QColor(120, 10, 10));
+            p.setPen(Qt::NoPen);
+            p.setBrush(shade);
+            p.drawRect(bounds);
+        };
+    } else if (shape == "rounded fill") {
+        bounds = QRectF(30.5, 20.25, 6.2, 120.4);
+        draw = [bounds](QPainter &p) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(120, 180, 255, 170));
+            p.drawRoundedRect(bounds, 1, 1);
+        };
+    } else {
+        bounds = QRectF(10.5, 10.5, 100.2, 100.2);
+        draw = [bounds](QPainter &p) {
+            p.setPen(QPen(QColor(255, 190, 0, 110), 5.3, Qt::SolidLine, Qt::FlatCap));
+            p.drawArc(bounds, 200 * 16, -230 * 16);
+        };
+    }
+
+    auto picture = [&](bool banded) {
+        QImage img((QSizeF(140, 170) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(ratio);
+        img.fill(opaque ? QColor(40, 44, 50) : QColor(Qt::transparent));
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        // As a child widget is painted on its window's backing store.
+        p.translate(offset, offset);
+        if (banded)
+            ProbeGauge::paintInBands(p, bounds, [&] { draw(p); });
+        else
+            draw(p);
+        return img;
+    };
+    const QImage whole = picture(false);
+    QVERIFY(paintedPixels(whole) > 0);
+    QCOMPARE(picture(true), whole);
 }
 
 void TestInstruments::trendDropsSamplesOlderThanTimeScale()
