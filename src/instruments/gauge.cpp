@@ -318,8 +318,9 @@ Gauge::Ticks Gauge::fittedTicks(double lo, double hi, int maxIntervals,
 
 QString Gauge::numberText(double v, int decimals)
 {
+    // A value not measured yet reads as the other read-outs' "---".
     if (!std::isfinite(v))
-        return QStringLiteral("--");
+        return QStringLiteral("---");
     QString s = std::abs(v) >= 1e7 ? QString::number(v, 'g', 4) : QString::number(v, 'f', decimals);
     // A tick a hair below zero must not read "-0".
     bool allZero = true;

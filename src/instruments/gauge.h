@@ -143,7 +143,7 @@ protected:
     static QString numberText(double v, int decimals);
     // Decimals for the value text, from the span of the range.
     int valueDecimals() const;
-    // The value with its unit ("21.3 °C"), "--" when it is not a number.
+    // The value with its unit ("21.3 °C"), "---" when it is not a number.
     QString valueWithUnit() const;
 
     // The widget's font at a pixel size, never below the readable floor.

@@ -23,7 +23,7 @@ using trendplot::orderedRange;
 QString valueText(double v, double span)
 {
     if (!std::isfinite(v))
-        return QStringLiteral("--");
+        return QStringLiteral("---");
     const int decimals = span >= 500 ? 0 : span >= 5 ? 1 : 2;
     QString s = QString::number(v, 'f', decimals);
     if (s.startsWith(u'-') && s.toDouble() == 0)
