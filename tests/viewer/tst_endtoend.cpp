@@ -5,6 +5,7 @@
 // back. The web view and the video player are the fakes here (the real ones
 // are slow to start; the media smoke test covers them).
 #include "../sidewindows/historytestdata.h"
+#include "../tools/desktoplook.h"
 #include "customscreen/formcustom2.h"
 #include "formunits.h"
 #include "httpfixture.h"
@@ -420,12 +421,7 @@ private slots:
         const WindowCase c = windowCases().value(name);
         // A user with a dark desktop.
         const QPalette desktop = QApplication::palette();
-        QPalette dark(QColor(45, 45, 48));
-        dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
-        dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
-        dark.setColor(QPalette::Text, QColor(230, 230, 230));
-        dark.setColor(QPalette::Base, QColor(30, 30, 32));
-        QApplication::setPalette(dark);
+        QApplication::setPalette(darkPalette());
         const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
         Day d;
         c.prepare(d);
