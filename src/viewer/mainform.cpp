@@ -117,6 +117,12 @@ Tmainform::Tmainform(QWidget *parent)
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setWindowIcon(applicationIcon());
     setDesignValues();
+    // A label whose text changes asks its parent to lay out again: a posted
+    // event, and with it a pass of the event loop of its own, for every
+    // record. These sit at fixed places in a window without layouts, so
+    // their size is fixed and the request never goes out.
+    for (QLabel *l : {ui->stationname, ui->time, ui->solarreading, ui->Labellightningcounts, ui->Label30})
+        l->setFixedSize(l->size());
     // Records may come faster than frames: paint what they changed once a frame.
     new RepaintPacer(this);
 
@@ -1383,8 +1389,7 @@ void Tmainform::update(const QString &text)
     // What the record reached is shown even when a strict field then raises.
     auto showValues = [&] {
         if (out.valid) {
-            dataStatus.recordArrived(QDateTime::currentDateTime());
-            m->datainled->setCaption(dataStatus.ledCaption(dataStatus.lastRecord()));
+            m->datainled->setCaption(dataStatus.recordArrivedAt(QDateTime::currentMSecsSinceEpoch()));
             m->datainled->setChecked(true);
             // Not restarted while running: in a burst the LED still blinks.
             if (!ledtimer->isActive())
