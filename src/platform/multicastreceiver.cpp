@@ -3,7 +3,6 @@
 #include "apperror.h"
 
 #include <QCoreApplication>
-#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 MulticastReceiver::MulticastReceiver(QObject *parent)
@@ -82,9 +81,22 @@ void MulticastReceiver::readPending()
 {
     // Hold a pointer: a handler may switch the receiver off (a bookmark's port change).
     QUdpSocket *socket = m_socket;
-    while (socket && socket == m_socket && socket->hasPendingDatagrams()) {
-        const QNetworkDatagram d = socket->receiveDatagram();
-        if (d.isValid())
-            emit dataIn(d.data(), d.senderAddress(), quint16(d.senderPort()));
-    }
+    if (!socket)
+        return;
+    // Each datagram is read with one call into one buffer that takes the
+    // largest a UDP datagram can be. Asking for the size first, as
+    // receiveDatagram does, and whether one is waiting before the first read
+    // (the socket has just said so) would cost two more calls into the
+    // system per record, which a flood of records makes count. A read that
+    // finds nothing fails harmlessly and ends the loop.
+    if (m_buffer.size() < maxDatagramSize)
+        m_buffer.resize(maxDatagramSize);
+    do {
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        const qint64 n = socket->readDatagram(m_buffer.data(), m_buffer.size(), &sender, &senderPort);
+        if (n < 0)
+            break;
+        emit dataIn(QByteArray(m_buffer.constData(), n), sender, senderPort);
+    } while (socket == m_socket && socket->hasPendingDatagrams());
 }

@@ -40,6 +40,9 @@ signals:
     void dataIn(const QByteArray &text, const QHostAddress &sender, quint16 senderPort);
 
 private:
+    // An IPv4 datagram carries at most 65,507 bytes of data.
+    static constexpr int maxDatagramSize = 65536;
+
     void readPending();
 
     QString m_group;
@@ -47,4 +50,5 @@ private:
     int m_localPort = 0;
     int m_remotePort = 0;
     QUdpSocket *m_socket = nullptr;
+    QByteArray m_buffer;
 };

@@ -52,6 +52,38 @@ private slots:
         QVERIFY(rec.messages.isEmpty());
     }
 
+    // Datagrams that wait together are all taken at one readiness, each
+    // whole and once, in the order sent, from the empty one to the largest
+    // UDP can carry, with the sender's port.
+    void waitingDatagramsArriveWholeAndInOrder()
+    {
+        if (!onlyLoopback())
+            QSKIP("needs a private network namespace with only loopback (run the suite as .ci/run does)");
+        RecordingErrorHandler rec;
+        setErrorHandler(&rec);
+        MulticastReceiver r;
+        r.setMulticastGroup(QStringLiteral("231.31.31.31"));
+        r.setLocalPort(45334);
+        QVERIFY(r.setActive(true));
+        QSignalSpy spy(&r, &MulticastReceiver::dataIn);
+
+        QUdpSocket sender;
+        sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
+        const QList<QByteArray> sent = {"12345 1.0 2.0 180 ", QByteArray(), "x", QByteArray(65507, 'a'),
+                                        "12345 3.0\r\nsecond line", QByteArray(1500, ' ')};
+        for (const QByteArray &d : sent)
+            QCOMPARE(sender.writeDatagram(d, QHostAddress(QStringLiteral("231.31.31.31")), 45334), qint64(d.size()));
+        QTRY_COMPARE(spy.count(), sent.size());
+        for (int i = 0; i < sent.size(); ++i) {
+            QCOMPARE(spy.at(i).at(0).toByteArray(), sent[i]);
+            QCOMPARE(spy.at(i).at(2).value<quint16>(), sender.localPort());
+        }
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), sent.size());
+        setErrorHandler(nullptr);
+        QVERIFY(rec.messages.isEmpty());
+    }
+
     void portInUseIsReportedAndTheProgramGoesOn()
     {
         QUdpSocket holder;
