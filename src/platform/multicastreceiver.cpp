@@ -77,11 +77,34 @@ bool MulticastReceiver::setActive(bool on)
     return true;
 }
 
+void MulticastReceiver::setDeferred(bool on)
+{
+    if (m_deferred == on)
+        return;
+    m_deferred = on;
+    if (!on)
+        readDatagrams(false);
+}
+
+void MulticastReceiver::catchUp()
+{
+    if (m_deferred)
+        readDatagrams(false);
+}
+
 void MulticastReceiver::readPending()
+{
+    // Left unread, the datagram keeps the socket from signalling again
+    // until the next read.
+    if (!m_deferred)
+        readDatagrams(true);
+}
+
+void MulticastReceiver::readDatagrams(bool oneWaits)
 {
     // Hold a pointer: a handler may switch the receiver off (a bookmark's port change).
     QUdpSocket *socket = m_socket;
-    if (!socket)
+    if (!socket || (!oneWaits && !socket->hasPendingDatagrams()))
         return;
     // Each datagram is read with one call into one buffer that takes the
     // largest a UDP datagram can be. Asking for the size first, as

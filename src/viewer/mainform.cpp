@@ -124,7 +124,7 @@ Tmainform::Tmainform(QWidget *parent)
     for (QLabel *l : {ui->stationname, ui->time, ui->solarreading, ui->Labellightningcounts, ui->Label30})
         l->setFixedSize(l->size());
     // Records may come faster than frames: paint what they changed once a frame.
-    new RepaintPacer(this);
+    auto *pacer = new RepaintPacer(this);
 
     Timer1 = makeTimer(this, 2500, true);
     Timer2 = makeTimer(this, 1000, true);
@@ -143,6 +143,12 @@ Tmainform::Tmainform(QWidget *parent)
     // reception while the box waits for OK.
     connect(client, &MulticastReceiver::dataIn, this,
             [this](const QByteArray &text) { guardedLater([&] { clientDataIn(text); }); });
+    // Records that come while a repaint is held wait in the socket and are
+    // all read just before it goes out: every frame shows what it showed
+    // when each record was read as it came, for one pass of the event loop
+    // per frame in place of one per record.
+    connect(pacer, &RepaintPacer::repaintHeld, client, [this] { client->setDeferred(true); });
+    connect(pacer, &RepaintPacer::aboutToRepaint, client, [this] { client->setDeferred(false); });
     httpgetfile = new HttpClient(this);
     httpgetfile->setFirewallPort(80);
     // A record file is small: a server that sends nothing for this long has
@@ -831,6 +837,8 @@ bool &Tmainform::bookmarkSelected(int n)
 
 void Tmainform::Timer1Timer()
 {
+    // The tick shows every record that came before it.
+    client->catchUp();
     // The settings window comes with the first showing; the tick reads it.
     if (!Formunits)
         return;
@@ -1481,6 +1489,8 @@ void Tmainform::hidetimerTimer()
 
 void Tmainform::ledtimerTimer()
 {
+    // Records that came before the tick light the LED before it goes out.
+    client->catchUp();
     ledtimer->stop();
     ui->datainled->setChecked(false);
 }

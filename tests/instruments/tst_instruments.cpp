@@ -250,6 +250,7 @@ private slots:
     void noRepaintWhenNothingChanges_data();
     void noRepaintWhenNothingChanges();
     void pacedWindowPaintsOncePerFrame();
+    void heldRepaintTakesWhatChangesBeforeIt();
     void cachedFaceFollowsChanges_data();
     void cachedFaceFollowsChanges();
     void cachedFaceMatchesStraightPaint_data();
@@ -527,6 +528,52 @@ void TestInstruments::pacedWindowPaintsOncePerFrame()
     QTest::qWait(2 * frameMs);
     QVERIFY2(child->paints <= 2 + burstMs / frameMs,
              qPrintable(QStringLiteral("%1 paints for 29 changes in %2 ms").arg(child->paints).arg(burstMs)));
+}
+
+// What changes when the pacer says the held repaint goes out is painted
+// with it, in one paint; a repaint that goes out at once holds nothing.
+void TestInstruments::heldRepaintTakesWhatChangesBeforeIt()
+{
+    constexpr int frameMs = 100;
+    QWidget window;
+    window.resize(120, 80);
+    auto *child = new ValuePainter;
+    child->setParent(&window);
+    child->setGeometry(10, 10, 50, 30);
+    auto *pacer = new RepaintPacer(&window, frameMs);
+    int held = 0;
+    int released = 0;
+    connect(pacer, &RepaintPacer::repaintHeld, &window, [&] { ++held; });
+    connect(pacer, &RepaintPacer::aboutToRepaint, &window, [&] {
+        ++released;
+        QCOMPARE(held, released);
+        child->value = 77;
+        child->update();
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(2 * frameMs);
+    held = released = 0;
+
+    child->paints = 0;
+    child->value = 1;
+    child->update();
+    QCoreApplication::processEvents();
+    QCOMPARE(child->painted, 1);
+    QCOMPARE(held, 0);
+
+    child->value = 2;
+    child->update();
+    QCoreApplication::processEvents();
+    QCOMPARE(held, 1);
+    QCOMPARE(child->painted, 1);
+    QTRY_COMPARE(released, 1);
+    QCOMPARE(child->painted, 77);
+    QCOMPARE(child->paints, 2);
+    QTest::qWait(2 * frameMs);
+    QCOMPARE(held, 1);
+    QCOMPARE(released, 1);
+    QCOMPARE(child->paints, 2);
 }
 
 void TestInstruments::cachedFaceFollowsChanges_data()
