@@ -253,6 +253,8 @@ private slots:
     void heldRepaintTakesWhatChangesBeforeIt();
     void cachedFaceFollowsChanges_data();
     void cachedFaceFollowsChanges();
+    void faceOfTheRangeBeforeIsTakenBackUnchangedOnly_data();
+    void faceOfTheRangeBeforeIsTakenBackUnchangedOnly();
     void cachedFaceMatchesStraightPaint_data();
     void cachedFaceMatchesStraightPaint();
     void recordsReuseTheFace_data();
@@ -624,6 +626,59 @@ void TestInstruments::cachedFaceFollowsChanges()
             setDrawn(changed.get(), what, 0);
             QCOMPARE(pictureOf(*changed, ratio), pictureOf(*prepared(0), ratio));
         }
+    }
+}
+
+void TestInstruments::faceOfTheRangeBeforeIsTakenBackUnchangedOnly_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("what");
+    for (const char *type : {"Meter270", "Thermometer", "VBar", "VSlider", "HMeter", "Compass", "GearDial"})
+        for (const char *what : {"nothing", "value", "unit", "caption", "caption 2", "marker", "colour",
+                                 "value box colour", "bevel colour", "scale number colour", "unit colour", "font",
+                                 "size"})
+            QTest::addRow("%s %s", type, what) << QString(type) << QString(what);
+}
+
+// A dial that goes back to the range it had shows that range's face again
+// as a dial that never left it would, whatever changed in between.
+void TestInstruments::faceOfTheRangeBeforeIsTakenBackUnchangedOnly()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, what);
+    auto prepared = [&](int variant) {
+        auto w = makeInstrument(type);
+        w->resize(w->sizeHint());
+        auto *g = qobject_cast<Gauge *>(w.get());
+        g->setName1("Dew");
+        g->setValueUnit("km/h");
+        g->setRange(-50, 17);
+        g->setValue(4);
+        g->setValue(9.5);
+        if (what != "nothing")
+            setDrawn(w.get(), what, variant);
+        return w;
+    };
+    for (qreal ratio : {1.0, 2.0}) {
+        auto w = prepared(0);
+        auto *g = qobject_cast<Gauge *>(w.get());
+        pictureOf(*w, ratio);
+        for (int flip = 0; flip < 2; ++flip) {
+            g->setRange(15, 50);
+            pictureOf(*w, ratio);
+            g->setRange(-50, 17);
+            QCOMPARE(pictureOf(*w, ratio), pictureOf(*prepared(0), ratio));
+        }
+        g->setRange(15, 50);
+        pictureOf(*w, ratio);
+        if (what != "nothing")
+            setDrawn(w.get(), what, 1);
+        g->setRange(-50, 17);
+        QCOMPARE(pictureOf(*w, ratio), pictureOf(*prepared(1), ratio));
+        g->setRange(15, 50);
+        auto other = prepared(1);
+        qobject_cast<Gauge *>(other.get())->setRange(15, 50);
+        QCOMPARE(pictureOf(*w, ratio), pictureOf(*other, ratio));
     }
 }
 
