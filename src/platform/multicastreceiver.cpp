@@ -83,13 +83,13 @@ void MulticastReceiver::setDeferred(bool on)
         return;
     m_deferred = on;
     if (!on)
-        readDatagrams(false);
+        readDatagrams();
 }
 
 void MulticastReceiver::catchUp()
 {
     if (m_deferred)
-        readDatagrams(false);
+        readDatagrams();
 }
 
 void MulticastReceiver::readPending()
@@ -97,29 +97,27 @@ void MulticastReceiver::readPending()
     // Left unread, the datagram keeps the socket from signalling again
     // until the next read.
     if (!m_deferred)
-        readDatagrams(true);
+        readDatagrams();
 }
 
-void MulticastReceiver::readDatagrams(bool oneWaits)
+void MulticastReceiver::readDatagrams()
 {
     // Hold a pointer: a handler may switch the receiver off (a bookmark's port change).
     QUdpSocket *socket = m_socket;
-    if (!socket || (!oneWaits && !socket->hasPendingDatagrams()))
-        return;
     // Each datagram is read with one call into one buffer that takes the
-    // largest a UDP datagram can be. Asking for the size first, as
-    // receiveDatagram does, and whether one is waiting before the first read
-    // (the socket has just said so) would cost two more calls into the
-    // system per record, which a flood of records makes count. A read that
-    // finds nothing fails harmlessly and ends the loop.
+    // largest a UDP datagram can be, and reading goes on until a read finds
+    // nothing, which fails harmlessly (a temporary error no one listens
+    // for). Asking for the size first, as receiveDatagram does, and whether
+    // another waits after each read would cost two more calls into the
+    // system per record, which a flood of records makes count.
     if (m_buffer.size() < maxDatagramSize)
         m_buffer.resize(maxDatagramSize);
-    do {
+    while (socket && socket == m_socket) {
         QHostAddress sender;
         quint16 senderPort = 0;
         const qint64 n = socket->readDatagram(m_buffer.data(), m_buffer.size(), &sender, &senderPort);
         if (n < 0)
             break;
         emit dataIn(QByteArray(m_buffer.constData(), n), sender, senderPort);
-    } while (socket == m_socket && socket->hasPendingDatagrams());
+    }
 }

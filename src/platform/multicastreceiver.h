@@ -55,8 +55,8 @@ private:
     static constexpr int maxDatagramSize = 65536;
 
     void readPending();
-    // Reads datagrams until none waits; oneWaits when the socket has just said so.
-    void readDatagrams(bool oneWaits);
+    // Reads datagrams until none waits.
+    void readDatagrams();
 
     QString m_group;
     QString m_remoteHost;
