@@ -35,7 +35,7 @@ void Gauge::setValueFrom(double v)
     if (same(m_from, v))
         return;
     m_from = v;
-    invalidateFace();
+    rangeChanged();
     update();
 }
 
@@ -44,7 +44,7 @@ void Gauge::setValueTo(double v)
     if (same(m_to, v))
         return;
     m_to = v;
-    invalidateFace();
+    rangeChanged();
     update();
 }
 
@@ -54,7 +54,7 @@ void Gauge::setRange(double from, double to)
         return;
     m_from = from;
     m_to = to;
-    invalidateFace();
+    rangeChanged();
     update();
 }
 
@@ -162,13 +162,28 @@ void Gauge::paintEvent(QPaintEvent *)
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_face.isNull() || m_faceBuiltAt != m_faceGeneration || m_face.size() != pixels
         || m_face.devicePixelRatio() != ratio) {
-        m_face = QPixmap(pixels);
-        m_face.setDevicePixelRatio(ratio);
-        m_face.fill(Qt::transparent);
-        QPainter fp(&m_face);
-        fp.setRenderHint(QPainter::Antialiasing);
-        fp.setRenderHint(QPainter::TextAntialiasing);
-        paintFace(fp);
+        const FaceKey key{m_faceLook, m_from, m_to};
+        auto fits = [&](const QPixmap &face, const FaceKey &k) {
+            return !face.isNull() && k.look == key.look && same(k.from, key.from) && same(k.to, key.to)
+                && face.size() == pixels && face.devicePixelRatio() == ratio;
+        };
+        if (fits(m_previousFace, m_previousFaceKey)) {
+            std::swap(m_face, m_previousFace);
+            std::swap(m_faceKey, m_previousFaceKey);
+        } else {
+            if (!m_face.isNull()) {
+                m_previousFace = m_face;
+                m_previousFaceKey = m_faceKey;
+            }
+            m_face = QPixmap(pixels);
+            m_face.setDevicePixelRatio(ratio);
+            m_face.fill(Qt::transparent);
+            QPainter fp(&m_face);
+            fp.setRenderHint(QPainter::Antialiasing);
+            fp.setRenderHint(QPainter::TextAntialiasing);
+            paintFace(fp);
+            m_faceKey = key;
+        }
         m_faceBuiltAt = m_faceGeneration;
         // A new face needs its overlay again, on a pixmap of the new size.
         m_faceWithOverlay = QPixmap();

@@ -105,7 +105,11 @@ protected:
     // flags); nothing by default, and then there is no overlay.
     void setOverlayParts(int parts) { m_overlayParts = parts; }
     // For state of a subclass's own that its face shows.
-    void invalidateFace() { ++m_faceGeneration; }
+    void invalidateFace()
+    {
+        ++m_faceGeneration;
+        ++m_faceLook;
+    }
     // Changes whenever the face must be painted again, but for size and
     // pixel ratio: a key, with the size, for what is worked out from both.
     quint64 faceGeneration() const { return m_faceGeneration; }
@@ -195,6 +199,8 @@ private:
         if (m_overlayParts & part)
             ++m_overlayGeneration;
     }
+    // A new range: the face changes, the rest of its look does not.
+    void rangeChanged() { ++m_faceGeneration; }
 
     double m_from = 0;
     double m_to = 100;
@@ -216,6 +222,21 @@ private:
     QPixmap m_face;
     quint64 m_faceGeneration = 0;
     quint64 m_faceBuiltAt = 0;
+    // What a face shows but for its size: every change but the range's
+    // counts in the look. A dial may switch between two ranges again and
+    // again (the heat-index dial at each crossing of its threshold), so the
+    // face of the range before is kept and taken back when nothing else of
+    // it changed meanwhile.
+    struct FaceKey
+    {
+        quint64 look = 0;
+        double from = 0;
+        double to = 0;
+    };
+    quint64 m_faceLook = 0;
+    FaceKey m_faceKey;
+    QPixmap m_previousFace;
+    FaceKey m_previousFaceKey;
     // The face with its overlay.
     int m_overlayParts = 0;
     QPixmap m_faceWithOverlay;

@@ -44,8 +44,10 @@ bool RepaintPacer::eventFilter(QObject *watched, QEvent *event)
     }
     // Held: Qt sends no further request while this one is outstanding, and
     // the one sent at the end of the frame paints all that is dirty by then.
-    if (!m_release.isActive())
+    if (!m_release.isActive()) {
         m_release.start(int(std::max<qint64>(1, frame - m_sinceRepaint.elapsed())));
+        emit repaintHeld();
+    }
     return true;
 }
 
@@ -53,6 +55,7 @@ void RepaintPacer::release()
 {
     m_sinceRepaint.start();
     m_releasing = true;
+    emit aboutToRepaint();
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &request);
     m_releasing = false;

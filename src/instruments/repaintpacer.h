@@ -24,6 +24,12 @@ public:
 
     int frameMs() const;
 
+signals:
+    // A repaint is being held until the frame's end.
+    void repaintHeld();
+    // The held repaint goes out now: what changes here is painted with it.
+    void aboutToRepaint();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -3,7 +3,6 @@
 #include "apperror.h"
 
 #include <QCoreApplication>
-#include <QNetworkDatagram>
 #include <QUdpSocket>
 
 MulticastReceiver::MulticastReceiver(QObject *parent)
@@ -78,13 +77,47 @@ bool MulticastReceiver::setActive(bool on)
     return true;
 }
 
+void MulticastReceiver::setDeferred(bool on)
+{
+    if (m_deferred == on)
+        return;
+    m_deferred = on;
+    if (!on)
+        readDatagrams();
+}
+
+void MulticastReceiver::catchUp()
+{
+    if (m_deferred)
+        readDatagrams();
+}
+
 void MulticastReceiver::readPending()
+{
+    // Left unread, the datagram keeps the socket from signalling again
+    // until the next read.
+    if (!m_deferred)
+        readDatagrams();
+}
+
+void MulticastReceiver::readDatagrams()
 {
     // Hold a pointer: a handler may switch the receiver off (a bookmark's port change).
     QUdpSocket *socket = m_socket;
-    while (socket && socket == m_socket && socket->hasPendingDatagrams()) {
-        const QNetworkDatagram d = socket->receiveDatagram();
-        if (d.isValid())
-            emit dataIn(d.data(), d.senderAddress(), quint16(d.senderPort()));
+    // Each datagram is read with one call into one buffer that takes the
+    // largest a UDP datagram can be, and reading goes on until a read finds
+    // nothing, which fails harmlessly (a temporary error no one listens
+    // for). Asking for the size first, as receiveDatagram does, and whether
+    // another waits after each read would cost two more calls into the
+    // system per record, which a flood of records makes count.
+    if (m_buffer.size() < maxDatagramSize)
+        m_buffer.resize(maxDatagramSize);
+    while (socket && socket == m_socket) {
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        const qint64 n = socket->readDatagram(m_buffer.data(), m_buffer.size(), &sender, &senderPort);
+        if (n < 0)
+            break;
+        emit dataIn(QByteArray(m_buffer.constData(), n), sender, senderPort);
     }
 }

@@ -32,6 +32,17 @@ public:
     // Returns whether the receiver is on afterwards.
     bool setActive(bool on);
 
+    // While deferred, datagrams wait in the socket's queue (which holds far
+    // more than a display frame's worth) instead of being read as they come;
+    // switching deferral off reads all that wait, in order. A window that
+    // paints once a frame defers while a repaint is held, so the records of
+    // a frame are read in one pass of the event loop, not one pass each.
+    void setDeferred(bool on);
+    bool isDeferred() const { return m_deferred; }
+    // Reads what waits while deferred, for a handler that must see every
+    // record that came before it; deferral stays on.
+    void catchUp();
+
     // The message shown when a port cannot be bound; public for tests.
     static QString bindFailureMessage(int port, const QString &reason);
 
@@ -40,11 +51,18 @@ signals:
     void dataIn(const QByteArray &text, const QHostAddress &sender, quint16 senderPort);
 
 private:
+    // An IPv4 datagram carries at most 65,507 bytes of data.
+    static constexpr int maxDatagramSize = 65536;
+
     void readPending();
+    // Reads datagrams until none waits.
+    void readDatagrams();
 
     QString m_group;
     QString m_remoteHost;
     int m_localPort = 0;
     int m_remotePort = 0;
     QUdpSocket *m_socket = nullptr;
+    QByteArray m_buffer;
+    bool m_deferred = false;
 };

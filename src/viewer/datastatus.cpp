@@ -9,13 +9,27 @@ QString clockText(const QDateTime &t, bool seconds)
 }
 } // namespace
 
+const QString &DataStatus::recordArrivedAt(qint64 msecsSinceEpoch)
+{
+    m_hasRecord = true;
+    m_lastMs = msecsSinceEpoch;
+    // Time zone offsets are whole seconds, so the clock time cannot change
+    // within one second of the epoch.
+    const qint64 second = msecsSinceEpoch >= 0 ? msecsSinceEpoch / 1000 : (msecsSinceEpoch - 999) / 1000;
+    if (m_freshCaption.isEmpty() || second != m_freshSecond) {
+        m_freshCaption = QStringLiteral("Last data ") + clockText(lastRecord(), true);
+        m_freshSecond = second;
+    }
+    return m_freshCaption;
+}
+
 QString DataStatus::ledCaption(const QDateTime &now) const
 {
     if (!hasRecord())
         return QStringLiteral("Waiting for data");
     if (stale(now))
-        return QStringLiteral("No data since ") + clockText(m_last, false);
-    return QStringLiteral("Last data ") + clockText(m_last, true);
+        return QStringLiteral("No data since ") + clockText(lastRecord(), false);
+    return QStringLiteral("Last data ") + clockText(lastRecord(), true);
 }
 
 QString waitingText(const QString &source)

@@ -13,17 +13,32 @@ public:
     // No record for this long means the station, or the way to it, has stopped.
     static constexpr qint64 staleAfterMs = 60 * 1000;
 
-    void recordArrived(const QDateTime &at) { m_last = at; }
-    bool hasRecord() const { return m_last.isValid(); }
-    QDateTime lastRecord() const { return m_last; }
-    bool stale(const QDateTime &now) const { return hasRecord() && m_last.msecsTo(now) >= staleAfterMs; }
+    void recordArrived(const QDateTime &at) { recordArrivedAt(at.toMSecsSinceEpoch()); }
+    // A record came at this moment (milliseconds since the epoch); returns
+    // the LED's caption for it, "Last data" and the clock time. Records may
+    // come a thousand a second and the clock time needs the time zone, so the
+    // caption is worked out once per second of the clock and reused within it.
+    const QString &recordArrivedAt(qint64 msecsSinceEpoch);
+    bool hasRecord() const { return m_hasRecord; }
+    QDateTime lastRecord() const
+    {
+        return m_hasRecord ? QDateTime::fromMSecsSinceEpoch(m_lastMs) : QDateTime();
+    }
+    bool stale(const QDateTime &now) const
+    {
+        return m_hasRecord && now.toMSecsSinceEpoch() - m_lastMs >= staleAfterMs;
+    }
 
     // The data LED's caption, short enough for its place: "Waiting for
     // data", "Last data 12:34:56" or "No data since 12:34".
     QString ledCaption(const QDateTime &now) const;
 
 private:
-    QDateTime m_last;
+    bool m_hasRecord = false;
+    qint64 m_lastMs = 0;
+    // The caption of a fresh record and the second of the clock it is for.
+    QString m_freshCaption;
+    qint64 m_freshSecond = 0;
 };
 
 // "Waiting for data from " and where from: a multicast group and port, a

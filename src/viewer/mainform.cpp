@@ -117,8 +117,14 @@ Tmainform::Tmainform(QWidget *parent)
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setWindowIcon(applicationIcon());
     setDesignValues();
+    // A label whose text changes asks its parent to lay out again: a posted
+    // event, and with it a pass of the event loop of its own, for every
+    // record. These sit at fixed places in a window without layouts, so
+    // their size is fixed and the request never goes out.
+    for (QLabel *l : {ui->stationname, ui->time, ui->solarreading, ui->Labellightningcounts, ui->Label30})
+        l->setFixedSize(l->size());
     // Records may come faster than frames: paint what they changed once a frame.
-    new RepaintPacer(this);
+    auto *pacer = new RepaintPacer(this);
 
     Timer1 = makeTimer(this, 2500, true);
     Timer2 = makeTimer(this, 1000, true);
@@ -137,6 +143,12 @@ Tmainform::Tmainform(QWidget *parent)
     // reception while the box waits for OK.
     connect(client, &MulticastReceiver::dataIn, this,
             [this](const QByteArray &text) { guardedLater([&] { clientDataIn(text); }); });
+    // Records that come while a repaint is held wait in the socket and are
+    // all read just before it goes out: every frame shows what it showed
+    // when each record was read as it came, for one pass of the event loop
+    // per frame in place of one per record.
+    connect(pacer, &RepaintPacer::repaintHeld, client, [this] { client->setDeferred(true); });
+    connect(pacer, &RepaintPacer::aboutToRepaint, client, [this] { client->setDeferred(false); });
     httpgetfile = new HttpClient(this);
     httpgetfile->setFirewallPort(80);
     // A record file is small: a server that sends nothing for this long has
@@ -825,6 +837,8 @@ bool &Tmainform::bookmarkSelected(int n)
 
 void Tmainform::Timer1Timer()
 {
+    // The tick shows every record that came before it.
+    client->catchUp();
     // The settings window comes with the first showing; the tick reads it.
     if (!Formunits)
         return;
@@ -1383,8 +1397,7 @@ void Tmainform::update(const QString &text)
     // What the record reached is shown even when a strict field then raises.
     auto showValues = [&] {
         if (out.valid) {
-            dataStatus.recordArrived(QDateTime::currentDateTime());
-            m->datainled->setCaption(dataStatus.ledCaption(dataStatus.lastRecord()));
+            m->datainled->setCaption(dataStatus.recordArrivedAt(QDateTime::currentMSecsSinceEpoch()));
             m->datainled->setChecked(true);
             // Not restarted while running: in a burst the LED still blinks.
             if (!ledtimer->isActive())
@@ -1476,6 +1489,8 @@ void Tmainform::hidetimerTimer()
 
 void Tmainform::ledtimerTimer()
 {
+    // Records that came before the tick light the LED before it goes out.
+    client->catchUp();
     ledtimer->stop();
     ui->datainled->setChecked(false);
 }

@@ -250,8 +250,11 @@ private slots:
     void noRepaintWhenNothingChanges_data();
     void noRepaintWhenNothingChanges();
     void pacedWindowPaintsOncePerFrame();
+    void heldRepaintTakesWhatChangesBeforeIt();
     void cachedFaceFollowsChanges_data();
     void cachedFaceFollowsChanges();
+    void faceOfTheRangeBeforeIsTakenBackUnchangedOnly_data();
+    void faceOfTheRangeBeforeIsTakenBackUnchangedOnly();
     void cachedFaceMatchesStraightPaint_data();
     void cachedFaceMatchesStraightPaint();
     void recordsReuseTheFace_data();
@@ -529,6 +532,52 @@ void TestInstruments::pacedWindowPaintsOncePerFrame()
              qPrintable(QStringLiteral("%1 paints for 29 changes in %2 ms").arg(child->paints).arg(burstMs)));
 }
 
+// What changes when the pacer says the held repaint goes out is painted
+// with it, in one paint; a repaint that goes out at once holds nothing.
+void TestInstruments::heldRepaintTakesWhatChangesBeforeIt()
+{
+    constexpr int frameMs = 100;
+    QWidget window;
+    window.resize(120, 80);
+    auto *child = new ValuePainter;
+    child->setParent(&window);
+    child->setGeometry(10, 10, 50, 30);
+    auto *pacer = new RepaintPacer(&window, frameMs);
+    int held = 0;
+    int released = 0;
+    connect(pacer, &RepaintPacer::repaintHeld, &window, [&] { ++held; });
+    connect(pacer, &RepaintPacer::aboutToRepaint, &window, [&] {
+        ++released;
+        QCOMPARE(held, released);
+        child->value = 77;
+        child->update();
+    });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(2 * frameMs);
+    held = released = 0;
+
+    child->paints = 0;
+    child->value = 1;
+    child->update();
+    QCoreApplication::processEvents();
+    QCOMPARE(child->painted, 1);
+    QCOMPARE(held, 0);
+
+    child->value = 2;
+    child->update();
+    QCoreApplication::processEvents();
+    QCOMPARE(held, 1);
+    QCOMPARE(child->painted, 1);
+    QTRY_COMPARE(released, 1);
+    QCOMPARE(child->painted, 77);
+    QCOMPARE(child->paints, 2);
+    QTest::qWait(2 * frameMs);
+    QCOMPARE(held, 1);
+    QCOMPARE(released, 1);
+    QCOMPARE(child->paints, 2);
+}
+
 void TestInstruments::cachedFaceFollowsChanges_data()
 {
     QTest::addColumn<QString>("type");
@@ -577,6 +626,59 @@ void TestInstruments::cachedFaceFollowsChanges()
             setDrawn(changed.get(), what, 0);
             QCOMPARE(pictureOf(*changed, ratio), pictureOf(*prepared(0), ratio));
         }
+    }
+}
+
+void TestInstruments::faceOfTheRangeBeforeIsTakenBackUnchangedOnly_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("what");
+    for (const char *type : {"Meter270", "Thermometer", "VBar", "VSlider", "HMeter", "Compass", "GearDial"})
+        for (const char *what : {"nothing", "value", "unit", "caption", "caption 2", "marker", "colour",
+                                 "value box colour", "bevel colour", "scale number colour", "unit colour", "font",
+                                 "size"})
+            QTest::addRow("%s %s", type, what) << QString(type) << QString(what);
+}
+
+// A dial that goes back to the range it had shows that range's face again
+// as a dial that never left it would, whatever changed in between.
+void TestInstruments::faceOfTheRangeBeforeIsTakenBackUnchangedOnly()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, what);
+    auto prepared = [&](int variant) {
+        auto w = makeInstrument(type);
+        w->resize(w->sizeHint());
+        auto *g = qobject_cast<Gauge *>(w.get());
+        g->setName1("Dew");
+        g->setValueUnit("km/h");
+        g->setRange(-50, 17);
+        g->setValue(4);
+        g->setValue(9.5);
+        if (what != "nothing")
+            setDrawn(w.get(), what, variant);
+        return w;
+    };
+    for (qreal ratio : {1.0, 2.0}) {
+        auto w = prepared(0);
+        auto *g = qobject_cast<Gauge *>(w.get());
+        pictureOf(*w, ratio);
+        for (int flip = 0; flip < 2; ++flip) {
+            g->setRange(15, 50);
+            pictureOf(*w, ratio);
+            g->setRange(-50, 17);
+            QCOMPARE(pictureOf(*w, ratio), pictureOf(*prepared(0), ratio));
+        }
+        g->setRange(15, 50);
+        pictureOf(*w, ratio);
+        if (what != "nothing")
+            setDrawn(w.get(), what, 1);
+        g->setRange(-50, 17);
+        QCOMPARE(pictureOf(*w, ratio), pictureOf(*prepared(1), ratio));
+        g->setRange(15, 50);
+        auto other = prepared(1);
+        qobject_cast<Gauge *>(other.get())->setRange(15, 50);
+        QCOMPARE(pictureOf(*w, ratio), pictureOf(*other, ratio));
     }
 }
 

@@ -52,6 +52,91 @@ private slots:
         QVERIFY(rec.messages.isEmpty());
     }
 
+    // Datagrams that wait together are all taken at one readiness, each
+    // whole and once, in the order sent, from the empty one to the largest
+    // UDP can carry, with the sender's port.
+    void waitingDatagramsArriveWholeAndInOrder()
+    {
+        if (!onlyLoopback())
+            QSKIP("needs a private network namespace with only loopback (run the suite as .ci/run does)");
+        RecordingErrorHandler rec;
+        setErrorHandler(&rec);
+        MulticastReceiver r;
+        r.setMulticastGroup(QStringLiteral("231.31.31.31"));
+        r.setLocalPort(45334);
+        QVERIFY(r.setActive(true));
+        QSignalSpy spy(&r, &MulticastReceiver::dataIn);
+
+        QUdpSocket sender;
+        sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
+        const QList<QByteArray> sent = {"12345 1.0 2.0 180 ", QByteArray(), "x", QByteArray(65507, 'a'),
+                                        "12345 3.0\r\nsecond line", QByteArray(1500, ' ')};
+        for (const QByteArray &d : sent)
+            QCOMPARE(sender.writeDatagram(d, QHostAddress(QStringLiteral("231.31.31.31")), 45334), qint64(d.size()));
+        QTRY_COMPARE(spy.count(), sent.size());
+        for (int i = 0; i < sent.size(); ++i) {
+            QCOMPARE(spy.at(i).at(0).toByteArray(), sent[i]);
+            QCOMPARE(spy.at(i).at(2).value<quint16>(), sender.localPort());
+        }
+        QTest::qWait(100);
+        QCOMPARE(spy.count(), sent.size());
+        setErrorHandler(nullptr);
+        QVERIFY(rec.messages.isEmpty());
+    }
+
+    // Deferred, datagrams wait unread; catching up reads what waits and
+    // stays deferred; ending deferral reads the rest; afterwards they come
+    // as sent again. Nothing is lost or read twice, and the order holds.
+    void deferredDatagramsWaitAndArriveInOrder()
+    {
+        if (!onlyLoopback())
+            QSKIP("needs a private network namespace with only loopback (run the suite as .ci/run does)");
+        RecordingErrorHandler rec;
+        setErrorHandler(&rec);
+        MulticastReceiver r;
+        r.setMulticastGroup(QStringLiteral("231.31.31.31"));
+        r.setLocalPort(45335);
+        QVERIFY(r.setActive(true));
+        QSignalSpy spy(&r, &MulticastReceiver::dataIn);
+        QUdpSocket sender;
+        sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
+        int next = 0;
+        auto send = [&](int count) {
+            for (int i = 0; i < count; ++i, ++next) {
+                const QByteArray d = "12345 " + QByteArray::number(next);
+                QCOMPARE(sender.writeDatagram(d, QHostAddress(QStringLiteral("231.31.31.31")), 45335),
+                         qint64(d.size()));
+            }
+        };
+        // How many came, or -1 when one came out of order.
+        auto received = [&] {
+            for (int i = 0; i < spy.count(); ++i)
+                if (spy.at(i).at(0).toByteArray() != "12345 " + QByteArray::number(i))
+                    return -1;
+            return int(spy.count());
+        };
+
+        r.setDeferred(true);
+        r.catchUp(); // nothing waits: nothing happens
+        send(3);
+        QTest::qWait(100);
+        QCOMPARE(received(), 0);
+        r.catchUp();
+        QCOMPARE(received(), 3);
+        QVERIFY(r.isDeferred());
+        send(2);
+        QTest::qWait(100);
+        QCOMPARE(received(), 3);
+        r.setDeferred(false);
+        QCOMPARE(received(), 5);
+        send(2);
+        QTRY_COMPARE(received(), 7);
+        QTest::qWait(100);
+        QCOMPARE(received(), 7);
+        setErrorHandler(nullptr);
+        QVERIFY(rec.messages.isEmpty());
+    }
+
     void portInUseIsReportedAndTheProgramGoesOn()
     {
         QUdpSocket holder;

@@ -555,6 +555,77 @@ private slots:
         QVERIFY(w->ui->datainled->caption().startsWith(QStringLiteral("Last data ")));
     }
 
+    // The caption of a fresh record is reused within a second of the clock:
+    // a record in another second, later or earlier (the clock set back),
+    // gets its own time, and one in the same second the same text.
+    void freshCaptionIsTheRecordsClockTime_data()
+    {
+        QTest::addColumn<qint64>("firstMs");
+        QTest::addColumn<qint64>("secondMs");
+        const qint64 base = QDateTime(QDate(2026, 6, 5), QTime(12, 34, 56)).toMSecsSinceEpoch();
+        QTest::newRow("same second") << base << base + 999;
+        QTest::newRow("next second by a millisecond") << base + 999 << base + 1000;
+        QTest::newRow("a minute later") << base + 500 << base + 60500;
+        QTest::newRow("clock set back") << base + 5000 << base + 100;
+        QTest::newRow("a day later, same clock second") << base << base + 86400000;
+        QTest::newRow("before the epoch") << qint64(-1500) << qint64(-1);
+    }
+    void freshCaptionIsTheRecordsClockTime()
+    {
+        QFETCH(qint64, firstMs);
+        QFETCH(qint64, secondMs);
+        DataStatus status;
+        for (const qint64 ms : {firstMs, secondMs, firstMs}) {
+            const QString expected = QStringLiteral("Last data ")
+                + QDateTime::fromMSecsSinceEpoch(ms).time().toString(QStringLiteral("HH:mm:ss"));
+            QCOMPARE(status.recordArrivedAt(ms), expected);
+            QCOMPARE(status.ledCaption(QDateTime::fromMSecsSinceEpoch(ms)), expected);
+            QCOMPARE(status.lastRecord().toMSecsSinceEpoch(), ms);
+        }
+    }
+
+    // The labels a record writes sit at fixed places: a new text repaints
+    // them but sends no layout request through the event loop, which at a
+    // flood of records would cost a pass of the loop for each one.
+    void recordTextsSendNoLayoutRequests()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        Tmainform *w = env.start();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCoreApplication::processEvents();
+        struct Counter : QObject
+        {
+            int requests = 0;
+            bool eventFilter(QObject *o, QEvent *e) override
+            {
+                if (e->type() == QEvent::LayoutRequest && o->isWidgetType())
+                    ++requests;
+                return false;
+            }
+        } counter;
+        qApp->installEventFilter(&counter);
+        QString text = record("12.5", "80", "10", "1.2");
+        for (int second = 0; second < 3; ++second) {
+            QStringList f = text.split(QLatin1Char(' '));
+            while (f.size() < 115)
+                f.append(QStringLiteral("0"));
+            f[31] = QString::number(second);
+            f[32] = QStringLiteral("Station-%1").arg(second);
+            f[34] = QString::number(40 + second);
+            f[113] = QString::number(second + 1);
+            f[4] = second % 2 ? QStringLiteral("25") : QStringLiteral("5"); // the dial's caption turns over
+            w->update(f.join(QLatin1Char(' ')));
+            QCoreApplication::processEvents();
+            QCOMPARE(w->ui->time->text(), QStringLiteral("00:00:0%1   0 Jun").arg(second));
+            QCOMPARE(w->ui->stationname->text(), QStringLiteral("Station-%1").arg(second));
+            QCOMPARE(w->ui->solarreading->text(), QStringLiteral("%1 %").arg(40 + second));
+            QCOMPARE(w->ui->Label30->text(), second % 2 ? QStringLiteral("Heat index") : QStringLiteral("Windchill"));
+        }
+        qApp->removeEventFilter(&counter);
+        QCOMPARE(counter.requests, 0);
+    }
+
     // A dial is given one value per record, the one it shows, so right after
     // the reset its markers sit on that value; the rain bar's markers are
     // reset with the others.

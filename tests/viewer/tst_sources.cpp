@@ -581,6 +581,38 @@ private slots:
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("good5"));
     }
 
+    // While a repaint is held records wait in the socket until it goes out;
+    // a tick in between still shows every record that came before it, and
+    // the held repaint brings the rest.
+    void recordsWaitingForTheFrameReachTheTick()
+    {
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nport=45405\r\nserver=231.31.31.31\r\n");
+        Tmainform *w = env.start();
+        QVERIFY(w->client->isActive());
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QUdpSocket sender;
+        const QHostAddress group(QStringLiteral("231.31.31.31"));
+        // Two repaints within a frame: the second is held.
+        for (int attempt = 0; attempt < 20 && !w->client->isDeferred(); ++attempt) {
+            QTest::qWait(50);
+            w->QWidget::update();
+            QCoreApplication::processEvents();
+            w->QWidget::update();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(w->client->isDeferred());
+        for (int n = 1; n <= 3; ++n)
+            sender.writeDatagram(record("held" + QByteArray::number(n)), group, 45405);
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("-"));
+        w->Timer1Timer();
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("held3"));
+        QVERIFY(w->ui->datainled->isChecked());
+        sender.writeDatagram(record("after"), group, 45405);
+        QTRY_COMPARE(w->ui->stationname->text(), QStringLiteral("after"));
+        QTRY_VERIFY(!w->client->isDeferred());
+    }
+
     void multicastDatagramReachesTheParser()
     {
         ViewerTestEnv env;
