@@ -92,13 +92,18 @@ void TestFormgraphs::downloadsBothFilesOncePerShowing()
     HttpFixture http;
     env.serveFrom(http);
     TFormgraphs *w = env.create();
+    // The first file waits until the requests below are in: on a fast
+    // loopback the whole download could otherwise end between two looks.
+    http.hold = true;
     w->show();
     QVERIFY(w->ui->CheckBox1->isChecked());
     QCOMPARE(w->drawingsDone(), 0); // the drawing waits a second with the option on
-    QTRY_VERIFY(w->isDrawing());
+    QTRY_COMPARE(http.requests, 1);
+    QVERIFY(w->isDrawing());
     // Asked twice more while the download runs: runs once afterwards.
     w->updategraph();
     w->updategraph();
+    http.release();
     QTRY_COMPARE_WITH_TIMEOUT(w->drawingsDone(), 2, 10000);
     QTest::qWait(50);
     QCOMPARE(w->drawingsDone(), 2);

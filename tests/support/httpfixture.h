@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <limits>
+#include <utility>
 
 // A tiny HTTP server on 127.0.0.1 for download tests. It answers every GET
 // in the way its mode says (in Reply mode, per path when replies names it), so a test can play the servers that misbehave:
@@ -48,7 +49,11 @@ public:
                     paths << m_request.mid(m_request.indexOf(' ') + 1,
                                            m_request.indexOf(' ', m_request.indexOf(' ') + 1) - m_request.indexOf(' ') - 1);
                     m_request.clear();
-                    answer(s);
+                    if (hold) {
+                        m_held.append({QPointer<QTcpSocket>(s), paths.last()});
+                        return;
+                    }
+                    answer(s, paths.last());
                 });
                 connect(s, &QTcpSocket::disconnected, s, [this, s] {
                     ++disconnects;
@@ -84,11 +89,22 @@ public:
     qint64 bodyBytesSent = 0;
     // Connections that ended, by either side.
     int disconnects = 0;
+    // While set, requests are taken and wait for release(): a test can act
+    // while a transfer is certainly running, however fast the machine.
+    bool hold = false;
+    void release()
+    {
+        hold = false;
+        const auto held = std::exchange(m_held, {});
+        for (const auto &[socket, path] : held)
+            if (socket)
+                answer(socket, path);
+    }
 
 private:
-    void answer(QTcpSocket *s)
+    void answer(QTcpSocket *s, const QByteArray &path)
     {
-        if (const QByteArray path = paths.isEmpty() ? QByteArray() : paths.last(); rawReplies.contains(path)) {
+        if (rawReplies.contains(path)) {
             s->write(rawReplies.value(path));
             s->disconnectFromHost();
             return;
@@ -101,7 +117,7 @@ private:
             s->disconnectFromHost();
             return;
         case Mode::Reply: {
-            const auto [code, bytes] = replies.value(paths.isEmpty() ? QByteArray() : paths.last(), {status, body});
+            const auto [code, bytes] = replies.value(path, {status, body});
             s->write("HTTP/1.1 " + QByteArray::number(code) + " X\r\nContent-Length: "
                      + QByteArray::number(bytes.size()) + "\r\nConnection: close\r\n\r\n" + bytes);
             s->disconnectFromHost();
@@ -171,4 +187,5 @@ private:
     QTcpServer m_server;
     QByteArray m_request;
     qint64 m_left = 0;
+    QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
 };
