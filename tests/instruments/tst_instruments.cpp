@@ -34,25 +34,40 @@ public:
     using Gauge::paintInBands;
 };
 
-std::unique_ptr<Gauge> makeGauge(const QString &type)
+template <class T>
+using AsItIs = T;
+
+// Makes the instrument that a test row names, as W<type>, and hands it to
+// use; false for a name of no instrument.
+template <template <class> class W = AsItIs, class Use>
+bool makeInstrument(const QString &type, Use use)
 {
     if (type == "Meter270")
-        return std::make_unique<Meter270>();
-    if (type == "Thermometer")
-        return std::make_unique<Thermometer>();
-    if (type == "HMeter")
-        return std::make_unique<HMeter>();
-    if (type == "VMeter")
-        return std::make_unique<VMeter>();
-    if (type == "VBar")
-        return std::make_unique<VBar>();
-    if (type == "VSlider")
-        return std::make_unique<VSlider>();
-    if (type == "Compass")
-        return std::make_unique<Compass>();
-    if (type == "GearDial")
-        return std::make_unique<GearDial>();
-    return nullptr;
+        use(new W<Meter270>);
+    else if (type == "Thermometer")
+        use(new W<Thermometer>);
+    else if (type == "HMeter")
+        use(new W<HMeter>);
+    else if (type == "VMeter")
+        use(new W<VMeter>);
+    else if (type == "VBar")
+        use(new W<VBar>);
+    else if (type == "VSlider")
+        use(new W<VSlider>);
+    else if (type == "Compass")
+        use(new W<Compass>);
+    else if (type == "GearDial")
+        use(new W<GearDial>);
+    else
+        return false;
+    return true;
+}
+
+std::unique_ptr<Gauge> makeGauge(const QString &type)
+{
+    std::unique_ptr<Gauge> g;
+    makeInstrument(type, [&](Gauge *made) { g.reset(made); });
+    return g;
 }
 
 QImage renderOf(QWidget &w)
@@ -710,20 +725,7 @@ void TestInstruments::cachedFaceMatchesStraightPaint()
         straight = [instrument](qreal r) { return instrument->picture(r); };
         g.reset(instrument);
     };
-    if (type == "Meter270")
-        make(new StraightPainted<Meter270>);
-    else if (type == "Thermometer")
-        make(new StraightPainted<Thermometer>);
-    else if (type == "VBar")
-        make(new StraightPainted<VBar>);
-    else if (type == "HMeter")
-        make(new StraightPainted<HMeter>);
-    else if (type == "Compass")
-        make(new StraightPainted<Compass>);
-    else if (type == "GearDial")
-        make(new StraightPainted<GearDial>);
-    else
-        make(new StraightPainted<VSlider>);
+    QVERIFY(makeInstrument<StraightPainted>(type, make));
     g->resize(size.isValid() ? size : g->sizeHint());
     g->setName1("Wind chill");
     g->setValueUnit("hPa");
@@ -763,20 +765,7 @@ void TestInstruments::recordsReuseTheFace()
         faces = [instrument] { return instrument->faces; };
         g.reset(instrument);
     };
-    if (type == "Meter270")
-        make(new FaceCounting<Meter270>);
-    else if (type == "Thermometer")
-        make(new FaceCounting<Thermometer>);
-    else if (type == "VBar")
-        make(new FaceCounting<VBar>);
-    else if (type == "VSlider")
-        make(new FaceCounting<VSlider>);
-    else if (type == "HMeter")
-        make(new FaceCounting<HMeter>);
-    else if (type == "Compass")
-        make(new FaceCounting<Compass>);
-    else
-        make(new FaceCounting<GearDial>);
+    QVERIFY(makeInstrument<FaceCounting>(type, make));
     g->resize(g->sizeHint());
     g->setRange(0, 100);
     g->setName1("Humidity");

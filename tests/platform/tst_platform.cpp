@@ -26,6 +26,28 @@
 class TestPlatform : public QObject
 {
     Q_OBJECT
+private:
+    // What a clean-up of temporaries finds at path: a plain file written
+    // ageSeconds ago (kind "file"), a folder, or a link to keep, a file that
+    // must survive the clean-up.
+    static void makeSweepCandidate(const QString &path, const QString &kind, int ageSeconds, const QString &keep)
+    {
+        QFile kept(keep);
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.close();
+        if (kind == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == "link") {
+            QVERIFY(QFile::link(keep, path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("half a write");
+            f.flush();
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        }
+    }
+
 private slots:
     // A window of ours keeps its design font whatever the desktop's: also
     // below a control with a style sheet of its own (which Qt passes over
@@ -267,23 +289,13 @@ private slots:
         QTemporaryDir dir;
         const QString target = dir.filePath("crvviewer.ini");
         const QString path = dir.filePath(name);
-        QFile keep(dir.filePath("kept"));
-        QVERIFY(keep.open(QIODevice::WriteOnly));
-        keep.close();
-        if (kind == "folder") {
-            QVERIFY(QDir().mkpath(path));
-        } else if (kind == "link") {
-            QVERIFY(QFile::link(keep.fileName(), path));
-        } else {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("half a write");
-            f.flush();
-            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
-        }
+        const QString keep = dir.filePath("kept");
+        makeSweepCandidate(path, kind, ageSeconds, keep);
+        if (QTest::currentTestFailed())
+            return;
         AtomicFile::removeStaleTemporaries(target);
         QCOMPARE(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink(), removed);
-        QVERIFY(QFile::exists(keep.fileName()));
+        QVERIFY(QFile::exists(keep));
     }
 
     // The sweep of a whole folder at start: any target's temporaries, by
@@ -310,23 +322,13 @@ private slots:
         QFETCH(bool, removed);
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        QFile keep(dir.filePath("kept"));
-        QVERIFY(keep.open(QIODevice::WriteOnly));
-        keep.close();
-        if (kind == "folder") {
-            QVERIFY(QDir().mkpath(path));
-        } else if (kind == "link") {
-            QVERIFY(QFile::link(keep.fileName(), path));
-        } else {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("half a write");
-            f.flush();
-            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
-        }
+        const QString keep = dir.filePath("kept");
+        makeSweepCandidate(path, kind, ageSeconds, keep);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(AtomicFile::removeStaleTemporariesIn(dir.path() + "/"), removed ? 1 : 0);
         QCOMPARE(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink(), removed);
-        QVERIFY(QFile::exists(keep.fileName()));
+        QVERIFY(QFile::exists(keep));
     }
 
     // What a killed write leaves is what the sweep takes: the shape is one.
