@@ -40,14 +40,6 @@ public:
     void showError(const QString &message) override { std::printf("message: %s\n", qPrintable(message)); }
 };
 
-void settle(int ms)
-{
-    QElapsedTimer wait;
-    wait.start();
-    while (wait.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 void grab(QWidget *w, const QString &path)
 {
     settle(300);
@@ -99,11 +91,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     DesktopLook look;
-    if (!look.parse(app.arguments().mid(1))) {
-        std::fprintf(stderr, "usage: customshots [--font-pt N] [--dark] OUT-PREFIX\n");
+    if (!startLook(look, "customshots"))
         return 2;
-    }
-    look.apply();
     const QString out = look.out;
     QTemporaryDir config;
     QTemporaryDir program;

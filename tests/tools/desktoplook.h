@@ -3,10 +3,12 @@
 // and a dark palette, both the application's before any window exists.
 //   [--font-pt N] [--dark] OUT-PREFIX
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
 #include <QPalette>
 #include <QStringList>
 #include <QStyleFactory>
+#include <cstdio>
 
 inline QPalette darkPalette()
 {
@@ -57,3 +59,24 @@ struct DesktopLook
         }
     }
 };
+
+// A tool's desktop from its arguments, applied; false (after the usage
+// line) when no output prefix was given.
+inline bool startLook(DesktopLook &look, const char *tool)
+{
+    if (!look.parse(QApplication::arguments().mid(1))) {
+        std::fprintf(stderr, "usage: %s [--font-pt N] [--dark] OUT-PREFIX\n", tool);
+        return false;
+    }
+    look.apply();
+    return true;
+}
+
+// Lets events run for ms: windows lay out, timers fire, pages draw.
+inline void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}

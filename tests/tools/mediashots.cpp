@@ -64,11 +64,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     DesktopLook look;
-    if (!look.parse(app.arguments().mid(1))) {
-        std::fprintf(stderr, "usage: mediashots [--font-pt N] [--dark] OUT-PREFIX\n");
+    if (!startLook(look, "mediashots"))
         return 2;
-    }
-    look.apply();
     const QString prefix = look.out;
     QTemporaryDir dir;
     programFolder = dir.path() + QLatin1Char('/');

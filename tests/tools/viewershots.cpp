@@ -51,25 +51,14 @@ void save(QWidget *w, const QString &path)
         std::printf("%s  [%s]\n", qPrintable(path), qPrintable(w->windowTitle()));
 }
 
-void wait(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     DesktopLook look;
-    if (!look.parse(app.arguments().mid(1))) {
-        std::fprintf(stderr, "usage: viewershots [--font-pt N] [--dark] OUT-PREFIX\n");
+    if (!startLook(look, "viewershots"))
         return 2;
-    }
-    look.apply();
     const QString out = look.out;
     QTemporaryDir config, program;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
@@ -79,7 +68,7 @@ int main(int argc, char *argv[])
 
     Tmainform window;
     window.show();
-    wait(600);
+    settle(600);
     window.Timer1Timer();
     save(&window, out + QStringLiteral("-waiting.png"));
 
@@ -89,7 +78,7 @@ int main(int argc, char *argv[])
         if (u->PageControl1->widget(page)->isAncestorOf(u->portedit))
             u->PageControl1->setCurrentIndex(page);
     u->portedit->setText(QStringLiteral("5302"));
-    wait(200);
+    settle(200);
     save(Formunits, out + QStringLiteral("-settings.png"));
     u->BitBtn1->click();
 
@@ -119,14 +108,14 @@ int main(int argc, char *argv[])
     });
     sender.start(300);
     for (int i = 0; i < 50 && !window.dataStatus.hasRecord(); ++i)
-        wait(100);
+        settle(100);
     window.Timer1Timer();
-    wait(1500);
+    settle(1500);
     save(&window, out + QStringLiteral("-after-ok.png"));
 
     // The station stops: after a minute the LED says so.
     sender.stop();
-    wait(400);
+    settle(400);
     window.dataStatus.recordArrived(QDateTime::currentDateTime().addSecs(-61));
     window.Timer1Timer();
     save(&window, out + QStringLiteral("-stopped.png"));

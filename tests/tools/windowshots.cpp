@@ -255,11 +255,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     DesktopLook look;
-    if (!look.parse(app.arguments().mid(1))) {
-        std::fprintf(stderr, "usage: windowshots [--font-pt N] [--dark] OUT-PREFIX\n");
+    if (!startLook(look, "windowshots"))
         return 2;
-    }
-    look.apply();
     const QString out = look.out;
     QTemporaryDir config, program;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
