@@ -87,10 +87,6 @@ void widenHigh(Gauge *g, double v)
         g->setValueTo(v);
 }
 
-// The code HttpClient reports when its local file cannot be opened,
-// written or put in place.
-constexpr int localFileError = -2;
-
 // The wind scales' top in a unit, as a start in it lays them out.
 int defaultWindGraphTop(WindUnit unit)
 {
@@ -342,10 +338,13 @@ void Tmainform::FormCreate()
     customFolder = startCustomFolder(*viewerIni, programFolder);
     // Every folder the program writes into: downloads, pictures and pages
     // beside the program, request files, the graphs' data files.
-    for (const QString &folder :
-         {folderPart(viewerIni->fileName()), folderPart(screenIni->fileName()), programFolder, customFolder,
-          folderPart(RaylightAutostart1->entryPath()),
-          viewerIni->readString(QStringLiteral("graphs"), QStringLiteral("datalocation"))})
+    // The two settings files share a folder, often the program's too: each
+    // folder is read once.
+    QStringList folders{folderPart(viewerIni->fileName()), folderPart(screenIni->fileName()), programFolder,
+                        customFolder, folderPart(RaylightAutostart1->entryPath()),
+                        viewerIni->readString(QStringLiteral("graphs"), QStringLiteral("datalocation"))};
+    folders.removeDuplicates();
+    for (const QString &folder : std::as_const(folders))
         AtomicFile::removeStaleTemporariesIn(folder);
     // A settings file that is not read would otherwise only show as lost settings.
     for (const IniFile *store : {viewerIni, screenIni})
@@ -1330,7 +1329,7 @@ void Tmainform::httpgetfileError(int code, const QString &description)
     ui->Memo1->appendPlainText(description);
     // Network trouble passes and stays in the memo; a download that cannot
     // be saved leaves the display unchanged for good, so it is said, once.
-    if (code == localFileError && !downloadWriteFailed) {
+    if (code == HttpClient::FileFailed && !downloadWriteFailed) {
         downloadWriteFailed = true;
         reportErrorLater(QStringLiteral("Unable to write to %1: %2\n\nThe downloaded record cannot be kept, so "
                                         "the display shows no new data until the file can be written again.")
