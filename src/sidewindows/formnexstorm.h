@@ -53,7 +53,8 @@ public:
     // The time of day the window takes as now; tests fix it.
     std::function<QTime()> clock = [] { return QTime::currentTime(); };
 
-    // --- Handlers (the tests run these directly too) ---
+    // --- Handlers and steps: the tests, the benchmarks and the picture
+    // tools run some of them directly ---
 
     // Every showing: the stored map place, colours, chart top and files,
     // then as "Update data now".

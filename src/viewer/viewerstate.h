@@ -39,7 +39,8 @@ extern qint32 seaLevelFeet;
 extern bool httpPaused;
 // A bookmark button was pressed in this run.
 extern bool bookmarkChosen;
-// Result of the last file operation made without raising; nothing reads it.
+// Result of the last file operation made without raising; the graphs
+// window's note on missing history files reads it.
 extern int lastIoResult;
 
 extern Tmainform *mainform;
