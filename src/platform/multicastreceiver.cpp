@@ -33,6 +33,7 @@ QString MulticastReceiver::bindFailureMessage(int port, const QString &reason)
 
 bool MulticastReceiver::setActive(bool on)
 {
+    m_failure = Failure::None;
     if (!on) {
         if (m_socket) {
             m_socket->close();
@@ -46,12 +47,14 @@ bool MulticastReceiver::setActive(bool on)
 
     const QHostAddress group(m_group.trimmed());
     if (group.isNull() || !group.isMulticast() || group.protocol() != QAbstractSocket::IPv4Protocol) {
+        m_failure = Failure::Group;
         reportError(QStringLiteral("'%1' is not an IPv4 multicast group address (224.0.0.0 to 239.255.255.255); "
                                    "weather data is not received by multicast.")
                         .arg(m_group));
         return false;
     }
     if (m_localPort < 1 || m_localPort > 65535) {
+        m_failure = Failure::Port;
         reportError(bindFailureMessage(m_localPort, QStringLiteral("not a port number from 1 to 65535")));
         return false;
     }
@@ -61,12 +64,14 @@ bool MulticastReceiver::setActive(bool on)
                       QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         const QString reason = socket->errorString();
         delete socket;
+        m_failure = Failure::Port;
         reportError(bindFailureMessage(m_localPort, reason));
         return false;
     }
     if (!socket->joinMulticastGroup(group)) {
         const QString reason = socket->errorString();
         delete socket;
+        m_failure = Failure::Join;
         reportError(QStringLiteral("Cannot join the multicast group %1 (%2); weather data is not received by "
                                    "multicast.")
                         .arg(m_group, reason));

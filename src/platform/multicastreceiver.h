@@ -31,6 +31,10 @@ public:
     bool isActive() const { return m_socket != nullptr; }
     // Returns whether the receiver is on afterwards.
     bool setActive(bool on);
+    // Why the last switch-on failed, for a window that says why no data
+    // comes; None while on, once switched off, and before any switch-on.
+    enum class Failure { None, Group, Port, Join };
+    Failure failure() const { return m_failure; }
 
     // While deferred, datagrams wait in the socket's queue (which holds far
     // more than a display frame's worth) instead of being read as they come;
@@ -65,4 +69,5 @@ private:
     QUdpSocket *m_socket = nullptr;
     QByteArray m_buffer;
     bool m_deferred = false;
+    Failure m_failure = Failure::None;
 };

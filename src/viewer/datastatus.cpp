@@ -9,6 +9,15 @@ QString clockText(const QDateTime &t, bool seconds)
 }
 } // namespace
 
+bool DataStatus::isNewRecord(const QString &text)
+{
+    // A valid record is never empty, so the first one is always new.
+    if (text == m_lastRecord)
+        return false;
+    m_lastRecord = text;
+    return true;
+}
+
 const QString &DataStatus::recordArrivedAt(qint64 msecsSinceEpoch)
 {
     m_hasRecord = true;
@@ -30,6 +39,15 @@ QString DataStatus::ledCaption(const QDateTime &now) const
     if (stale(now))
         return QStringLiteral("No data since ") + clockText(lastRecord(), false);
     return QStringLiteral("Last data ") + clockText(lastRecord(), true);
+}
+
+QString DataStatus::stoppedText(const QDateTime &now) const
+{
+    const QDateTime last = lastRecord();
+    // Month names in English whatever the locale, as the record's own date.
+    const QString when = last.date() == now.date() ? clockText(last, true)
+                                                   : last.toString(QStringLiteral("d MMM HH:mm:ss"));
+    return QStringLiteral("No data since ") + when;
 }
 
 QString waitingText(const QString &source)

@@ -10,8 +10,14 @@
 class DataStatus
 {
 public:
-    // No record for this long means the station, or the way to it, has stopped.
+    // No new data for this long means the station, or the way to it, has stopped.
     static constexpr qint64 staleAfterMs = 60 * 1000;
+
+    // Whether a valid record is new data, that is, differs from the last one
+    // read; it becomes the last one read. A record file the station program
+    // no longer writes, a download of that file, or a sender repeating its
+    // last datagram, gives the same record again: no sign of a live station.
+    bool isNewRecord(const QString &text);
 
     void recordArrived(const QDateTime &at) { recordArrivedAt(at.toMSecsSinceEpoch()); }
     // A record came at this moment (milliseconds since the epoch); returns
@@ -32,8 +38,13 @@ public:
     // The data LED's caption, short enough for its place: "Waiting for
     // data", "Last data 12:34:56" or "No data since 12:34".
     QString ledCaption(const QDateTime &now) const;
+    // For the title and the tool tips, which have room: "No data since
+    // 12:34:56", with the day when it was not today ("No data since 12 Dec
+    // 23:10:05"), as a station stopped overnight must not read as this morning.
+    QString stoppedText(const QDateTime &now) const;
 
 private:
+    QString m_lastRecord;
     bool m_hasRecord = false;
     qint64 m_lastMs = 0;
     // The caption of a fresh record and the second of the clock it is for.

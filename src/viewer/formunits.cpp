@@ -390,23 +390,44 @@ void TFormunits::loadSettings(SettingsLoad &load)
     celsiusAtLoad = ui->tempincelsius->isChecked();
 }
 
+// OK. The file comes first: a save it refuses ends here, with nothing applied
+// to the main window and the window left open with the message, so what is
+// shown never differs from what was stored. The keys go in one replacement
+// of the file, in the order of the steps below; the main window then takes
+// what they say, in the same order.
 void TFormunits::BitBtn1Click()
 {
-    Ui::Tmainform *m = mainform->ui;
-    IniFile &ini = *viewerIni;
-    // All keys in one replacement of the file.
-    IniFile::Batch batch(ini);
+    {
+        IniFile::Batch batch(*viewerIni);
+        writeSettings(*viewerIni);
+        batch.commit();
+    }
+    applySettings();
+    celsiusAtLoad = ui->tempincelsius->isChecked();
 
-    // 1.
+    // A group or port changed on page Multicast takes effect now, not at
+    // the next showing of the main window.
+    mainform->followListenerSettings();
+
+    // 21.
+    hide();
+}
+
+QString TFormunits::windWord() const
+{
     if (ui->windinmph->isChecked())
-        m->Label21->setText(QStringLiteral("Windspeed (mph)/direction"));
-    else if (ui->windinkmh->isChecked())
-        m->Label21->setText(QStringLiteral("Windspeed (kmh)/direction"));
-    else if (ui->windinms->isChecked())
-        m->Label21->setText(QStringLiteral("Windspeed (m/s)/direction"));
-    else
-        m->Label21->setText(QStringLiteral("Windspeed (kts)/direction"));
+        return QStringLiteral("mph");
+    if (ui->windinkmh->isChecked())
+        return QStringLiteral("kmh");
+    if (ui->windinms->isChecked())
+        return QStringLiteral("ms");
+    if (ui->windinbft->isChecked())
+        return QStringLiteral("bft");
+    return QStringLiteral("kts");
+}
 
+void TFormunits::writeSettings(IniFile &ini)
+{
     // 2.
     const auto spins = gaugeSpins();
     const auto useBoxes = gaugeUseBoxes();
@@ -424,51 +445,24 @@ void TFormunits::BitBtn1Click()
     ini.writeString(clientraw, QStringLiteral("local copy"), yesNo(ui->CheckBoxlocal->isChecked()));
     ini.writeString(clientraw, QStringLiteral("start hide"), yesNo(ui->CheckBoxhide->isChecked()));
 
-    // 4.
-    httpPaused = false;
-
     // 5.
     ini.writeString(newUnits, QStringLiteral("screen saver"), yesNo(ui->screensaver->isChecked()));
-    const bool counts = ui->CheckBoxshowcounts->isChecked();
-    ini.writeString(newUnits, QStringLiteral("show counts"), yesNo(counts));
-    m->Labellightning->setVisible(counts);
-    m->Labellightningcounts->setVisible(counts);
+    ini.writeString(newUnits, QStringLiteral("show counts"), yesNo(ui->CheckBoxshowcounts->isChecked()));
     ini.writeString(newUnits, QStringLiteral("speed icon"), yesNo(ui->CheckBoxspeedicon->isChecked()));
     const auto ports = bookmarkPorts();
     for (int n = 1; n <= 5; ++n)
         ini.writeString(newUnits, QStringLiteral("bookmark port %1").arg(n), QString::number(ports[n - 1]->value()));
 
-    // 6, 7. The user's gauge limits keep the trend and scale away from the graph range.
-    const int high = ui->SpinEdittemphigh->value();
-    ini.writeString(newUnits, QStringLiteral("graph temp high"), QString::number(high));
-    if (high != m->trend->valueTo(1) && !ui->CheckBoxtempgaugemax->isChecked()) {
-        m->tempscale->setValueTo(high);
-        m->trend->setValueTo(1, high);
-    }
-    const int low = ui->SpinEdittemplow->value();
-    ini.writeString(newUnits, QStringLiteral("graph temp low"), QString::number(low));
-    if (low != m->trend->valueFrom(1) && !ui->CheckBoxtempgaugemin->isChecked()) {
-        m->trend->setValueFrom(1, low);
-        m->tempscale->setValueFrom(low);
-    }
-
-    // 8.
-    const int windHigh = ui->SpinEditwindhigh->value();
-    ini.writeString(newUnits, QStringLiteral("graph wind high"), QString::number(windHigh));
-    m->windscale->setValueTo(windHigh);
-    m->trend2->setValueTo(2, windHigh);
+    // 6, 7, 8.
+    ini.writeString(newUnits, QStringLiteral("graph temp high"), QString::number(ui->SpinEdittemphigh->value()));
+    ini.writeString(newUnits, QStringLiteral("graph temp low"), QString::number(ui->SpinEdittemplow->value()));
+    ini.writeString(newUnits, QStringLiteral("graph wind high"), QString::number(ui->SpinEditwindhigh->value()));
 
     // 9, 10, 11, 12.
     ini.writeString(newUnits, QStringLiteral("cloud in m"), yesNo(ui->CheckBoxcloud->isChecked()));
-    m->cloudheight->setValueUnit(ui->CheckBoxcloud->isChecked() ? QStringLiteral(" m") : QStringLiteral(" ft"));
     ini.writeString(newUnits, QLatin1String(timeLineKey), yesNo(ui->CheckBoxtime->isChecked()));
     ini.writeString(newUnits, QStringLiteral("tray icon size"), QString::number(ui->SpinEdittrayicon->value()));
-    const int span = ui->SpinEditgraphtime->value();
-    ini.writeString(newUnits, QStringLiteral("graph time"), QString::number(span));
-    if (span != m->trend->timeScale()) {
-        m->trend->setTimeScale(span);
-        m->trend2->setTimeScale(span);
-    }
+    ini.writeString(newUnits, QStringLiteral("graph time"), QString::number(ui->SpinEditgraphtime->value()));
 
     // 13.
     ini.writeString(newUnits, QStringLiteral("internet url"), ui->Editurl->text());
@@ -484,7 +478,6 @@ void TFormunits::BitBtn1Click()
         const QString key = n == 1 ? QStringLiteral("internet url name") : QStringLiteral("internet url%1 name").arg(n);
         ini.writeString(newUnits, key, names[n - 1]->text());
     }
-    applyBookmarkCaptions();
 
     // 15, 16.
     ini.writeString(newUnits, QStringLiteral("windows start minimised"), yesNo(ui->CheckBox2->isChecked()));
@@ -494,27 +487,83 @@ void TFormunits::BitBtn1Click()
     ini.writeString(newUnits, QStringLiteral("port"), ui->portedit->text());
     ini.writeString(newUnits, QStringLiteral("sealevel"), ui->sealevel->text());
 
-    // 17.
-    QString wind = QStringLiteral("kts");
-    if (ui->windinkts->isChecked())
-        wind = QStringLiteral("kts");
-    else if (ui->windinmph->isChecked())
-        wind = QStringLiteral("mph");
+    // 17, 18, 19.
+    ini.writeString(newUnits, QStringLiteral("wind"), windWord());
+    ini.writeString(newUnits, QStringLiteral("rain"),
+                    ui->raininmm->isChecked() ? QStringLiteral("mm") : QStringLiteral("inches"));
+    if (ui->tempincelsius->isChecked())
+        ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("celsius"));
+    else if (ui->tempinfaren->isChecked())
+        ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("faren"));
+
+    // 20.
+    QString baro = QStringLiteral("hpa");
+    if (ui->baroinmb->isChecked())
+        baro = QStringLiteral("mb");
+    else if (ui->baroinhpa->isChecked())
+        baro = QStringLiteral("hpa");
+    else if (ui->baroinkpa->isChecked())
+        baro = QStringLiteral("kpa");
+    else if (ui->baroininches->isChecked())
+        baro = QStringLiteral("inches");
+    ini.writeString(newUnits, QStringLiteral("baro"), baro);
+}
+
+void TFormunits::applySettings()
+{
+    Ui::Tmainform *m = mainform->ui;
+
+    // 1.
+    if (ui->windinmph->isChecked())
+        m->Label21->setText(QStringLiteral("Windspeed (mph)/direction"));
     else if (ui->windinkmh->isChecked())
-        wind = QStringLiteral("kmh");
+        m->Label21->setText(QStringLiteral("Windspeed (kmh)/direction"));
     else if (ui->windinms->isChecked())
-        wind = QStringLiteral("ms");
-    else if (ui->windinbft->isChecked())
-        wind = QStringLiteral("bft");
-    ini.writeString(newUnits, QStringLiteral("wind"), wind);
-    if (wind == QLatin1String("bft")) {
+        m->Label21->setText(QStringLiteral("Windspeed (m/s)/direction"));
+    else
+        m->Label21->setText(QStringLiteral("Windspeed (kts)/direction"));
+
+    // 4.
+    httpPaused = false;
+
+    // 5.
+    const bool counts = ui->CheckBoxshowcounts->isChecked();
+    m->Labellightning->setVisible(counts);
+    m->Labellightningcounts->setVisible(counts);
+
+    // 6, 7. The user's gauge limits keep the trend and scale away from the graph range.
+    const int high = ui->SpinEdittemphigh->value();
+    if (high != m->trend->valueTo(1) && !ui->CheckBoxtempgaugemax->isChecked()) {
+        m->tempscale->setValueTo(high);
+        m->trend->setValueTo(1, high);
+    }
+    const int low = ui->SpinEdittemplow->value();
+    if (low != m->trend->valueFrom(1) && !ui->CheckBoxtempgaugemin->isChecked()) {
+        m->trend->setValueFrom(1, low);
+        m->tempscale->setValueFrom(low);
+    }
+
+    // 8.
+    const int windHigh = ui->SpinEditwindhigh->value();
+    m->windscale->setValueTo(windHigh);
+    m->trend2->setValueTo(2, windHigh);
+
+    // 9, 12.
+    m->cloudheight->setValueUnit(ui->CheckBoxcloud->isChecked() ? QStringLiteral(" m") : QStringLiteral(" ft"));
+    const int span = ui->SpinEditgraphtime->value();
+    if (span != m->trend->timeScale()) {
+        m->trend->setTimeScale(span);
+        m->trend2->setTimeScale(span);
+    }
+
+    // 14.
+    applyBookmarkCaptions();
+
+    // 17.
+    if (ui->windinbft->isChecked()) {
         m->gustdial->setValueTo(12);
         m->averagedial->setValueTo(12);
     }
-
-    // 18.
-    ini.writeString(newUnits, QStringLiteral("rain"),
-                    ui->raininmm->isChecked() ? QStringLiteral("mm") : QStringLiteral("inches"));
 
     // 19. Temperature: the ranges change only when the scale is not at the
     // unit's top already.
@@ -528,7 +577,6 @@ void TFormunits::BitBtn1Click()
                                                               : QStringLiteral("Barometer");
     if (ui->tempincelsius->isChecked()) {
         m->trend->setValueUnit(1, degC);
-        ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("celsius"));
         if (!unitChanged && m->tempscale->valueTo() != 40) {
             if (!ui->CheckBoxtempgaugemax->isChecked()) {
                 m->trend->setValueTo(1, 40);
@@ -548,7 +596,6 @@ void TFormunits::BitBtn1Click()
             m->Label6->setText(QStringLiteral("Dew point Temp. (\u00B0C)"));
         }
     } else if (ui->tempinfaren->isChecked()) {
-        ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("faren"));
         if (!unitChanged && m->tempscale->valueTo() != 120) {
             if (!ui->CheckBoxtempgaugemax->isChecked()) {
                 m->trend->setValueTo(1, 120);
@@ -571,27 +618,6 @@ void TFormunits::BitBtn1Click()
             m->Label6->setText(QStringLiteral("Dew point Temp. (\u00B0F)"));
         }
     }
-
-    // 20.
-    QString baro = QStringLiteral("hpa");
-    if (ui->baroinmb->isChecked())
-        baro = QStringLiteral("mb");
-    else if (ui->baroinhpa->isChecked())
-        baro = QStringLiteral("hpa");
-    else if (ui->baroinkpa->isChecked())
-        baro = QStringLiteral("kpa");
-    else if (ui->baroininches->isChecked())
-        baro = QStringLiteral("inches");
-    ini.writeString(newUnits, QStringLiteral("baro"), baro);
-    celsiusAtLoad = ui->tempincelsius->isChecked();
-    batch.commit();
-
-    // A group or port changed on page Multicast takes effect now, not at
-    // the next showing of the main window.
-    mainform->followListenerSettings();
-
-    // 21.
-    hide();
 }
 
 void TFormunits::BitBtn2Click()

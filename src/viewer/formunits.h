@@ -7,6 +7,7 @@ namespace Ui {
 class TFormunits;
 }
 
+class IniFile;
 class QCheckBox;
 class QColor;
 class QLineEdit;
@@ -139,6 +140,12 @@ private:
     void applyBookmarkCaptions();
     void setTrendOptions(bool timeLine);
     void loadSettings(SettingsLoad &load);
+    // OK's two halves: every key into the settings file, then what the keys
+    // say onto the main window.
+    void writeSettings(IniFile &ini);
+    void applySettings();
+    // The "wind" key's word for the ticked wind unit.
+    QString windWord() const;
     void pickBookmark(int n);
     void pickColour(ColorDialog &dialog, const char *key, void (*apply)(const QColor &));
 };

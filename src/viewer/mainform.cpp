@@ -579,17 +579,20 @@ void Tmainform::applyTemperatureLayout(bool atStart)
     for (int s = 0; s < TFormunits::SectionCount; ++s)
         if (useBoxes[s]->isChecked())
             Formunits->setSectionBounds(s, spins[s]->value());
+    // A ticked Use box holds the trend's end to the user's limit, but the
+    // graph range is stored with the new unit all the same: left in the old
+    // unit, the next start would span it in the new one.
+    const double graphLow = userTempGraphLow ? *userTempGraphLow : trendLow;
+    const double graphHigh = userTempGraphHigh ? *userTempGraphHigh : trendHigh;
+    u->SpinEdittemplow->setValue(int(graphLow));
+    u->SpinEdittemphigh->setValue(int(graphHigh));
     if (!u->CheckBoxtempgaugemin->isChecked()) {
-        const double low = userTempGraphLow ? *userTempGraphLow : trendLow;
-        m->trend->setValueFrom(1, low);
-        m->tempscale->setValueFrom(low);
-        u->SpinEdittemplow->setValue(int(low));
+        m->trend->setValueFrom(1, graphLow);
+        m->tempscale->setValueFrom(graphLow);
     }
     if (!u->CheckBoxtempgaugemax->isChecked()) {
-        const double high = userTempGraphHigh ? *userTempGraphHigh : trendHigh;
-        m->trend->setValueTo(1, high);
-        m->tempscale->setValueTo(high);
-        u->SpinEdittemphigh->setValue(int(high));
+        m->trend->setValueTo(1, graphHigh);
+        m->tempscale->setValueTo(graphHigh);
     }
     m->Label4->setText(faren ? QStringLiteral("Temperature (\u00B0F)") : QStringLiteral("Temperature (\u00B0C)"));
     m->Label8->setText(faren ? QStringLiteral("Indoor Temperature (\u00B0F)")
@@ -785,6 +788,7 @@ void Tmainform::restartListener(SettingsLoad &load)
     client->setLocalPort(t.port);
     client->setRemotePort(t.port);
     listenerStarted = t;
+    listenerBookmark = 0;
     client->setActive(true);
 }
 
@@ -869,7 +873,11 @@ void Tmainform::refreshSteps()
         showWaiting();
         return;
     }
-    m->datainled->setCaption(dataStatus.ledCaption(QDateTime::currentDateTime()));
+    const QDateTime now = QDateTime::currentDateTime();
+    m->datainled->setCaption(dataStatus.ledCaption(now));
+    // The tool tip has room for the seconds, the day and where from.
+    m->datainled->setToolTip((dataStatus.stale(now) ? dataStatus.stoppedText(now) : dataStatus.ledCaption(now))
+                             + sourceClause());
 
     // Compass point, trends and direction dials.
     point = compassText(live.liveDirection);
@@ -891,9 +899,11 @@ void Tmainform::refreshSteps()
     if (u->tempinfaren->isChecked())
         refreshFahrenheit();
     refreshRain();
-    if (!refreshWind())
-        return;
-    startNeedle();
+    // In Beaufort the gust dial is set directly; the title, the tray's tool
+    // tip and the hints follow the data in every unit, or they would go on
+    // showing the readings of the last tick in another unit as current.
+    if (refreshWind())
+        startNeedle();
     refreshTitle();
     refreshHints();
 }
@@ -1144,11 +1154,28 @@ void Tmainform::startNeedle()
     }
 }
 
+QString Tmainform::speedText(double knots) const
+{
+    const WindUnit unit = windUnit();
+    if (unit == WindUnit::Beaufort)
+        return intText(beaufortNumber(knots));
+    return fixedText(windInUnit(knots, unit), 1);
+}
+
 void Tmainform::refreshTitle()
 {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (dataStatus.stale(now)) {
+        // The dials keep the last reading; what sums it up for the desktop
+        // says that it is old and since when, not the reading as if current.
+        applicationTitle = dataStatus.stoppedText(now) + sourceClause();
+        FormTrayIcon1->setHint(applicationTitle);
+        showTitle();
+        return;
+    }
     Ui::TFormunits *u = Formunits->ui;
     const QString t = temperatureText();
-    const QString speed = fixedText(windInUnit(live.liveGustSpeed, windUnit()), 1);
+    const QString speed = speedText(live.liveGustSpeed);
     const QString rain = u->rainininches->isChecked() ? fixedText(live.liveRainDay * 0.03937, 3) + QStringLiteral(" in.")
                                                       : fixedText(live.liveRainDay, 1) + QStringLiteral(" mm");
     const QString summary = point + QLatin1Char(',') + speed + QLatin1Char(',') + t + QLatin1Char(',') + rain;
@@ -1165,20 +1192,46 @@ void Tmainform::showTitle()
     setWindowTitle(startCaption + QLatin1Char(' ') + applicationTitle);
 }
 
-QString Tmainform::dataSourceText()
+Tmainform::DataSource Tmainform::dataSource()
 {
     Ui::TFormunits *u = Formunits->ui;
     // The same order as the poll: the source it takes is the one named.
     const auto boxes = Formunits->bookmarkUseBoxes();
     for (int n = 1; n <= 5; ++n)
         if (boxes[n - 1]->isChecked() && bookmarkSelected(n))
-            return bookmarkPath(n).isEmpty() ? QStringLiteral("bookmark %1 (no record file chosen)").arg(n)
-                                             : bookmarkPath(n);
+            return {bookmarkPath(n).isEmpty() ? QStringLiteral("bookmark %1 (no record file chosen)").arg(n)
+                                              : bookmarkPath(n)};
     if (u->CheckBox3->isChecked())
-        return clientrawPath.isEmpty() ? QStringLiteral("a record file (none chosen)") : clientrawPath;
+        return {clientrawPath.isEmpty() ? QStringLiteral("a record file (none chosen)") : clientrawPath};
     if (u->CheckBoxinternet->isChecked())
-        return u->Editurl->text().isEmpty() ? QStringLiteral("the internet (no address given)") : u->Editurl->text();
-    return multicastSourceText(client->multicastGroup(), client->localPort());
+        return {u->Editurl->text().isEmpty() ? QStringLiteral("the internet (no address given)") : u->Editurl->text()};
+    return {multicastSourceText(client->multicastGroup(), client->localPort()), true};
+}
+
+QString Tmainform::listenerProblem()
+{
+    if (client->isActive() || client->failure() == MulticastReceiver::Failure::None || !dataSource().multicast)
+        return {};
+    const QString settings = QStringLiteral("Units/colour/setup, page Multicast");
+    switch (client->failure()) {
+    case MulticastReceiver::Failure::Group:
+        return QStringLiteral("'%1' is no multicast group: change it in %2").arg(client->multicastGroup(), settings);
+    case MulticastReceiver::Failure::Join:
+        return QStringLiteral("The multicast group %1 could not be joined: check it in %2")
+            .arg(client->multicastGroup(), settings);
+    default:
+        // A bookmark's button switched to its own port.
+        return QStringLiteral("UDP port %1 could not be opened: change it in %2")
+            .arg(client->localPort())
+            .arg(listenerBookmark ? QStringLiteral("Units/colour/setup, page Bookmarks (bookmark %1)").arg(listenerBookmark)
+                                  : settings);
+    }
+}
+
+QString Tmainform::sourceClause()
+{
+    const QString problem = listenerProblem();
+    return problem.isEmpty() ? QStringLiteral(" from ") + dataSource().text : QStringLiteral(": ") + problem;
 }
 
 void Tmainform::showWaiting()
@@ -1211,7 +1264,10 @@ void Tmainform::showWaiting()
     picture.pointSize = u->CheckBoxspeedicon->isChecked() ? 9 : u->SpinEdittrayicon->value();
     showTrayPicture(picture);
 
-    const QString waiting = waitingText(dataSourceText());
+    // A listener that could not start waits for nothing: the user learns
+    // why and where to change it.
+    const QString problem = listenerProblem();
+    const QString waiting = problem.isEmpty() ? waitingText(dataSource().text) : problem;
     m->datainled->setCaption(dataStatus.ledCaption(QDateTime::currentDateTime()));
     m->datainled->setToolTip(waiting);
     applicationTitle = waiting;
@@ -1222,8 +1278,8 @@ void Tmainform::showWaiting()
 void Tmainform::refreshHints()
 {
     Ui::TFormunits *u = Formunits->ui;
-    // Never reached in Beaufort mode, so the gust is in the unit of the labels.
-    ui->gustdial->setToolTip(QStringLiteral("Max gust =") + fixedText(windInUnit(live.liveMaxGust, windUnit()), 1));
+    // The gust in the unit of the labels.
+    ui->gustdial->setToolTip(QStringLiteral("Max gust =") + speedText(live.liveMaxGust));
     const bool celsius = u->tempincelsius->isChecked();
     const double hi = celsius ? live.liveMaxTemp : fahrenheit(live.liveMaxTemp);
     const double lo = celsius ? live.liveMinTemp : fahrenheit(live.liveMinTemp);
@@ -1355,6 +1411,7 @@ void Tmainform::bookmarkClick(int n)
         client->setActive(false);
         client->setLocalPort(port);
         client->setRemotePort(port);
+        listenerBookmark = n;
         client->setActive(true);
     }
     if (!dataStatus.hasRecord())
@@ -1395,7 +1452,9 @@ void Tmainform::update(const QString &text)
 
     // What the record reached is shown even when a strict field then raises.
     auto showValues = [&] {
-        if (out.valid) {
+        // The same record again is no new data: the LED stays dark and the
+        // time of the last data stays, so a stopped station goes stale.
+        if (out.valid && dataStatus.isNewRecord(text)) {
             m->datainled->setCaption(dataStatus.recordArrivedAt(QDateTime::currentMSecsSinceEpoch()));
             m->datainled->setChecked(true);
             // Not restarted while running: in a burst the LED still blinks.

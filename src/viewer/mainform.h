@@ -117,7 +117,7 @@ public:
     // hidetimer, a second after a showing with "Start hidden": sends the
     // window to the tray.
     void hidetimerTimer();
-    // ledtimer, a second after a record came: puts the "Updated" LED out.
+    // ledtimer, a second after new data came: puts the data LED out.
     void ledtimerTimer();
     // shiftwind, every 1 to 10 ms while the gust needle moves: one step.
     void shiftwindTimer();
@@ -252,8 +252,12 @@ private:
     void refreshBarometer();
     void refreshFahrenheit();
     void refreshRain();
-    // Returns false in Beaufort mode, where the tick ends after the wind.
+    // Returns false in Beaufort mode, where the gust dial is set at once
+    // and the needle does not sweep.
     bool refreshWind();
+    // The gust (or any speed in knots) as the title and the hints show it:
+    // one decimal in the wind unit, the whole number in Beaufort.
+    QString speedText(double knots) const;
     void startNeedle();
     void refreshTitle();
     void refreshHints();
@@ -292,7 +296,22 @@ private:
     ListenerTarget listenerTarget(class SettingsLoad &load) const;
     std::optional<ListenerTarget> listenerStarted;
     // Where the next record is expected from, as the user chose it.
-    QString dataSourceText();
+    struct DataSource
+    {
+        QString text;
+        bool multicast = false;
+    };
+    DataSource dataSource();
+    // Why no record can come, when the multicast listener is the source and
+    // could not be switched on, with where to change what it was given;
+    // empty otherwise.
+    QString listenerProblem();
+    // The bookmark whose port the listener was last switched to, 0 when the
+    // port is the one of page Multicast.
+    int listenerBookmark = 0;
+    // After "No data since" or "Waiting for data": where from, or why
+    // nothing can come.
+    QString sourceClause();
     // Until the first record: no numbers, instruments at rest, and the title
     // and captions saying what the viewer waits for.
     void showWaiting();

@@ -75,6 +75,14 @@ private slots:
         QTest::newRow("graph range set, C -> F")
             << QByteArray("[New units]\r\ntemp=celsius\r\ngraph temp high=30\r\ngraph temp low=0\r\n") << "tempinfaren"
             << "SpinEdittemphigh" << "graph temp high" << 86 << 32.0 << 86.0;
+        const QByteArray limitsAndGraph = "[New units]\r\ntemp=celsius\r\ngraph temp high=30\r\ngraph temp low=0\r\n"
+                                          "[Temp guage max]\r\nuser value=25\r\nuser value use=yes\r\n"
+                                          "[Temp guage min]\r\nuser value=-5\r\nuser value use=yes\r\n";
+        // The ticked limits hold the trend; the graph range is stored in the new unit all the same.
+        QTest::newRow("graph top set and limits ticked, C -> F") << limitsAndGraph << "tempinfaren" << "SpinEdittemphigh"
+                                                                 << "graph temp high" << 86 << 23.0 << 77.0;
+        QTest::newRow("graph bottom set and limits ticked, C -> F")
+            << limitsAndGraph << "tempinfaren" << "SpinEdittemplow" << "graph temp low" << 32 << 23.0 << 77.0;
         QTest::newRow("graph range at the default, C -> F")
             << QByteArray("[New units]\r\ntemp=celsius\r\ngraph temp high=40\r\ngraph temp low=-20\r\n")
             << "tempinfaren" << "SpinEdittemplow" << "graph temp low" << -40 << -40.0 << 120.0;
@@ -536,16 +544,53 @@ private slots:
         QVERIFY(!httpPaused);
     }
 
+    // A settings file that refuses the save: nothing of it reaches the main
+    // window or the download pause, and the window stays open with the
+    // message, whether the file refuses the first key or the write of them all.
+    void refusedWriteEndsSavingAndKeepsTheWindowOpen_data()
+    {
+        QTest::addColumn<bool>("folderInPlace");
+        QTest::newRow("a folder where the file should be") << true;
+        QTest::newRow("a file the new keys would take past its bound") << false;
+    }
     void refusedWriteEndsSavingAndKeepsTheWindowOpen()
     {
+        QFETCH(bool, folderInPlace);
         ViewerTestEnv env;
-        env.start();
-        // A folder where the settings file should be refuses every write.
-        QVERIFY(QDir().mkpath(env.settingsPath()));
+        if (!folderInPlace) {
+            // Readable, but with OK's keys past the size a settings file may have.
+            QByteArray padding = "[padding]\r\n";
+            while (padding.size() < IniFile::maxFileBytes - 200)
+                padding += "k" + QByteArray::number(padding.size()) + "=" + QByteArray(60, 'x') + "\r\n";
+            env.writeSettings(padding);
+        }
+        Tmainform *w = env.start();
+        if (folderInPlace)
+            QVERIFY(QDir().mkpath(env.settingsPath()));
+        const QByteArray before = env.settingsBytes();
+        Ui::Tmainform *m = w->ui;
+        Ui::TFormunits *u = Formunits->ui;
         Formunits->show();
-        Formunits->ui->BitBtn1->click();
+        // A unit lays the dials out at once; OK's own steps come after.
+        u->windinmph->setChecked(true);
+        const QString label21 = m->Label21->text();
+        const double windTop = m->trend2->valueTo(2);
+        u->CheckBoxshowcounts->setChecked(true);
+        u->CheckBoxcloud->setChecked(true);
+        u->SpinEditwindhigh->setValue(70);
+        u->editbookmarkname1->setText(QStringLiteral("Hilltop"));
+        httpPaused = true;
+        u->BitBtn1->click();
+
         QVERIFY(Formunits->isVisible());
         QCOMPARE(env.errors.messages, QStringList{QStringLiteral("Unable to write to %1").arg(env.settingsPath())});
+        QCOMPARE(env.settingsBytes(), before);
+        QCOMPARE(m->Label21->text(), label21);
+        QVERIFY(!m->Labellightning->isVisibleTo(w));
+        QCOMPARE(m->cloudheight->valueUnit(), QStringLiteral("ft"));
+        QCOMPARE(m->trend2->valueTo(2), windTop);
+        QCOMPARE(m->Button2->text(), QStringLiteral("Bookmark #1"));
+        QVERIFY(httpPaused);
     }
 
     void timeLineBoxSetsBothTrends()

@@ -1,5 +1,6 @@
 #include "formunits.h"
 #include "platform/multicastreceiver.h"
+#include "platform/trayicon.h"
 #include "platform/windowactions.h"
 #include "settingsrules.h"
 #include "ui_formunits.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QTimer>
+#include <QUdpSocket>
 
 class TestMainform : public QObject
 {
@@ -223,6 +225,56 @@ private slots:
         QCOMPARE(w->ui->averagedial->valueUnit(), QStringLiteral("Average"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 Waiting for data from 231.31.31.31:333"));
         QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // A port the listener cannot open: in place of waiting for data that
+    // cannot come, the title, the tray and the LED's tool tip say so and
+    // where to change it, whether the port was stored, given on page
+    // Multicast, or a bookmark's; once a port opens the waiting text is back.
+    void portThatCannotBeOpenedIsNamedInTheTitle_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("stored port") << "stored" << "page Multicast";
+        QTest::newRow("port given on page Multicast") << "ok" << "page Multicast";
+        QTest::newRow("a bookmark's port") << "bookmark" << "page Bookmarks (bookmark 2)";
+    }
+    void portThatCannotBeOpenedIsNamedInTheTitle()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, where);
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+        const QByteArray busy = QByteArray::number(holder.localPort());
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nport=" + (how == "stored" ? busy : QByteArray("45407")) + "\r\n");
+        Tmainform *w = env.start();
+        if (how == "ok") {
+            Formunits->show();
+            Formunits->ui->portedit->setText(QString::fromLatin1(busy));
+            Formunits->ui->BitBtn1->click();
+        } else if (how == "bookmark") {
+            Formunits->ui->SpinEditport2->setValue(busy.toInt());
+            w->ui->Button3->click();
+        }
+        QVERIFY(!w->client->isActive());
+        const QString problem =
+            QStringLiteral("UDP port %1 could not be opened: change it in Units/colour/setup, %2").arg(busy, where);
+        for (int tick = 0; tick < 2; ++tick) {
+            QCOMPARE(w->windowTitle(), "Skyglass vers 9.4 " + problem);
+            QCOMPARE(w->FormTrayIcon1->hint(), problem);
+            QCOMPARE(w->ui->datainled->toolTip(), problem);
+            w->Timer1Timer();
+        }
+        QCOMPARE(env.errors.messages.size(), 1);
+        QVERIFY(env.errors.messages.first().contains(QString::fromLatin1(busy)));
+
+        Formunits->show();
+        Formunits->ui->portedit->setText(QStringLiteral("45408"));
+        Formunits->ui->BitBtn1->click();
+        QVERIFY(w->client->isActive());
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 Waiting for data from 231.31.31.31:45408"));
+        QCOMPARE(w->ui->datainled->toolTip(), QStringLiteral("Waiting for data from 231.31.31.31:45408"));
     }
 
     void unitRangesAtTheFirstShowing_data()

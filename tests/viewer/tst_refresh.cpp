@@ -55,6 +55,17 @@ private:
         return QString::fromLatin1(f.join(' '));
     }
 
+    // A record with some of its fields set as given, padded to the maximum gust (field 71).
+    static QString withFields(const QString &record, std::initializer_list<std::pair<int, const char *>> fields)
+    {
+        QStringList f = record.split(QLatin1Char(' '));
+        while (f.size() < 72)
+            f.append(QStringLiteral("0"));
+        for (const auto &[i, v] : fields)
+            f[i] = QLatin1String(v);
+        return f.join(QLatin1Char(' '));
+    }
+
 private slots:
     void compassTexts_data()
     {
@@ -531,28 +542,66 @@ private slots:
         }
     }
 
-    // Once records come the LED says when the last one did, and plainly that
-    // they stopped when none came for a minute.
+    // Once records come the LED, its tool tip, the title and the tray say
+    // when the last one did (the tool tip also from where), and plainly that
+    // they stopped when none came for a minute; the reading stays shown.
     void ledCaptionFollowsTheRecords()
     {
         REQUIRE_ISOLATED_NETWORK();
         ViewerTestEnv env;
         Tmainform *w = env.start();
+        Ui::Tmainform *m = w->ui;
+        QCOMPARE(m->datainled->toolTip(), QStringLiteral("Waiting for data from 231.31.31.31:333"));
         w->update(record("12.5", "80", "10", "1.2"));
         const QString at = w->dataStatus.lastRecord().time().toString("HH:mm:ss");
-        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("Last data ") + at);
+        QCOMPARE(m->datainled->caption(), QStringLiteral("Last data ") + at);
         w->Timer1Timer();
-        QCOMPARE(w->ui->Label3->text(), QStringLiteral("10.0 kts"));
-        QCOMPARE(w->ui->temperaturedial->value(), 12.5);
+        QCOMPARE(m->Label3->text(), QStringLiteral("10.0 kts"));
+        QCOMPARE(m->temperaturedial->value(), 12.5);
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,10.0,12.5 \u00B0C,1.2 mm")));
-        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("Last data ") + at);
+        QCOMPARE(m->datainled->caption(), QStringLiteral("Last data ") + at);
+        QCOMPARE(m->datainled->toolTip(), QStringLiteral("Last data ") + at + " from 231.31.31.31:333");
 
         const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-61);
         w->dataStatus.recordArrived(longAgo);
         w->Timer1Timer();
-        QCOMPARE(w->ui->datainled->caption(), QStringLiteral("No data since ") + longAgo.time().toString("HH:mm"));
-        w->update(record("12.5", "80", "10", "1.2"));
-        QVERIFY(w->ui->datainled->caption().startsWith(QStringLiteral("Last data ")));
+        const QString stopped = QStringLiteral("No data since ") + longAgo.time().toString("HH:mm:ss");
+        QCOMPARE(m->datainled->caption(), QStringLiteral("No data since ") + longAgo.time().toString("HH:mm"));
+        QCOMPARE(m->datainled->toolTip(), stopped + " from 231.31.31.31:333");
+        QCOMPARE(w->windowTitle(), "Skyglass vers 9.4 " + stopped + " from 231.31.31.31:333");
+        QCOMPARE(w->FormTrayIcon1->hint(), stopped + " from 231.31.31.31:333");
+        QCOMPARE(m->Label3->text(), QStringLiteral("10.0 kts"));
+        QCOMPARE(m->temperaturedial->value(), 12.5);
+        w->update(record("12.6", "80", "10", "1.2"));
+        QVERIFY(m->datainled->caption().startsWith(QStringLiteral("Last data ")));
+        w->Timer1Timer();
+        QVERIFY(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,10.0,12.6 \u00B0C,1.2 mm")));
+    }
+
+    // Since when no data came, in words that read the same in any locale,
+    // with the day once it was not today.
+    void stoppedTextNamesTheDayWhenNotToday_data()
+    {
+        QTest::addColumn<QDateTime>("last");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("text");
+        const QDate day(2026, 12, 13);
+        QTest::newRow("today") << QDateTime(day, QTime(4, 15, 7)) << QDateTime(day, QTime(9, 0)) << "No data since 04:15:07";
+        QTest::newRow("yesterday") << QDateTime(day.addDays(-1), QTime(23, 10, 5)) << QDateTime(day, QTime(0, 30))
+                                   << "No data since 12 Dec 23:10:05";
+    }
+    void stoppedTextNamesTheDayWhenNotToday()
+    {
+        QFETCH(QDateTime, last);
+        QFETCH(QDateTime, now);
+        QFETCH(QString, text);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+        DataStatus status;
+        status.recordArrived(last);
+        QVERIFY(status.stale(now));
+        QCOMPARE(status.stoppedText(now), text);
+        QLocale::setDefault(before);
     }
 
     // The caption of a fresh record is reused within a second of the clock:
@@ -664,24 +713,56 @@ private slots:
         QCOMPARE(m->raintoday->maxMarker(), 7.5);
     }
 
-    void beaufortKeepsTheOldTexts()
+    // In Beaufort, as in every other unit, the title, the tray's tool tip and
+    // the dials' hints follow the records, the speeds in Beaufort numbers;
+    // stored so from the start, or chosen while records come.
+    void beaufortTitleAndHintsFollowTheData_data()
+    {
+        QTest::addColumn<bool>("fromTheStart");
+        QTest::newRow("Beaufort stored") << true;
+        QTest::newRow("Beaufort chosen while running") << false;
+    }
+    void beaufortTitleAndHintsFollowTheData()
     {
         REQUIRE_ISOLATED_NETWORK();
+        QFETCH(bool, fromTheStart);
         ViewerTestEnv env;
-        Tmainform *w = startWith(env, "");
+        env.writeSettings(fromTheStart ? "[New units]\r\nwind=bft\r\n" : "");
+        Tmainform *w = env.start();
+        Ui::Tmainform *m = w->ui;
+        const QString time = QStringLiteral("13:05:09   5 Jun");
+        auto timed = [](const char *second, std::initializer_list<std::pair<int, const char *>> more) {
+            QString r = withFields(record("12.5", "80", "10", "1.2"),
+                                   {{3, "90"}, {29, "13"}, {30, "5"}, {31, second}, {35, "5"}, {46, "15"},
+                                    {47, "5"}, {71, "60"}});
+            return withFields(r, more);
+        };
+        if (!fromTheStart) {
+            w->update(timed("1", {}));
+            w->Timer1Timer();
+            QCOMPARE(w->FormTrayIcon1->hint(), QStringLiteral("  E,10.0,12.5 \u00B0C,1.2 mm"));
+            Formunits->ui->windinbft->setChecked(true);
+        }
+        // Gust 47.8 knots is Beaufort 10, the average of 47.0 Beaufort 9, the
+        // maximum gust of 60 knots Beaufort 11.
+        w->update(timed("9", {{1, "47.0"}, {2, "47.8"}}));
         w->Timer1Timer();
-        const QString title = w->applicationTitle;
-        const QString hint = w->ui->gustdial->toolTip();
-        Formunits->ui->windinbft->setChecked(true);
-        w->live.liveGustSpeed = 47.8;
-        w->live.liveAverageSpeed = 47.0;
-        w->live.liveMaxGust = 60;
+        QCOMPARE(m->Label3->text(), QStringLiteral("10 bft"));
+        QCOMPARE(m->Label1->text(), QStringLiteral("9 bft"));
+        QCOMPARE(m->gustdial->value(), 10.0);
+        const QString summary = QStringLiteral("  E,10,12.5 \u00B0C,1.2 mm");
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + summary + QLatin1Char(' ') + time);
+        QCOMPARE(w->FormTrayIcon1->hint(), summary);
+        QCOMPARE(m->gustdial->toolTip(), QStringLiteral("Max gust =11"));
+        QCOMPARE(m->temperaturedial->toolTip(), QStringLiteral("Max= 15.0 Min= 5.0"));
+
+        // The next record is shown as well.
+        w->update(timed("12", {{1, "3"}, {2, "5.2"}, {3, "180"}, {4, "13.5"}, {46, "16"}}));
         w->Timer1Timer();
-        QCOMPARE(w->ui->Label3->text(), QStringLiteral("10 bft"));
-        QCOMPARE(w->ui->Label1->text(), QStringLiteral("9 bft"));
-        QCOMPARE(w->ui->gustdial->value(), 10.0);
-        QCOMPARE(w->applicationTitle, title);
-        QCOMPARE(w->ui->gustdial->toolTip(), hint);
+        QCOMPARE(w->FormTrayIcon1->hint(), QStringLiteral("  S,2,13.5 \u00B0C,1.2 mm"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4   S,2,13.5 \u00B0C,1.2 mm 13:05:12   5 Jun"));
+        QCOMPARE(m->temperaturedial->toolTip(), QStringLiteral("Max= 16.0 Min= 5.0"));
+        QVERIFY(env.errors.messages.isEmpty());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "platform/httpclient.h"
 #include "platform/multicastreceiver.h"
 #include "platform/textfiles.h"
+#include "platform/trayicon.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "viewertestenv.h"
@@ -405,6 +406,87 @@ private slots:
         QVERIFY2(server.bodyBytesSent < 64 * 1024 * 1024, qPrintable(QString::number(server.bodyBytesSent)));
         QVERIFY2(peakResidentKiB() - peakBefore < 64 * 1024,
                  qPrintable(QStringLiteral("peak grew by %1 KiB").arg(peakResidentKiB() - peakBefore)));
+    }
+
+    // A record counts as new data only when it differs from the last one
+    // read, whatever the source: the same record again leaves the LED dark
+    // and the time of the last data as it was, so once a minute has gone by
+    // the LED, the title and the tray say since when no data came, with the
+    // reading still shown; a changed record is new data again.
+    void unchangedRecordIsNoNewData_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("record file") << "file";
+        QTest::newRow("download") << "download";
+        QTest::newRow("multicast") << "multicast";
+    }
+    void unchangedRecordIsNoNewData()
+    {
+        QFETCH(QString, source);
+        ViewerTestEnv env;
+        HttpFixture server;
+        const QString file = env.program.path() + "/live.txt";
+        QString from;
+        if (source == "file") {
+            env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocation=" + file.toUtf8() + "\r\n");
+            from = file;
+        } else if (source == "download") {
+            env.writeSettings("[New units]\r\nuse http?=yes\r\ninternet url=" + server.url().toUtf8() + "\r\n");
+            from = server.url();
+        } else {
+            env.writeSettings("[New units]\r\nport=45406\r\nserver=231.31.31.31\r\n");
+            from = "231.31.31.31:45406";
+        }
+        Tmainform *w = env.start();
+        Ui::Tmainform *m = w->ui;
+        QSignalSpy downloaded(w->httpgetfile, &HttpClient::finished);
+        QSignalSpy received(w->client, &MulticastReceiver::dataIn);
+        QUdpSocket sender;
+        // The station program puts a record where the source takes it from
+        // (a station that stopped leaves the file as it is); then the tick.
+        auto deliver = [&](const QByteArray &text) {
+            if (source == "file") {
+                if (readFile(file) != text + "\r\n")
+                    writeFile(file, text + "\r\n");
+            } else if (source == "download") {
+                server.body = text + "\r\n";
+            } else {
+                const qsizetype before = received.size();
+                sender.writeDatagram(text, QHostAddress(QStringLiteral("231.31.31.31")), 45406);
+                if (!QTest::qWaitFor([&] { return received.size() > before; }, 5000))
+                    return false;
+            }
+            const qsizetype before = downloaded.size();
+            w->Timer1Timer();
+            return source != "download" || QTest::qWaitFor([&] { return downloaded.size() > before; }, 5000);
+        };
+
+        QVERIFY(deliver(record("first")));
+        QVERIFY(m->datainled->isChecked());
+        QCOMPARE(m->stationname->text(), QStringLiteral("first"));
+        w->ledtimerTimer();
+        // As if the record had come a minute ago.
+        const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-61);
+        w->dataStatus.recordArrived(longAgo);
+
+        QVERIFY(deliver(record("first")));
+        QVERIFY(!m->datainled->isChecked());
+        QCOMPARE(w->dataStatus.lastRecord(), QDateTime::fromMSecsSinceEpoch(longAgo.toMSecsSinceEpoch()));
+        const QString stopped = "No data since " + longAgo.time().toString("HH:mm:ss") + " from " + from;
+        QCOMPARE(m->datainled->caption(), "No data since " + longAgo.time().toString("HH:mm"));
+        QCOMPARE(m->datainled->toolTip(), stopped);
+        QCOMPARE(w->windowTitle(), "Skyglass vers 9.4 " + stopped);
+        QCOMPARE(w->FormTrayIcon1->hint(), stopped);
+        QCOMPARE(m->stationname->text(), QStringLiteral("first"));
+        QCOMPARE(m->temperaturedial->value(), 12.5);
+
+        QVERIFY(deliver(record("second")));
+        QVERIFY(m->datainled->isChecked());
+        QCOMPARE(m->stationname->text(), QStringLiteral("second"));
+        QVERIFY(m->datainled->caption().startsWith("Last data "));
+        QVERIFY2(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,0.0,12.5 \u00B0C")),
+                 qPrintable(w->windowTitle()));
+        QVERIFY(env.errors.messages.isEmpty());
     }
 
     void downloadPausedEmptyAddressAndProxy()
