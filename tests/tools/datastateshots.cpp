@@ -20,34 +20,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
 #include <cstdio>
 
 namespace {
-
-void save(QWidget *w, const QString &path)
-{
-    QApplication::processEvents();
-    const QPixmap body = w->grab();
-    const int strip = 26;
-    QImage picture(body.width(), body.height() + strip, QImage::Format_RGB32);
-    picture.fill(QColor(60, 63, 70));
-    QPainter p(&picture);
-    p.setPen(Qt::white);
-    QFont f = QApplication::font();
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(8, 0, body.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
-    p.drawPixmap(0, strip, body);
-    p.end();
-    if (!picture.save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-    else
-        std::printf("%s  [%s]\n", qPrintable(path), qPrintable(w->windowTitle()));
-}
 
 // A record of the station "Hilltop" at the given time of day.
 QByteArray record(const char *gust, const char *temp, const char *minute, const char *second)
@@ -116,7 +94,7 @@ int main(int argc, char *argv[])
     settle(1000);
     window.Timer1Timer();
     settle(500);
-    save(&window, out + QStringLiteral("-beaufort.png"));
+    saveCaptioned(&window, out + QStringLiteral("-beaufort.png"));
     sender.stop();
 
     // The same station through its record file, which its program wrote once
@@ -134,6 +112,6 @@ int main(int argc, char *argv[])
     settle(64000);
     window.Timer1Timer();
     settle(500);
-    save(&window, out + QStringLiteral("-file-unchanged.png"));
+    saveCaptioned(&window, out + QStringLiteral("-file-unchanged.png"));
     return 0;
 }

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QPainter>
 #include <QPalette>
 #include <QStringList>
 #include <QStyleFactory>
+#include <QWidget>
 #include <cstdio>
 
 inline QPalette darkPalette()
@@ -79,4 +81,28 @@ inline void settle(int ms)
     t.start();
     while (t.elapsed() < ms)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Saves a picture of a window. With no window manager there is no title bar,
+// so the picture gets a strip on top with the window's caption as the
+// desktop would show it.
+inline void saveCaptioned(QWidget *w, const QString &path)
+{
+    QApplication::processEvents();
+    const QPixmap body = w->grab();
+    const int strip = 26;
+    QImage picture(body.width(), body.height() + strip, QImage::Format_RGB32);
+    picture.fill(QColor(60, 63, 70));
+    QPainter p(&picture);
+    p.setPen(Qt::white);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(8, 0, body.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
+    p.drawPixmap(0, strip, body);
+    p.end();
+    if (!picture.save(path))
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    else
+        std::printf("%s  [%s]\n", qPrintable(path), qPrintable(w->windowTitle()));
 }

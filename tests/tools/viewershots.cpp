@@ -22,36 +22,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUdpSocket>
 #include <cstdio>
-
-namespace {
-
-void save(QWidget *w, const QString &path)
-{
-    QApplication::processEvents();
-    const QPixmap body = w->grab();
-    const int strip = 26;
-    QImage picture(body.width(), body.height() + strip, QImage::Format_RGB32);
-    picture.fill(QColor(60, 63, 70));
-    QPainter p(&picture);
-    p.setPen(Qt::white);
-    QFont f = QApplication::font();
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(8, 0, body.width() - 16, strip), Qt::AlignVCenter | Qt::AlignLeft, w->windowTitle());
-    p.drawPixmap(0, strip, body);
-    p.end();
-    if (!picture.save(path))
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-    else
-        std::printf("%s  [%s]\n", qPrintable(path), qPrintable(w->windowTitle()));
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -70,7 +44,7 @@ int main(int argc, char *argv[])
     window.show();
     settle(600);
     window.Timer1Timer();
-    save(&window, out + QStringLiteral("-waiting.png"));
+    saveCaptioned(&window, out + QStringLiteral("-waiting.png"));
 
     Formunits->show();
     Ui::TFormunits *u = Formunits->ui;
@@ -79,7 +53,7 @@ int main(int argc, char *argv[])
             u->PageControl1->setCurrentIndex(page);
     u->portedit->setText(QStringLiteral("5302"));
     settle(200);
-    save(Formunits, out + QStringLiteral("-settings.png"));
+    saveCaptioned(Formunits, out + QStringLiteral("-settings.png"));
     u->BitBtn1->click();
 
     // A station sending to the new port.
@@ -111,18 +85,18 @@ int main(int argc, char *argv[])
         settle(100);
     window.Timer1Timer();
     settle(1500);
-    save(&window, out + QStringLiteral("-after-ok.png"));
+    saveCaptioned(&window, out + QStringLiteral("-after-ok.png"));
 
     // The station stops: after a minute the LED says so.
     sender.stop();
     settle(400);
     window.dataStatus.recordArrived(QDateTime::currentDateTime().addSecs(-61));
     window.Timer1Timer();
-    save(&window, out + QStringLiteral("-stopped.png"));
+    saveCaptioned(&window, out + QStringLiteral("-stopped.png"));
 
     QTimer::singleShot(500, [&] {
         if (QWidget *box = QApplication::activeModalWidget()) {
-            save(box, out + QStringLiteral("-error.png"));
+            saveCaptioned(box, out + QStringLiteral("-error.png"));
             box->close();
         }
     });
