@@ -222,7 +222,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     const auto spins = gaugeSpins();
     const auto useBoxes = gaugeUseBoxes();
 
-    // 1. Gauge ranges. Ticking a Use box first sets the bound from the spin
+    // Gauge ranges. Ticking a Use box first sets the bound from the spin
     // edit as it stands; the stored value then overrides it.
     for (int s = 0; s < SectionCount; ++s) {
         const QString section = QLatin1String(sectionNames[s]);
@@ -235,7 +235,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
         }
     }
 
-    // 2, 3. Record file and bookmarks.
+    // Record file and bookmarks.
     ui->CheckBoxhide->setChecked(load.flag(clientraw, QStringLiteral("start hide")));
     ui->CheckBox3->setChecked(load.flag(clientraw, QStringLiteral("use")));
     const auto bookmarkBoxes = bookmarkUseBoxes();
@@ -247,7 +247,6 @@ void TFormunits::loadSettings(SettingsLoad &load)
     for (int n = 1; n <= 5; ++n)
         bookmarkPath(n) = load.text(clientraw, QStringLiteral("location bookmark%1").arg(n));
 
-    // 4.
     ui->screensaver->setChecked(load.flag(newUnits, QStringLiteral("screen saver")));
     const bool counts = load.flag(newUnits, QStringLiteral("show counts"));
     ui->CheckBoxshowcounts->setChecked(counts);
@@ -255,13 +254,13 @@ void TFormunits::loadSettings(SettingsLoad &load)
     m->Labellightningcounts->setVisible(counts);
     ui->CheckBoxspeedicon->setChecked(load.flag(newUnits, QStringLiteral("speed icon")));
 
-    // 5, 6.
+    // Bookmark ports and the tray number's size.
     const auto ports = bookmarkPorts();
     for (int n = 1; n <= 5; ++n)
         ports[n - 1]->setValue(load.integer(newUnits, QStringLiteral("bookmark port %1").arg(n), 333));
     ui->SpinEdittrayicon->setValue(load.integer(newUnits, QStringLiteral("tray icon size"), 7));
 
-    // 7. Graph time span.
+    // Graph time span.
     if (const auto v = load.integer(newUnits, QStringLiteral("graph time"))) {
         ui->SpinEditgraphtime->setValue(*v);
         m->trend->setTimeScale(ui->SpinEditgraphtime->value());
@@ -270,7 +269,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
         ui->SpinEditgraphtime->setValue(10);
     }
 
-    // 8. Multicast group and port, only when stored.
+    // Multicast group and port, only when stored.
     const QString port = load.text(newUnits, QStringLiteral("port"));
     if (!port.isEmpty())
         ui->portedit->setText(port);
@@ -278,7 +277,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     if (!server.isEmpty())
         ui->serveredit->setText(server);
 
-    // 9. Station height; the edit's change action sets seaLevelFeet as well.
+    // Station height; the edit's change action sets seaLevelFeet as well.
     const QString height = load.text(newUnits, QStringLiteral("sealevel"));
     if (!height.isEmpty()) {
         seaLevelFeet = leadingInt(height);
@@ -287,7 +286,6 @@ void TFormunits::loadSettings(SettingsLoad &load)
         seaLevelFeet = 0;
     }
 
-    // 10.
     ui->CheckBox1->setChecked(load.flag(newUnits, QStringLiteral("windows start")));
     const bool minimised = load.flag(newUnits, QStringLiteral("windows start minimised"));
     ui->CheckBox2->setChecked(minimised);
@@ -295,7 +293,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
         mainform->setWindowState(mainform->windowState() | Qt::WindowMinimized);
     ui->CheckBoxinternet->setChecked(load.flag(newUnits, QStringLiteral("use http?")));
 
-    // 11, 12. A bookmark pressed in this run keeps its address in the box.
+    // Addresses and proxy. A bookmark pressed in this run keeps its address in the box.
     if (!bookmarkChosen)
         ui->Editurl->setText(load.text(newUnits, QStringLiteral("internet url")));
     QLineEdit *const urls[4] = {ui->Editurl2, ui->Editurl3, ui->Editurl4, ui->Editurl5};
@@ -304,7 +302,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     ui->editproxyserver->setText(load.text(newUnits, QStringLiteral("proxy server")));
     ui->SpinEditproxyport->setValue(load.integer(newUnits, QStringLiteral("proxy port"), 80));
 
-    // 13. Bookmark names, and the main window's buttons for those that are set.
+    // Bookmark names, and the main window's buttons for those that are set.
     const auto names = bookmarkNames();
     for (int n = 1; n <= 5; ++n) {
         const QString key = n == 1 ? QStringLiteral("internet url name") : QStringLiteral("internet url%1 name").arg(n);
@@ -312,7 +310,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     }
     applyBookmarkCaptions();
 
-    // 14. Unit choice; an unknown word leaves its group alone.
+    // Unit choice; an unknown word leaves its group alone.
     const QString wind = load.text(newUnits, QStringLiteral("wind"));
     if (wind == QLatin1String("kts")) {
         ui->windinkts->setChecked(true);
@@ -347,7 +345,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     else if (baro == QLatin1String("inches"))
         ui->baroininches->setChecked(true);
 
-    // 15, 16. Temperature graph range, whatever the Use boxes say.
+    // Temperature graph range, whatever the Use boxes say.
     const bool celsius = ui->tempincelsius->isChecked();
     if (const auto v = load.integer(newUnits, QStringLiteral("graph temp high"))) {
         if (*v != m->trend->valueTo(1)) {
@@ -368,19 +366,17 @@ void TFormunits::loadSettings(SettingsLoad &load)
         ui->SpinEdittemplow->setValue(celsius ? 0 : 32);
     }
 
-    // 17.
     if (const auto v = load.integer(newUnits, QStringLiteral("graph wind high"))) {
         ui->SpinEditwindhigh->setValue(*v);
         m->windscale->setValueTo(ui->SpinEditwindhigh->value());
         m->trend2->setValueTo(2, ui->SpinEditwindhigh->value());
     }
 
-    // 18. The box's action sets the trends when it changes; set them in any case.
+    // The trends' time line. The box's action sets the trends when it changes; set them in any case.
     const bool timeLine = load.flag(newUnits, QLatin1String(timeLineKey));
     ui->CheckBoxtime->setChecked(timeLine);
     setTrendOptions(timeLine);
 
-    // 19.
     if (load.flag(newUnits, QStringLiteral("cloud in m"))) {
         m->cloudheight->setValueUnit(QStringLiteral(" m"));
         ui->CheckBoxcloud->setChecked(true);
@@ -393,8 +389,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
 // OK. The file comes first: a save it refuses ends here, with nothing applied
 // to the main window and the window left open with the message, so what is
 // shown never differs from what was stored. The keys go in one replacement
-// of the file, in the order of the steps below; the main window then takes
-// what they say, in the same order.
+// of the file; the main window then takes what they say, in the same order.
 void TFormunits::BitBtn1Click()
 {
     {
@@ -409,7 +404,6 @@ void TFormunits::BitBtn1Click()
     // the next showing of the main window.
     mainform->followListenerSettings();
 
-    // 21.
     hide();
 }
 
@@ -428,7 +422,6 @@ QString TFormunits::windWord() const
 
 void TFormunits::writeSettings(IniFile &ini)
 {
-    // 2.
     const auto spins = gaugeSpins();
     const auto useBoxes = gaugeUseBoxes();
     for (int s = 0; s < SectionCount; ++s) {
@@ -437,7 +430,6 @@ void TFormunits::writeSettings(IniFile &ini)
         ini.writeString(section, QStringLiteral("user value use"), yesNo(useBoxes[s]->isChecked()));
     }
 
-    // 3.
     ini.writeString(clientraw, QStringLiteral("use"), yesNo(ui->CheckBox3->isChecked()));
     const auto bookmarkBoxes = bookmarkUseBoxes();
     for (int n = 1; n <= 5; ++n)
@@ -445,7 +437,6 @@ void TFormunits::writeSettings(IniFile &ini)
     ini.writeString(clientraw, QStringLiteral("local copy"), yesNo(ui->CheckBoxlocal->isChecked()));
     ini.writeString(clientraw, QStringLiteral("start hide"), yesNo(ui->CheckBoxhide->isChecked()));
 
-    // 5.
     ini.writeString(newUnits, QStringLiteral("screen saver"), yesNo(ui->screensaver->isChecked()));
     ini.writeString(newUnits, QStringLiteral("show counts"), yesNo(ui->CheckBoxshowcounts->isChecked()));
     ini.writeString(newUnits, QStringLiteral("speed icon"), yesNo(ui->CheckBoxspeedicon->isChecked()));
@@ -453,18 +444,15 @@ void TFormunits::writeSettings(IniFile &ini)
     for (int n = 1; n <= 5; ++n)
         ini.writeString(newUnits, QStringLiteral("bookmark port %1").arg(n), QString::number(ports[n - 1]->value()));
 
-    // 6, 7, 8.
     ini.writeString(newUnits, QStringLiteral("graph temp high"), QString::number(ui->SpinEdittemphigh->value()));
     ini.writeString(newUnits, QStringLiteral("graph temp low"), QString::number(ui->SpinEdittemplow->value()));
     ini.writeString(newUnits, QStringLiteral("graph wind high"), QString::number(ui->SpinEditwindhigh->value()));
 
-    // 9, 10, 11, 12.
     ini.writeString(newUnits, QStringLiteral("cloud in m"), yesNo(ui->CheckBoxcloud->isChecked()));
     ini.writeString(newUnits, QLatin1String(timeLineKey), yesNo(ui->CheckBoxtime->isChecked()));
     ini.writeString(newUnits, QStringLiteral("tray icon size"), QString::number(ui->SpinEdittrayicon->value()));
     ini.writeString(newUnits, QStringLiteral("graph time"), QString::number(ui->SpinEditgraphtime->value()));
 
-    // 13.
     ini.writeString(newUnits, QStringLiteral("internet url"), ui->Editurl->text());
     QLineEdit *const urls[4] = {ui->Editurl2, ui->Editurl3, ui->Editurl4, ui->Editurl5};
     for (int n = 2; n <= 5; ++n)
@@ -472,14 +460,12 @@ void TFormunits::writeSettings(IniFile &ini)
     ini.writeString(newUnits, QStringLiteral("proxy server"), ui->editproxyserver->text());
     ini.writeString(newUnits, QStringLiteral("proxy port"), QString::number(ui->SpinEditproxyport->value()));
 
-    // 14.
     const auto names = bookmarkNames();
     for (int n = 1; n <= 5; ++n) {
         const QString key = n == 1 ? QStringLiteral("internet url name") : QStringLiteral("internet url%1 name").arg(n);
         ini.writeString(newUnits, key, names[n - 1]->text());
     }
 
-    // 15, 16.
     ini.writeString(newUnits, QStringLiteral("windows start minimised"), yesNo(ui->CheckBox2->isChecked()));
     ini.writeString(newUnits, QStringLiteral("windows start"), yesNo(ui->CheckBox1->isChecked()));
     ini.writeString(newUnits, QStringLiteral("use http?"), yesNo(ui->CheckBoxinternet->isChecked()));
@@ -487,7 +473,6 @@ void TFormunits::writeSettings(IniFile &ini)
     ini.writeString(newUnits, QStringLiteral("port"), ui->portedit->text());
     ini.writeString(newUnits, QStringLiteral("sealevel"), ui->sealevel->text());
 
-    // 17, 18, 19.
     ini.writeString(newUnits, QStringLiteral("wind"), windWord());
     ini.writeString(newUnits, QStringLiteral("rain"),
                     ui->raininmm->isChecked() ? QStringLiteral("mm") : QStringLiteral("inches"));
@@ -496,7 +481,6 @@ void TFormunits::writeSettings(IniFile &ini)
     else if (ui->tempinfaren->isChecked())
         ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("faren"));
 
-    // 20.
     QString baro = QStringLiteral("hpa");
     if (ui->baroinmb->isChecked())
         baro = QStringLiteral("mb");
@@ -513,7 +497,6 @@ void TFormunits::applySettings()
 {
     Ui::Tmainform *m = mainform->ui;
 
-    // 1.
     if (ui->windinmph->isChecked())
         m->Label21->setText(QStringLiteral("Windspeed (mph)/direction"));
     else if (ui->windinkmh->isChecked())
@@ -523,15 +506,14 @@ void TFormunits::applySettings()
     else
         m->Label21->setText(QStringLiteral("Windspeed (kts)/direction"));
 
-    // 4.
     httpPaused = false;
 
-    // 5.
     const bool counts = ui->CheckBoxshowcounts->isChecked();
     m->Labellightning->setVisible(counts);
     m->Labellightningcounts->setVisible(counts);
 
-    // 6, 7. The user's gauge limits keep the trend and scale away from the graph range.
+    // Temperature graph range: the user's gauge limits keep the trend and
+    // scale away from it.
     const int high = ui->SpinEdittemphigh->value();
     if (high != m->trend->valueTo(1) && !ui->CheckBoxtempgaugemax->isChecked()) {
         m->tempscale->setValueTo(high);
@@ -543,12 +525,10 @@ void TFormunits::applySettings()
         m->tempscale->setValueFrom(low);
     }
 
-    // 8.
     const int windHigh = ui->SpinEditwindhigh->value();
     m->windscale->setValueTo(windHigh);
     m->trend2->setValueTo(2, windHigh);
 
-    // 9, 12.
     m->cloudheight->setValueUnit(ui->CheckBoxcloud->isChecked() ? QStringLiteral(" m") : QStringLiteral(" ft"));
     const int span = ui->SpinEditgraphtime->value();
     if (span != m->trend->timeScale()) {
@@ -556,16 +536,14 @@ void TFormunits::applySettings()
         m->trend2->setTimeScale(span);
     }
 
-    // 14.
     applyBookmarkCaptions();
 
-    // 17.
     if (ui->windinbft->isChecked()) {
         m->gustdial->setValueTo(12);
         m->averagedial->setValueTo(12);
     }
 
-    // 19. Temperature: the ranges change only when the scale is not at the
+    // Temperature: the ranges change only when the scale is not at the
     // unit's top already.
     const QString degC = QStringLiteral("\u00B0C");
     const QString degF = QStringLiteral("\u00B0F");

@@ -1220,7 +1220,7 @@ QString Tmainform::listenerProblem()
         return QStringLiteral("The multicast group %1 could not be joined: check it in %2")
             .arg(client->multicastGroup(), settings);
     default:
-        // A bookmark's button switched to its own port.
+        // The port is page Multicast's unless a bookmark's button switched to its own.
         return QStringLiteral("UDP port %1 could not be opened: change it in %2")
             .arg(client->localPort())
             .arg(listenerBookmark ? QStringLiteral("Units/colour/setup, page Bookmarks (bookmark %1)").arg(listenerBookmark)
