@@ -146,7 +146,6 @@ Tmainform::Tmainform(QWidget *parent)
     connect(pacer, &RepaintPacer::repaintHeld, client, [this] { client->setDeferred(true); });
     connect(pacer, &RepaintPacer::aboutToRepaint, client, [this] { client->setDeferred(false); });
     httpgetfile = new HttpClient(this);
-    httpgetfile->setFirewallPort(80);
     // A record file is small: a server that sends nothing for this long has
     // stalled, and one still sending after the deadline is trickling; either
     // way the tick, which waits for the download, goes on without it.
@@ -1296,7 +1295,6 @@ Tmainform::Poll Tmainform::startDownload()
     // An emptied proxy setting means a direct connection again.
     httpgetfile->setProxyServer(viewerIni->readString(QStringLiteral("New units"), QStringLiteral("proxy server")));
     httpgetfile->setProxyPort(Formunits->ui->SpinEditproxyport->value());
-    httpgetfile->setFirewallPort(Formunits->ui->SpinEditproxyport->value());
     httpgetfile->setLocalFile(programFolder + QStringLiteral("skyglassrawdata.txt"));
     if (httpgetfile->url().isEmpty())
         return Poll::Done;
