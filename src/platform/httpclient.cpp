@@ -502,6 +502,8 @@ void HttpClient::reportProgress()
 
 void HttpClient::done(int result, const QString &reason)
 {
+    // The last bytes came with the end: they are counted before it.
+    reportProgress();
     if (!m_busy)
         return;
     if (!m_failText.isEmpty()) {

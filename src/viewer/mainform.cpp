@@ -157,6 +157,9 @@ Tmainform::Tmainform(QWidget *parent)
     httpgetfile->setBodyCheck([](const QByteArray &line) {
         return splitRecord(fromWindows1252(line)).field(0) == QLatin1String("12345");
     });
+    // The memo is never read; with the server down a poll every 2.5 s adds
+    // a line, and a day's lines must not pile up without end.
+    ui->Memo1->setMaximumBlockCount(1000);
     connect(httpgetfile, &HttpClient::error, this, guard(this, &Tmainform::httpgetfileError));
     connect(httpgetfile, &HttpClient::finished, this, guard(this, &Tmainform::downloadFinished));
     FormTrayIcon1 = new TrayIcon(this);
