@@ -393,6 +393,7 @@ bool HttpClient::header(const char *data, size_t size)
         m_headBytes = qsizetype(size);
         m_length = -1;
         m_encodings = 0;
+        m_location.clear();
         return true;
     }
     // Trailer lines count against the same bound: they are headers.
@@ -405,6 +406,20 @@ bool HttpClient::header(const char *data, size_t size)
         return true;
     if (line.isEmpty()) {
         m_headEnded = true;
+        if (m_status >= 300 && m_status < 400 && !m_location.isEmpty()) {
+            // libcurl weighs a redirect's scheme against the first address
+            // only: after a plain address led to a secure one, it would
+            // follow the next step back to a plain one.
+            char *current = nullptr;
+            CurlSession::existing()->api.easy_getinfo(static_cast<CURL *>(m_easy), CURLINFO_EFFECTIVE_URL, &current);
+            const QUrl from = QUrl::fromEncoded(QByteArray(current ? current : ""));
+            const QUrl to = from.resolved(QUrl::fromEncoded(m_location));
+            if (from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https")) {
+                fail(BadAddress, QStringLiteral("A redirect from https to %1 is not followed: %2")
+                                     .arg(to.toString(QUrl::RemoveUserInfo), shown()));
+                return false;
+            }
+        }
         // An interim reply, or a redirect that libcurl follows or that ends
         // the transfer with its status, as done() says.
         if (m_status < 200 || (m_status >= 300 && m_status < 400))
@@ -431,7 +446,9 @@ bool HttpClient::header(const char *data, size_t size)
     const qsizetype colon = line.indexOf(':');
     const QByteArray name = line.left(colon);
     const QByteArray value = line.mid(colon + 1).trimmed();
-    if (colon > 0 && isToken(name, "content-length")) {
+    if (colon > 0 && isToken(name, "location")) {
+        m_location = value;
+    } else if (colon > 0 && isToken(name, "content-length")) {
         // libcurl reads "12x" as 12 and takes the last of two lengths.
         bool ok = !value.isEmpty() && value.size() <= 18;
         for (const char c : value)

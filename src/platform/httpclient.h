@@ -157,6 +157,7 @@ private:
     qsizetype m_headBytes = 0;
     qint64 m_length = -1;
     int m_encodings = 0;
+    QByteArray m_location;
     qint64 m_reported = -1;
     QByteArray m_firstLine;
     bool m_firstLineDone = false;

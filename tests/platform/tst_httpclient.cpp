@@ -351,19 +351,29 @@ private slots:
         QCOMPARE(readFile(dir.filePath("x.txt")), server.body);
     }
 
-    // A secure address never leads to a plain one.
+    // A secure address never leads to a plain one, also when a plain
+    // address led to it.
+    void redirectFromSecureToPlainIsRefused_data()
+    {
+        QTest::addColumn<bool>("startPlain");
+        QTest::newRow("secure address") << false;
+        QTest::newRow("plain address redirected to a secure one") << true;
+    }
     void redirectFromSecureToPlainIsRefused()
     {
+        QFETCH(bool, startPlain);
         HttpFixture plain;
         plain.body = "12345 in the clear\r\n";
         TlsFixture server;
+        const QString secureUrl = QStringLiteral("https://127.0.0.1:%1/clientraw.txt").arg(server.port());
+        plain.rawReplies["/start.txt"] = HttpFixture::rawReply("Location: " + secureUrl.toUtf8() + "\r\nContent-Length: 0\r\n", "", 302);
         server.reply = HttpFixture::rawReply("Location: " + plain.url().toUtf8() + "\r\nContent-Length: 0\r\n", "", 302);
         HttpClient::setExtraCertificateAuthorities(testAuthorityFile());
         const auto restore = qScopeGuard([] { HttpClient::setExtraCertificateAuthorities({}); });
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath("x.txt"), "12345 old\r\n"));
         HttpClient client;
-        client.setUrl(QStringLiteral("https://127.0.0.1:%1/clientraw.txt").arg(server.port()));
+        client.setUrl(startPlain ? plain.url("/start.txt") : secureUrl);
         client.setLocalFile(dir.filePath("x.txt"));
         QSignalSpy done(&client, &HttpClient::finished);
         QSignalSpy failed(&client, &HttpClient::error);
@@ -372,7 +382,7 @@ private slots:
         QCOMPARE(done.first().at(0).toBool(), false);
         QVERIFY2(failed.first().at(1).toString().contains("redirect"), qPrintable(failed.first().at(1).toString()));
         QCOMPARE(server.requests.size(), 1);
-        QCOMPARE(plain.requests, 0);
+        QCOMPARE(plain.paths, startPlain ? QList<QByteArray>{"/start.txt"} : QList<QByteArray>{});
         QCOMPARE(readFile(dir.filePath("x.txt")), QByteArray("12345 old\r\n"));
     }
 
