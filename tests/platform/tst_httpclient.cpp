@@ -272,7 +272,7 @@ private slots:
         QTest::addColumn<QString>("reason"); // empty: the download succeeds
         QTest::newRow("trusted") << "station.skyglass.test" << true << false << QString();
         QTest::newRow("untrusted") << "station.skyglass.test" << false << false << "SSL certificate problem";
-        // The certificate names 127.0.0.1, the proxy's address, too.
+        // Not its name: no check at all would pass it.
         QTest::newRow("certificate for another name") << "other.skyglass.test" << true << false << "not trusted";
         QTest::newRow("IPv6 address") << "[::1]" << true << false << QString();
         QTest::newRow("proxy fakes the reply") << "station.skyglass.test" << true << true << "No secure connection";
@@ -296,7 +296,9 @@ private slots:
         HttpClient client;
         const QString authority = QStringLiteral("%1:%2").arg(host).arg(server.port());
         client.setUrl("https://" + authority + "/clientraw.txt");
-        client.setProxyServer("127.0.0.1");
+        // A name the certificate does not carry: checked against the proxy's
+        // name, as it once was, the trusted certificate failed.
+        client.setProxyServer("localhost");
         client.setProxyPort(proxy.port());
         client.setLocalFile(dir.filePath("x.txt"));
         QSignalSpy done(&client, &HttpClient::finished);
