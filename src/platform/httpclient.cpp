@@ -3,7 +3,6 @@
 #include "atomicfile.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QLibrary>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -15,7 +14,6 @@
 #include <curl/curl.h>
 
 #include <cctype>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -308,6 +306,10 @@ void HttpClient::get()
 
     const CurlApi &api = session->api;
     CURL *easy = api.easy_init();
+    if (!easy) {
+        failLater(ConnectionFailed, QStringLiteral("libcurl cannot start a transfer: %1").arg(m_url));
+        return;
+    }
     m_easy = easy;
     m_errorBuffer.fill('\0', CURL_ERROR_SIZE + 1);
     api.easy_setopt(easy, CURLOPT_PRIVATE, this);
@@ -318,6 +320,8 @@ void HttpClient::get()
     api.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     api.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     api.easy_setopt(easy, CURLOPT_MAXREDIRS, long(maximumRedirects));
+    // The station and its proxies speak HTTP/1.1; the checks of the reply's
+    // framing here are of that protocol.
     api.easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     api.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     api.easy_setopt(easy, CURLOPT_SHARE, session->share());
