@@ -7,9 +7,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -200,7 +197,8 @@ private slots:
     }
 
     // A secure address over TLS, against a loopback server whose
-    // certificate (a fixture made for 127.0.0.1) the test may trust or not.
+    // certificate (a fixture made for 127.0.0.1, signed by a test authority)
+    // the test may trust or not.
     void secureAddress_data()
     {
         QTest::addColumn<bool>("trusted");
@@ -212,39 +210,14 @@ private slots:
         QFETCH(bool, trusted);
         if (!QSslSocket::supportsSsl())
             QSKIP("no TLS back end");
-        const auto fixture = [](const char *name) {
-            QFile f(QStringLiteral(SKYGLASS_FIXTURES "/") + QLatin1String(name));
-            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-        };
-        const QSslCertificate cert(fixture("loopback-tls-cert.pem"));
-        const QSslKey key(fixture("loopback-tls-key.pem"), QSsl::Rsa);
-        QVERIFY(!cert.isNull() && !key.isNull());
-        QSslConfiguration serverSide = QSslConfiguration::defaultConfiguration();
-        serverSide.setLocalCertificate(cert);
-        serverSide.setPrivateKey(key);
-        QSslServer server;
-        server.setSslConfiguration(serverSide);
-        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
-        QByteArray request;
-        connect(&server, &QTcpServer::pendingConnectionAvailable, this, [&] {
-            while (QTcpSocket *s = server.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [s, &request] {
-                    request += s->readAll();
-                    if (!request.contains("\r\n\r\n"))
-                        return;
-                    s->write(HttpFixture::rawReply("Content-Length: 16\r\n", "12345 over TLS\r\n"));
-                    s->disconnectFromHost();
-                });
-            }
-        });
-
+        TlsFixture server;
         if (trusted)
             HttpClient::setExtraCertificateAuthorities(testAuthorityFile());
         const auto restore = qScopeGuard([] { HttpClient::setExtraCertificateAuthorities({}); });
         QTemporaryDir dir;
         QVERIFY(writeFile(dir.filePath("x.txt"), "12345 old\r\n"));
         HttpClient client;
-        client.setUrl(QStringLiteral("https://127.0.0.1:%1/clientraw.txt").arg(server.serverPort()));
+        client.setUrl(QStringLiteral("https://127.0.0.1:%1/clientraw.txt").arg(server.port()));
         client.setLocalFile(dir.filePath("x.txt"));
         QSignalSpy done(&client, &HttpClient::finished);
         QSignalSpy failed(&client, &HttpClient::error);
@@ -253,7 +226,7 @@ private slots:
         QCOMPARE(done.first().at(0).toBool(), trusted);
         QCOMPARE(readFile(dir.filePath("x.txt")), trusted ? QByteArray("12345 over TLS\r\n") : QByteArray("12345 old\r\n"));
         if (trusted) {
-            QVERIFY(request.startsWith("GET /clientraw.txt HTTP/1.1\r\n"));
+            QVERIFY(server.requests.value(0).startsWith("GET /clientraw.txt HTTP/1.1\r\n"));
         } else {
             // libcurl's own reason is in the message.
             const QString message = failed.first().at(1).toString();
