@@ -468,10 +468,10 @@ bool HttpClient::header(const char *data, size_t size)
         }
         m_length = length;
     } else if (colon > 0 && isToken(name, "transfer-encoding")) {
-        // libcurl decodes chunks wherever "chunked" stands among several
-        // codings or headers, where the body's end is the close unless it
-        // stands last: two such headers, or chunks not last, are no framing
-        // two readers agree on.
+        // libcurl decodes chunks wherever "chunked" stands, in any of several
+        // headers, while by the protocol a body whose last coding is not
+        // chunked ends at the close: two such headers, or chunks not last,
+        // are framing that two readers take two ways.
         const QList<QByteArray> codings = value.split(',');
         int chunked = 0;
         for (const QByteArray &coding : codings)
