@@ -2,57 +2,241 @@
 
 #include "atomicfile.h"
 
-#include <QNetworkProxy>
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <QUrl>
+
+// Only the declarations: the library itself is loaded at the first transfer.
+#define CURL_DISABLE_TYPECHECK
+#include <curl/curl.h>
 
 #include <cctype>
-#include <cstring>
+#include <utility>
 
 namespace {
 constexpr qsizetype firstLineLimit = 64 * 1024;
-// A chunk-size line is a few hex digits and perhaps an extension.
-constexpr qsizetype chunkLineLimit = 4096;
 
-// Takes bytes up to and including the next LF into line. True when the line
-// is complete (its CR and LF removed); data and size move past what was taken.
-bool takeLine(const char *&data, qint64 &size, QByteArray &line)
-{
-    const char *lf = static_cast<const char *>(memchr(data, '\n', size_t(size)));
-    const qint64 n = lf ? lf - data + 1 : size;
-    line.append(data, n);
-    data += n;
-    size -= n;
-    if (!lf)
-        return false;
-    line.chop(1);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return true;
-}
+QString g_extraAuthorities;
+QStringList g_fixedAddresses;
 
-QByteArray headerValue(const QList<QByteArray> &head, const QByteArray &name, int *count = nullptr)
-{
-    QByteArray value;
-    int found = 0;
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        const qsizetype colon = head[i].indexOf(':');
-        if (colon > 0 && head[i].left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0) {
-            value = head[i].mid(colon + 1).trimmed();
-            ++found;
-        }
-    }
-    if (count)
-        *count = found;
-    return value;
-}
+// The functions of libcurl we call, looked up in the loaded library.
+#define SKYGLASS_CURL_FUNCTIONS(F)                                                                            \
+    F(global_init) F(easy_init) F(easy_setopt) F(easy_getinfo) F(easy_cleanup) F(easy_strerror) F(multi_init) \
+        F(multi_setopt) F(multi_add_handle) F(multi_remove_handle) F(multi_socket_action) F(multi_info_read)  \
+            F(multi_assign) F(multi_cleanup) F(share_init) F(share_setopt) F(share_cleanup) F(slist_append)   \
+                F(slist_free_all)
 
-QString shown(const QUrl &url)
+struct CurlApi
 {
-    return url.toString(QUrl::RemoveUserInfo);
+#define SKYGLASS_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+    SKYGLASS_CURL_FUNCTIONS(SKYGLASS_MEMBER)
+#undef SKYGLASS_MEMBER
+};
+
+bool isToken(const QByteArray &name, const char *wanted)
+{
+    return name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
 }
 } // namespace
+
+// The program's one set of libcurl handles: a multi handle whose connection
+// cache keeps connections open between transfers, and a share handle that
+// keeps TLS sessions and resolved names. Driven by socket notifiers and one
+// timer on the thread of the event loop, so no callback ever runs elsewhere.
+class CurlSession : public QObject
+{
+public:
+    // The session, made and libcurl loaded at the first call; nullptr when
+    // libcurl cannot be loaded (why says so).
+    static CurlSession *instance(QString *why)
+    {
+        static QString failure;
+        if (!s_session && failure.isEmpty()) {
+            auto *made = new CurlSession;
+            if (made->load(&failure))
+                s_session = made;
+            else
+                delete made;
+        }
+        if (!s_session && why)
+            *why = failure;
+        return s_session;
+    }
+    // The session if one was made and still lives.
+    static CurlSession *existing() { return s_session; }
+
+    CurlApi api;
+
+    void add(HttpClient *client, CURL *easy)
+    {
+        m_clients.append(client);
+        api.multi_add_handle(m_multi, easy);
+    }
+    void remove(HttpClient *client, CURL *easy)
+    {
+        m_clients.removeAll(client);
+        api.multi_remove_handle(m_multi, easy);
+    }
+    CURLSH *share() const { return m_share; }
+
+    // A transfer's callbacks: a short count ends it.
+    static size_t onHeader(char *data, size_t size, size_t count, void *client)
+    {
+        return static_cast<HttpClient *>(client)->header(data, size * count) ? size * count : 0;
+    }
+    static size_t onBody(char *data, size_t size, size_t count, void *client)
+    {
+        return static_cast<HttpClient *>(client)->body(data, size * count) ? size * count : 0;
+    }
+
+private:
+    struct Watch
+    {
+        QSocketNotifier *read = nullptr;
+        QSocketNotifier *write = nullptr;
+    };
+
+    CurlSession()
+        : QObject(QCoreApplication::instance())
+    {
+        m_timer.setSingleShot(true);
+        connect(&m_timer, &QTimer::timeout, this, [this] { action(CURL_SOCKET_TIMEOUT, 0); });
+    }
+
+    ~CurlSession() override
+    {
+        if (m_multi)
+            api.multi_cleanup(m_multi);
+        if (m_share)
+            api.share_cleanup(m_share);
+    }
+
+    bool load(QString *why)
+    {
+        m_library.setFileNameAndVersion(QStringLiteral("curl"), 4);
+        if (!m_library.load()) {
+            *why = QStringLiteral("libcurl cannot be loaded: %1").arg(m_library.errorString());
+            return false;
+        }
+#define SKYGLASS_RESOLVE(name)                                                                          \
+    api.name = reinterpret_cast<decltype(api.name)>(m_library.resolve("curl_" #name));                  \
+    if (!api.name) {                                                                                    \
+        *why = QStringLiteral("libcurl lacks curl_%1: %2").arg(QLatin1String(#name), m_library.fileName()); \
+        return false;                                                                                   \
+    }
+        SKYGLASS_CURL_FUNCTIONS(SKYGLASS_RESOLVE)
+#undef SKYGLASS_RESOLVE
+        if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            *why = QStringLiteral("libcurl cannot be set up");
+            return false;
+        }
+        m_multi = api.multi_init();
+        m_share = api.share_init();
+        if (!m_multi || !m_share) {
+            *why = QStringLiteral("libcurl cannot be set up");
+            return false;
+        }
+        api.share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+        api.share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        api.multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlSession::onSocket);
+        api.multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+        api.multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlSession::onTimer);
+        api.multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        return true;
+    }
+
+    static int onSocket(CURL *, curl_socket_t socket, int what, void *self, void *watched)
+    {
+        auto *session = static_cast<CurlSession *>(self);
+        auto *watch = static_cast<Watch *>(watched);
+        if (what == CURL_POLL_REMOVE) {
+            if (watch) {
+                session->forget(watch);
+                session->api.multi_assign(session->m_multi, socket, nullptr);
+            }
+            return 0;
+        }
+        if (!watch) {
+            watch = new Watch;
+            session->api.multi_assign(session->m_multi, socket, watch);
+        }
+        const auto notifier = [session, socket](QSocketNotifier *&n, QSocketNotifier::Type type, int mask, bool on) {
+            if (!on) {
+                if (n)
+                    n->setEnabled(false);
+                return;
+            }
+            if (!n) {
+                n = new QSocketNotifier(qintptr(socket), type, session);
+                connect(n, &QSocketNotifier::activated, session, [session, socket, mask] { session->action(socket, mask); });
+            }
+            n->setEnabled(true);
+        };
+        notifier(watch->read, QSocketNotifier::Read, CURL_CSELECT_IN, what == CURL_POLL_IN || what == CURL_POLL_INOUT);
+        notifier(watch->write, QSocketNotifier::Write, CURL_CSELECT_OUT, what == CURL_POLL_OUT || what == CURL_POLL_INOUT);
+        return 0;
+    }
+
+    // Called inside libcurl: the notifiers go after it has returned.
+    void forget(Watch *watch)
+    {
+        for (QSocketNotifier *n : {watch->read, watch->write}) {
+            if (n) {
+                n->setEnabled(false);
+                n->deleteLater();
+            }
+        }
+        delete watch;
+    }
+
+    static int onTimer(CURLM *, long ms, void *self)
+    {
+        auto *session = static_cast<CurlSession *>(self);
+        // libcurl may not be called back from inside its callback: a zero
+        // time-out runs from the event loop too.
+        if (ms < 0)
+            session->m_timer.stop();
+        else
+            session->m_timer.start(int(qMin<long>(ms, 24L * 3600 * 1000)));
+        return 0;
+    }
+
+    void action(curl_socket_t socket, int mask)
+    {
+        int running = 0;
+        api.multi_socket_action(m_multi, socket, mask, &running);
+        // Whatever ended is handed to its client, which may start a new
+        // transfer or be deleted in the slots it signals.
+        while (true) {
+            int left = 0;
+            CURLMsg *message = api.multi_info_read(m_multi, &left);
+            if (!message)
+                break;
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            CURL *easy = message->easy_handle;
+            const CURLcode result = message->data.result;
+            HttpClient *client = nullptr;
+            api.easy_getinfo(easy, CURLINFO_PRIVATE, &client);
+            if (client && m_clients.contains(client))
+                client->done(result, QString::fromUtf8(api.easy_strerror(result)));
+        }
+        const QList<QPointer<HttpClient>> clients(m_clients.cbegin(), m_clients.cend());
+        for (const QPointer<HttpClient> &client : clients)
+            if (client && m_clients.contains(client.data()))
+                client->reportProgress();
+    }
+
+    QLibrary m_library;
+    CURLM *m_multi = nullptr;
+    CURLSH *m_share = nullptr;
+    QTimer m_timer;
+    QList<HttpClient *> m_clients;
+    static inline QPointer<CurlSession> s_session;
+};
 
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
@@ -61,7 +245,22 @@ HttpClient::HttpClient(QObject *parent)
 
 HttpClient::~HttpClient()
 {
-    closeSocket();
+    release();
+}
+
+void HttpClient::setExtraCertificateAuthorities(const QString &pemFile)
+{
+    g_extraAuthorities = pemFile;
+}
+
+void HttpClient::setFixedAddresses(const QStringList &entries)
+{
+    g_fixedAddresses = entries;
+}
+
+QString HttpClient::shown() const
+{
+    return QUrl(m_url.trimmed()).toString(QUrl::RemoveUserInfo);
 }
 
 void HttpClient::get()
@@ -73,22 +272,92 @@ void HttpClient::get()
     if (!text.contains(QLatin1String("://")))
         text.prepend(QLatin1String("http://"));
     const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()
-        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        // Reported after the caller's get() returns, as every other outcome is.
-        QTimer::singleShot(0, this, [this] { end(BadAddress, QStringLiteral("Not an http or https address: %1").arg(m_url)); });
+    const bool secure = url.scheme() == QLatin1String("https");
+    // Reported after the caller's get() returns, as every other outcome is.
+    const auto failLater = [this](int code, const QString &why) {
+        QTimer::singleShot(0, this, [this, code, why] { end(code, why); });
+    };
+    if (!url.isValid() || url.host().isEmpty() || (url.scheme() != QLatin1String("http") && !secure)) {
+        failLater(BadAddress, QStringLiteral("Not an http or https address: %1").arg(m_url));
+        return;
+    }
+    QString why;
+    CurlSession *session = CurlSession::instance(&why);
+    if (!session) {
+        failLater(ConnectionFailed, QStringLiteral("%1: %2").arg(why, m_url));
         return;
     }
 
     m_file = std::make_unique<AtomicFile>(m_localFile);
     m_firstLine.clear();
     m_firstLineDone = false;
-    m_redirects = 0;
+    m_failCode = 0;
+    m_failText.clear();
+    m_status = 0;
+    m_headEnded = false;
+    m_headBytes = 0;
+    m_length = -1;
+    m_encodings = 0;
+    m_reported = -1;
     if (!m_file->open()) {
-        const QString why = m_file->errorString();
-        QTimer::singleShot(0, this, [this, why] { end(FileFailed, why); });
+        failLater(FileFailed, m_file->errorString());
         return;
     }
+
+    const CurlApi &api = session->api;
+    CURL *easy = api.easy_init();
+    if (!easy) {
+        failLater(ConnectionFailed, QStringLiteral("libcurl cannot start a transfer: %1").arg(m_url));
+        return;
+    }
+    m_easy = easy;
+    m_errorBuffer.fill('\0', CURL_ERROR_SIZE + 1);
+    api.easy_setopt(easy, CURLOPT_PRIVATE, this);
+    api.easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer.data());
+    api.easy_setopt(easy, CURLOPT_URL, url.toEncoded().constData());
+    api.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // A secure address is never followed to a plain one.
+    api.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    api.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    api.easy_setopt(easy, CURLOPT_MAXREDIRS, long(maximumRedirects));
+    // The station and its proxies speak HTTP/1.1; the checks of the reply's
+    // framing here are of that protocol.
+    api.easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    api.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(easy, CURLOPT_SHARE, session->share());
+    api.easy_setopt(easy, CURLOPT_USERAGENT, "Skyglass");
+    // The station rewrites the file every few seconds: never a cached copy.
+    auto *headers = api.slist_append(nullptr, "Cache-Control: no-cache");
+    headers = api.slist_append(headers, "Pragma: no-cache");
+    m_headers = headers;
+    api.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    // The proxy of the settings or none: an empty text also keeps libcurl
+    // from taking one from the environment.
+    const QString proxy = m_proxyServer.trimmed();
+    const bool bareIpv6 = proxy.contains(QLatin1Char(':')) && !proxy.contains(QLatin1Char('['))
+        && !proxy.contains(QLatin1String("://"));
+    const QByteArray proxyHost = (bareIpv6 ? QLatin1Char('[') + proxy + QLatin1Char(']') : proxy).toUtf8();
+    api.easy_setopt(easy, CURLOPT_PROXY, proxyHost.constData());
+    api.easy_setopt(easy, CURLOPT_NOPROXY, "");
+    if (!proxy.isEmpty()) {
+        api.easy_setopt(easy, CURLOPT_PROXYPORT, long(m_proxyPort));
+        api.easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+        // The proxy's answer to the tunnel request is not the server's reply.
+        api.easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    }
+    if (!g_extraAuthorities.isEmpty())
+        api.easy_setopt(easy, CURLOPT_CAINFO, g_extraAuthorities.toLocal8Bit().constData());
+    if (!g_fixedAddresses.isEmpty()) {
+        curl_slist *fixed = nullptr;
+        for (const QString &entry : g_fixedAddresses)
+            fixed = api.slist_append(fixed, entry.toUtf8().constData());
+        m_fixed = fixed;
+        api.easy_setopt(easy, CURLOPT_RESOLVE, fixed);
+    }
+    api.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
+    api.easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    api.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlSession::onBody);
+    api.easy_setopt(easy, CURLOPT_WRITEDATA, this);
 
     if (!m_deadline) {
         m_deadline = new QTimer(this);
@@ -99,363 +368,267 @@ void HttpClient::get()
         m_idle = new QTimer(this);
         m_idle->setSingleShot(true);
         connect(m_idle, &QTimer::timeout, this,
-                [this] { stop(TimedOut, QStringLiteral("Timed out or cancelled: %1").arg(shown(m_current))); });
+                [this] { stop(TimedOut, QStringLiteral("Timed out or cancelled: %1").arg(shown())); });
     }
     m_deadline->start(m_deadlineMs);
-    connectTo(url);
-}
-
-void HttpClient::connectTo(const QUrl &url)
-{
-    m_current = url;
-    m_phase = Phase::Head;
-    m_line.clear();
-    m_head.clear();
-    m_headBytes = 0;
-    m_status = 0;
-    m_length = -1;
-    m_chunkLeft = 0;
-
-    const bool secure = url.scheme() == QLatin1String("https");
-    const bool viaProxy = !m_proxyServer.trimmed().isEmpty();
-    QSslSocket *ssl = secure ? new QSslSocket(this) : nullptr;
-    m_socket = ssl ? static_cast<QAbstractSocket *>(ssl) : new QTcpSocket(this);
-    m_socket->setProxy(QNetworkProxy::NoProxy);
-    // The socket stops reading from the system while this much waits for
-    // us, so a fast huge body cannot pile up in memory.
-    m_socket->setReadBufferSize(readBufferSize);
-    connect(m_socket, &QAbstractSocket::readyRead, this, &HttpClient::onReadyRead);
-    connect(m_socket, &QAbstractSocket::disconnected, this, &HttpClient::onDisconnected);
-    connect(m_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
-        // The server closing the connection ends a body framed by the close.
-        if (e == QAbstractSocket::RemoteHostClosedError)
-            return;
-        stop(ConnectionFailed, QStringLiteral("%1: %2").arg(m_socket->errorString(), shown(m_current)));
-    });
-    if (ssl)
-        connect(ssl, &QSslSocket::encrypted, this, &HttpClient::sendRequest);
-
-    const quint16 port = quint16(url.port(secure ? 443 : 80));
     m_idle->start(m_timeoutMs);
-    if (viaProxy) {
-        // A secure address goes through the proxy in a tunnel; a plain one
-        // is asked of the proxy by its whole address.
-        connect(m_socket, &QAbstractSocket::connected, this, [this, secure] {
-            if (!secure) {
-                sendRequest();
-                return;
-            }
-            m_phase = Phase::Tunnel;
-            const QByteArray target = QUrl::toAce(m_current.host()) + ':'
-                + QByteArray::number(m_current.port(443));
-            m_socket->write("CONNECT " + target + " HTTP/1.1\r\nHost: " + target + "\r\n\r\n");
-        });
-        m_socket->connectToHost(m_proxyServer.trimmed(), quint16(m_proxyPort));
-    } else if (ssl) {
-        ssl->connectToHostEncrypted(url.host(), port);
-    } else {
-        connect(m_socket, &QAbstractSocket::connected, this, &HttpClient::sendRequest);
-        m_socket->connectToHost(url.host(), port);
-    }
+    session->add(this, easy);
 }
 
-void HttpClient::sendRequest()
+bool HttpClient::header(const char *data, size_t size)
 {
-    const QUrl &url = m_current;
-    QByteArray target = url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (url.hasQuery())
-        target += '?' + url.query(QUrl::FullyEncoded).toLatin1();
-    const bool plainViaProxy = !m_proxyServer.trimmed().isEmpty() && url.scheme() == QLatin1String("http");
-    if (plainViaProxy)
-        target = url.toEncoded(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::RemoveQuery | QUrl::RemovePath)
-            + target;
-    QByteArray request = "GET " + target + " HTTP/1.1\r\nHost: " + url.authority(QUrl::RemoveUserInfo | QUrl::FullyEncoded).toLatin1()
-        + "\r\nUser-Agent: Skyglass\r\nAccept: */*\r\n"
-          // The station rewrites the file every few seconds: never a cached copy.
-          "Cache-Control: no-cache\r\nPragma: no-cache\r\nConnection: close\r\n";
-    if (!url.userName().isEmpty())
-        request += "Authorization: Basic "
-            + (url.userName(QUrl::FullyDecoded) + QLatin1Char(':') + url.password(QUrl::FullyDecoded)).toUtf8().toBase64()
-            + "\r\n";
-    m_socket->write(request + "\r\n");
-}
-
-void HttpClient::onReadyRead()
-{
-    char buffer[16384];
-    while (m_socket && m_socket->bytesAvailable() > 0) {
-        const qint64 n = m_socket->read(buffer, sizeof buffer);
-        if (n <= 0)
-            break;
-        m_idle->start(m_timeoutMs);
-        if (!consume(buffer, n))
-            return;
-    }
-}
-
-bool HttpClient::consume(const char *data, qint64 size)
-{
-    while (size > 0) {
-        switch (m_phase) {
-        case Phase::Tunnel:
-        case Phase::Head: {
-            const qsizetype before = m_line.size();
-            const bool whole = takeLine(data, size, m_line);
-            m_headBytes += m_line.size() - before + (whole ? 1 : 0);
-            if (m_headBytes > maximumHeadBytes) {
-                stop(BadFraming, QStringLiteral("The reply's header is longer than %1 KiB: %2")
-                                     .arg(maximumHeadBytes / 1024)
-                                     .arg(shown(m_current)));
-                return false;
-            }
-            if (!whole)
-                break;
-            if (!m_line.isEmpty() || m_head.isEmpty()) {
-                // Blank lines before the status line are tolerated.
-                if (!m_line.isEmpty())
-                    m_head.append(m_line);
-                m_line.clear();
-                break;
-            }
-            m_line.clear();
-            if (!headEnded())
-                return false;
-            break;
-        }
-        case Phase::Body:
-            if (m_length >= 0) {
-                const qint64 n = qMin(size, m_length - m_file->written());
-                if (!body(data, n))
-                    return false;
-                data += n;
-                size -= n;
-                if (m_file->written() == m_length) {
-                    complete();
-                    return false;
-                }
-            } else {
-                if (!body(data, size))
-                    return false;
-                size = 0;
-            }
-            break;
-        case Phase::ChunkSize:
-        case Phase::ChunkDataEnd:
-        case Phase::Trailer: {
-            const qsizetype before = m_line.size();
-            const bool whole = takeLine(data, size, m_line);
-            // Trailer lines count against the header bound: they are headers.
-            if (m_phase == Phase::Trailer)
-                m_headBytes += m_line.size() - before + (whole ? 1 : 0);
-            if (m_headBytes > maximumHeadBytes) {
-                stop(BadFraming, QStringLiteral("The reply's header is longer than %1 KiB: %2")
-                                     .arg(maximumHeadBytes / 1024)
-                                     .arg(shown(m_current)));
-                return false;
-            }
-            if (m_line.size() > chunkLineLimit) {
-                stop(BadFraming, QStringLiteral("A chunk header of the reply is malformed: %1").arg(shown(m_current)));
-                return false;
-            }
-            if (!whole)
-                break;
-            const QByteArray line = m_line;
-            m_line.clear();
-            if (m_phase == Phase::ChunkDataEnd) {
-                if (!line.isEmpty()) {
-                    stop(BadFraming, QStringLiteral("A chunk of the reply is longer than its header says: %1")
-                                         .arg(shown(m_current)));
-                    return false;
-                }
-                m_phase = Phase::ChunkSize;
-            } else if (m_phase == Phase::Trailer) {
-                if (line.isEmpty()) {
-                    complete();
-                    return false;
-                }
-            } else {
-                // A chunk extension after ";" is ignored.
-                const qsizetype semicolon = line.indexOf(';');
-                const QByteArray digits = (semicolon < 0 ? line : line.left(semicolon)).trimmed();
-                bool ok = !digits.isEmpty() && digits.size() <= 15;
-                for (const char c : digits)
-                    ok = ok && std::isxdigit(uchar(c));
-                const qint64 n = ok ? digits.toLongLong(&ok, 16) : -1;
-                if (!ok) {
-                    stop(BadFraming, QStringLiteral("A chunk header of the reply is malformed: %1").arg(shown(m_current)));
-                    return false;
-                }
-                if (m_file->written() + n > m_maximumSize) {
-                    stop(TooLarge, QStringLiteral("The body is larger than the %1 bytes allowed: %2")
-                                       .arg(m_maximumSize)
-                                       .arg(m_url));
-                    return false;
-                }
-                m_chunkLeft = n;
-                m_phase = n == 0 ? Phase::Trailer : Phase::ChunkData;
-            }
-            break;
-        }
-        case Phase::ChunkData: {
-            const qint64 n = qMin(size, m_chunkLeft);
-            if (!body(data, n))
-                return false;
-            data += n;
-            size -= n;
-            m_chunkLeft -= n;
-            if (m_chunkLeft == 0)
-                m_phase = Phase::ChunkDataEnd;
-            break;
-        }
-        }
-    }
-    return true;
-}
-
-bool HttpClient::headEnded()
-{
-    const QByteArray status = m_head.value(0);
-    const QList<QByteArray> parts = status.split(' ');
-    bool ok = status.startsWith("HTTP/1.") && parts.size() >= 2 && parts[1].size() == 3;
-    const int code = ok ? parts[1].toInt(&ok) : 0;
-    if (!ok) {
-        stop(BadFraming, QStringLiteral("Not an HTTP reply: %1").arg(shown(m_current)));
-        return false;
-    }
-    if (m_phase == Phase::Tunnel) {
-        if (code < 200 || code > 299) {
-            stop(code, QStringLiteral("The proxy refused the tunnel with HTTP status %1 for %2").arg(code).arg(shown(m_current)));
+    m_idle->start(m_timeoutMs);
+    QByteArray line(data, qsizetype(qMin<size_t>(size, maximumHeadBytes + 1)));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    if (m_status == 0 || (m_headEnded && (m_status < 200 || (m_status >= 300 && m_status < 400)))) {
+        // The first line of a reply, of an interim one or of the one a
+        // redirect led to: "HTTP/", a version, and a status of three digits.
+        const QList<QByteArray> parts = line.split(' ');
+        bool ok = line.startsWith("HTTP/") && parts.size() >= 2 && parts[1].size() == 3;
+        for (const char c : ok ? parts[1] : QByteArray())
+            ok = ok && c >= '0' && c <= '9';
+        if (!ok || parts[1].toInt() < 100) {
+            fail(BadFraming, QStringLiteral("Not an HTTP reply: %1").arg(shown()));
             return false;
         }
-        m_head.clear();
-        m_headBytes = 0;
-        m_phase = Phase::Head;
-        static_cast<QSslSocket *>(m_socket)->startClientEncryption();
+        m_status = parts[1].toInt();
+        m_headEnded = false;
+        m_headBytes = qsizetype(size);
+        m_length = -1;
+        m_encodings = 0;
+        m_location.clear();
         return true;
     }
-    if (code >= 100 && code < 200) {
-        // An interim reply; the real one follows.
-        m_head.clear();
-        return true;
+    // Trailer lines count against the same bound: they are headers.
+    m_headBytes += qsizetype(size);
+    if (m_headBytes > maximumHeadBytes) {
+        fail(BadFraming, QStringLiteral("The reply's header is longer than %1 KiB: %2").arg(maximumHeadBytes / 1024).arg(shown()));
+        return false;
     }
-    m_status = code;
-    if (code >= 300 && code < 400 && code != 304) {
-        const QByteArray location = headerValue(m_head, "location");
-        const QUrl next = m_current.resolved(QUrl::fromEncoded(location));
-        const bool lessSafe = m_current.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https");
-        if (!location.isEmpty() && m_redirects < maximumRedirects && next.isValid() && !lessSafe
-            && (next.scheme() == QLatin1String("http") || next.scheme() == QLatin1String("https"))) {
-            ++m_redirects;
-            closeSocket();
-            connectTo(next);
-            return false;
+    if (m_headEnded)
+        return true;
+    if (line.isEmpty()) {
+        m_headEnded = true;
+        if (m_status >= 300 && m_status < 400 && !m_location.isEmpty()) {
+            // libcurl weighs a redirect's scheme against the first address
+            // only: after a plain address led to a secure one, it would
+            // follow the next step back to a plain one.
+            char *current = nullptr;
+            CurlSession::existing()->api.easy_getinfo(static_cast<CURL *>(m_easy), CURLINFO_EFFECTIVE_URL, &current);
+            const QUrl from = QUrl::fromEncoded(QByteArray(current ? current : ""));
+            const QUrl to = from.resolved(QUrl::fromEncoded(m_location));
+            if (from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https")) {
+                fail(BadAddress, QStringLiteral("A redirect from https to %1 is not followed: %2")
+                                     .arg(to.toString(QUrl::RemoveUserInfo), shown()));
+                return false;
+            }
         }
-    }
-    if (code < 200 || code > 299) {
-        stop(code, QStringLiteral("HTTP status %1 for %2").arg(code).arg(shown(m_current)));
-        return false;
-    }
-    if (code == 204) {
-        complete();
-        return false;
-    }
-    if (headerValue(m_head, "transfer-encoding").toLower().contains("chunked")) {
-        m_phase = Phase::ChunkSize;
-        return true;
-    }
-    int lengths = 0;
-    const QByteArray length = headerValue(m_head, "content-length", &lengths);
-    if (lengths > 0) {
-        bool valid = lengths == 1 && !length.isEmpty();
-        for (const char c : length)
-            valid = valid && std::isdigit(uchar(c));
-        m_length = valid ? length.toLongLong(&valid) : -1;
-        if (!valid) {
-            stop(BadFraming, QStringLiteral("The reply's Content-Length is malformed: %1").arg(shown(m_current)));
+        // An interim reply, or a redirect that libcurl follows or that ends
+        // the transfer with its status, as done() says.
+        if (m_status < 200 || (m_status >= 300 && m_status < 400))
+            return true;
+        if (m_status > 299) {
+            fail(m_status, QStringLiteral("HTTP status %1 for %2").arg(m_status).arg(shown()));
             return false;
         }
         if (m_length > m_maximumSize) {
-            stop(TooLarge, QStringLiteral("The body of %1 bytes is larger than the %2 bytes allowed: %3")
+            fail(TooLarge, QStringLiteral("The body of %1 bytes is larger than the %2 bytes allowed: %3")
                                .arg(m_length)
                                .arg(m_maximumSize)
                                .arg(m_url));
             return false;
         }
-        if (m_length == 0) {
-            complete();
+        return true;
+    }
+    // A folded line continues the header before it, which readers take in
+    // different ways: no reply of ours is made of such lines.
+    if (line.startsWith(' ') || line.startsWith('\t')) {
+        fail(BadFraming, QStringLiteral("The reply has a folded header line: %1").arg(shown()));
+        return false;
+    }
+    const qsizetype colon = line.indexOf(':');
+    const QByteArray name = line.left(colon);
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    if (colon > 0 && isToken(name, "location")) {
+        m_location = value;
+    } else if (colon > 0 && isToken(name, "content-length")) {
+        // libcurl reads "12x" as 12 and takes the last of two lengths.
+        bool ok = !value.isEmpty() && value.size() <= 18;
+        for (const char c : value)
+            ok = ok && std::isdigit(uchar(c));
+        const qint64 length = ok ? value.toLongLong(&ok) : -1;
+        if (!ok) {
+            fail(BadFraming, QStringLiteral("The reply's Content-Length is malformed: %1").arg(shown()));
+            return false;
+        }
+        if (m_length >= 0 && m_length != length) {
+            fail(BadFraming, QStringLiteral("The reply's framing headers are in conflict: %1").arg(shown()));
+            return false;
+        }
+        m_length = length;
+    } else if (colon > 0 && isToken(name, "transfer-encoding")) {
+        // libcurl decodes chunks wherever "chunked" stands, in any of several
+        // headers, while by the protocol a body whose last coding is not
+        // chunked ends at the close: two such headers, or chunks not last,
+        // are framing that two readers take two ways.
+        const QList<QByteArray> codings = value.split(',');
+        int chunked = 0;
+        for (const QByteArray &coding : codings)
+            chunked += isToken(coding, "chunked") ? 1 : 0;
+        if (++m_encodings > 1 || chunked > 1 || (chunked == 1 && !isToken(codings.last(), "chunked"))) {
+            fail(BadFraming, QStringLiteral("The reply's framing headers are in conflict: %1").arg(shown()));
             return false;
         }
     }
-    m_phase = Phase::Body;
     return true;
 }
 
-bool HttpClient::body(const char *data, qint64 size)
+bool HttpClient::body(const char *data, size_t size)
 {
-    if (size <= 0)
+    m_idle->start(m_timeoutMs);
+    // The page of a redirect or of an error is not the file.
+    if (m_status < 200 || m_status > 299 || size == 0)
         return true;
-    if (m_file->written() + size > m_maximumSize) {
-        stop(TooLarge, QStringLiteral("The body is larger than the %1 bytes allowed: %2").arg(m_maximumSize).arg(m_url));
+    if (m_file->written() + qint64(size) > m_maximumSize) {
+        fail(TooLarge, QStringLiteral("The body is larger than the %1 bytes allowed: %2").arg(m_maximumSize).arg(m_url));
         return false;
     }
     if (!m_firstLineDone) {
-        const QByteArray chunk = QByteArray::fromRawData(data, size);
+        const QByteArray chunk = QByteArray::fromRawData(data, qsizetype(size));
         qsizetype end = chunk.indexOf('\n');
         const qsizetype cr = chunk.indexOf('\r');
         if (cr >= 0 && (end < 0 || cr < end))
             end = cr;
-        m_firstLine += chunk.left(end < 0 ? size : end);
+        m_firstLine += chunk.left(end < 0 ? chunk.size() : end);
         if (end >= 0 || m_firstLine.size() >= firstLineLimit) {
             m_firstLine.truncate(firstLineLimit);
             m_firstLineDone = true;
         }
     }
-    if (!m_file->write(data, size)) {
-        stop(FileFailed, m_file->errorString());
+    if (!m_file->write(data, qint64(size))) {
+        fail(FileFailed, m_file->errorString());
         return false;
     }
-    emit transfer(m_file->written(), m_length);
     return true;
 }
 
-void HttpClient::onDisconnected()
+void HttpClient::reportProgress()
 {
-    QAbstractSocket *socket = m_socket;
-    if (!socket)
+    if (m_busy && m_file && m_file->written() != m_reported) {
+        m_reported = m_file->written();
+        emit transfer(m_reported, m_length);
+    }
+}
+
+void HttpClient::done(int result, const QString &reason)
+{
+    // The last bytes came with the end: they are counted before it.
+    reportProgress();
+    if (!m_busy)
         return;
-    // What the system still holds is read first: it may complete the body,
-    // and the owner may start the next transfer from finished().
-    onReadyRead();
-    if (m_socket != socket)
+    if (!m_failText.isEmpty()) {
+        end(m_failCode, m_failText);
         return;
-    if (m_phase == Phase::Body && m_length < 0) {
+    }
+    if (result == CURLE_OK && !m_headEnded) {
+        // libcurl takes a head cut off by the close for a whole empty reply.
+        end(BadFraming, QStringLiteral("The connection closed before a whole reply came: %1").arg(shown()));
+        return;
+    }
+    if (result == CURLE_OK && (m_status < 200 || m_status > 299)) {
+        end(m_status, QStringLiteral("HTTP status %1 for %2").arg(m_status).arg(shown()));
+        return;
+    }
+    if (result == CURLE_OK) {
         complete();
         return;
     }
-    if (m_phase == Phase::Head || m_phase == Phase::Tunnel)
-        stop(BadFraming, QStringLiteral("The connection closed before a whole reply came: %1").arg(shown(m_current)));
-    else
-        stop(BadFraming, QStringLiteral("The connection closed before the whole body came (%1 bytes): %2")
-                             .arg(m_file->written())
-                             .arg(shown(m_current)));
+
+    QString detail = QString::fromUtf8(m_errorBuffer.constData()).trimmed();
+    if (detail.isEmpty())
+        detail = reason;
+    const bool redirected = m_status >= 300 && m_status < 400;
+    int code = ConnectionFailed;
+    QString what;
+    switch (result) {
+    case CURLE_PARTIAL_FILE:
+        code = BadFraming;
+        what = m_headEnded ? QStringLiteral("The connection closed before the whole body came (%1 bytes)").arg(m_file->written())
+                           : QStringLiteral("The connection closed before a whole reply came");
+        break;
+    case CURLE_RECV_ERROR:
+        // libcurl has one code for these; its text tells them apart.
+        if (detail.contains(QLatin1String("hexadecimal"))) {
+            code = BadFraming;
+            what = QStringLiteral("A chunk header of the reply is malformed");
+        } else if (detail.contains(QLatin1String("chunked-encoding"))) {
+            code = BadFraming;
+            what = QStringLiteral("A chunk of the reply is longer than its header says");
+        } else if (detail.contains(QLatin1String("CONNECT"))) {
+            what = QStringLiteral("The proxy refused the tunnel");
+        } else {
+            what = m_headEnded ? QStringLiteral("The connection failed before the whole body came (%1 bytes)").arg(m_file->written())
+                               : QStringLiteral("The connection failed before a whole reply came");
+        }
+        break;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_WEIRD_SERVER_REPLY:
+        code = BadFraming;
+        what = redirected ? QStringLiteral("A redirect to an address that is not followed (only http and https, "
+                                           "and never from https to http)")
+                          : QStringLiteral("Not an HTTP reply");
+        break;
+    case CURLE_OUT_OF_MEMORY:
+        // libcurl's bound on one header line ends it this way.
+        code = BadFraming;
+        what = m_headEnded ? QStringLiteral("The reply could not be read") : QStringLiteral("The reply's header is longer than libcurl takes");
+        break;
+    case CURLE_TOO_MANY_REDIRECTS:
+        code = BadFraming;
+        what = QStringLiteral("More than %1 redirects").arg(maximumRedirects);
+        break;
+    case CURLE_FILESIZE_EXCEEDED:
+        code = TooLarge;
+        what = QStringLiteral("The body is larger than the %1 bytes allowed").arg(m_maximumSize);
+        break;
+    case CURLE_OPERATION_TIMEDOUT:
+        code = TimedOut;
+        what = QStringLiteral("Timed out or cancelled");
+        break;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        what = QStringLiteral("The server's certificate is not trusted");
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+        what = QStringLiteral("No secure connection to the server");
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        what = QStringLiteral("Host not found");
+        break;
+    case CURLE_COULDNT_CONNECT:
+        what = QStringLiteral("Connection refused or unreachable");
+        break;
+    default:
+        what = QStringLiteral("The download failed");
+        break;
+    }
+    end(code, QStringLiteral("%1: %2 (%3)").arg(what, shown(), detail));
 }
 
 void HttpClient::complete()
 {
-    closeSocket();
     if (m_bodyCheck && !m_bodyCheck(m_firstLine)) {
         end(Rejected, QStringLiteral("The reply (HTTP status %1, %2 bytes) is not what was asked for: %3")
                           .arg(m_status)
                           .arg(m_file->written())
-                          .arg(shown(m_current)));
+                          .arg(shown()));
         return;
     }
     if (m_sizeCheck) {
         const QString why = m_sizeCheck(m_file->written());
         if (!why.isEmpty()) {
-            end(Rejected, QStringLiteral("%1: %2").arg(why, shown(m_current)));
+            end(Rejected, QStringLiteral("%1: %2").arg(why, shown()));
             return;
         }
     }
@@ -471,6 +644,14 @@ void HttpClient::abort()
     stop(Cancelled, QStringLiteral("Timed out or cancelled: %1").arg(m_url));
 }
 
+void HttpClient::fail(int code, const QString &why)
+{
+    if (m_failText.isEmpty()) {
+        m_failCode = code;
+        m_failText = why;
+    }
+}
+
 void HttpClient::stop(int code, const QString &why)
 {
     if (!m_busy)
@@ -478,25 +659,29 @@ void HttpClient::stop(int code, const QString &why)
     end(code, why);
 }
 
-void HttpClient::closeSocket()
+void HttpClient::release()
 {
     if (m_idle)
         m_idle->stop();
-    if (!m_socket)
+    if (!m_easy)
         return;
-    QAbstractSocket *socket = m_socket;
-    m_socket = nullptr;
-    socket->disconnect(this);
-    // abort(), not a polite close: nothing more is read or waited for.
-    socket->abort();
-    socket->deleteLater();
+    // Taken out of the multi handle before its end, a transfer's connection
+    // is closed at once: nothing more is read or waited for.
+    CurlSession *session = CurlSession::existing();
+    CURL *easy = std::exchange(m_easy, nullptr);
+    if (session) {
+        session->remove(this, easy);
+        session->api.easy_cleanup(easy);
+        session->api.slist_free_all(static_cast<curl_slist *>(std::exchange(m_headers, nullptr)));
+        session->api.slist_free_all(static_cast<curl_slist *>(std::exchange(m_fixed, nullptr)));
+    }
 }
 
 void HttpClient::end(int code, const QString &problem)
 {
     if (m_deadline)
         m_deadline->stop();
-    closeSocket();
+    release();
     m_busy = false;
     // A failed transfer leaves the old file as it was.
     m_file.reset();

@@ -4,30 +4,38 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QUrl>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 class AtomicFile;
-class QAbstractSocket;
-
 class QTimer;
 
 // Downloads one URL into a local file without blocking the window. The body
 // goes to a temporary file beside the target, which replaces the target only
 // when the whole transfer succeeded: a failed, stalled, oversized or
 // rejected download never leaves a half file, and the last good file stays
-// as it was. Memory stays bounded by a small read buffer whatever the server
-// sends.
+// as it was. Memory stays bounded by libcurl's small buffers whatever the
+// server sends.
 //
-// A small HTTP/1.1 client of its own, one request per connection, rather
-// than QNetworkAccessManager: on Qt 6.4 that reports a chunked body cut by a
-// malformed chunk header as a success, so a prefix of the file replaced the
-// whole, and it keeps reading an abandoned reply (an endless header line) on
-// its network thread long after the transfer was given up. Here a body is
-// complete only when it ended as its framing says (Content-Length reached,
-// the last chunk and its trailer received, or, with neither, the server
-// closing the connection), and a transfer that ends closes its socket at once.
+// The transfer itself is libcurl's, driven from Qt's event loop (its multi
+// interface, with a socket notifier per socket and one timer), and one set
+// of handles serves the whole program, so connections and TLS sessions stay
+// open between the polls. HTTP is a protocol we would otherwise have to keep
+// right against every server and proxy there is: Qt 6.4's network access
+// manager reports a chunked body cut by a bad chunk header as whole, and a
+// client of our own failed HTTPS through a proxy (it checked the proxy's
+// name) and hosts whose IPv6 route is broken (it waited 30 s before trying
+// IPv4). libcurl gets those right and is what programs of this kind use.
+//
+// What libcurl leaves to its caller is checked here: a reply whose framing
+// headers are malformed, folded or in conflict, whose status is not three
+// digits, or whose head never ended is a bad reply, and a body counts as
+// whole only when libcurl ended the transfer without error after a 2xx.
+//
+// libcurl and the TLS, Kerberos and LDAP libraries it links are loaded at the
+// first transfer, not at start: most runs never download, and loading them
+// would slow every start.
 class HttpClient : public QObject
 {
     Q_OBJECT
@@ -39,13 +47,12 @@ public:
     void setUrl(const QString &url) { m_url = url; }
     QString localFile() const { return m_localFile; }
     void setLocalFile(const QString &path) { m_localFile = path; }
-    // An empty proxy server means a direct connection.
+    // An empty proxy server means a direct connection; proxies named by the
+    // environment are never used.
     QString proxyServer() const { return m_proxyServer; }
     void setProxyServer(const QString &host) { m_proxyServer = host; }
     int proxyPort() const { return m_proxyPort; }
     void setProxyPort(int port) { m_proxyPort = port; }
-    int firewallPort() const { return m_firewallPort; }
-    void setFirewallPort(int port) { m_firewallPort = port; }
     // A transfer that receives nothing for this long ends as failed.
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
@@ -74,11 +81,14 @@ public:
     // Ends a running transfer as failed.
     void abort();
 
-    static constexpr qint64 readBufferSize = 64 * 1024;
-    // The status line and headers together; more is no reply of a web server.
+    // The status line, headers and trailers of one reply together; more is
+    // no reply of a web server.
     static constexpr qsizetype maximumHeadBytes = 64 * 1024;
     static constexpr int maximumRedirects = 5;
 
+    // The code error() carries: a server's refusal is its HTTP status (three
+    // digits, 100 to 999); the client's own failures are below zero, so the
+    // two never meet.
     enum Code {
         BadAddress = -1,
         FileFailed = -2,
@@ -90,51 +100,65 @@ public:
         Cancelled = -8,
     };
 
+    // For tests only; the program never calls these. Certificates of the
+    // authorities in this PEM file are trusted besides the system's.
+    static void setExtraCertificateAuthorities(const QString &pemFile);
+    // Host names answered without asking the resolver, as "name:port:address[,address...]"
+    // (an IPv6 address in brackets), tried in the order given.
+    static void setFixedAddresses(const QStringList &entries);
+
 signals:
     void transfer(qint64 received, qint64 total);
     void error(int code, const QString &description);
     void finished(bool ok);
 
 private:
-    enum class Phase { Tunnel, Head, Body, ChunkSize, ChunkData, ChunkDataEnd, Trailer };
+    friend class CurlSession;
 
-    void connectTo(const QUrl &url);
-    void sendRequest();
-    void onReadyRead();
-    void onDisconnected();
-    // Each returns false once the transfer has ended.
-    bool consume(const char *data, qint64 size);
-    bool headEnded();
-    bool body(const char *data, qint64 size);
+    // libcurl's callbacks, each on the event loop's thread; a false return
+    // ends the transfer (fail() has said why).
+    bool header(const char *data, size_t size);
+    bool body(const char *data, size_t size);
+    // libcurl ended the transfer with this result.
+    void done(int result, const QString &reason);
+    void reportProgress();
+
     void complete();
+    void fail(int code, const QString &why);
     void stop(int code, const QString &why);
-    void closeSocket();
+    void release();
     void end(int code, const QString &problem);
+    QString shown() const;
 
     QString m_url;
     QString m_localFile;
     QString m_proxyServer;
     int m_proxyPort = 80;
-    int m_firewallPort = 80;
     int m_timeoutMs = 30000;
     int m_deadlineMs = 30000;
     qint64 m_maximumSize = 1024 * 1024;
     BodyCheck m_bodyCheck;
     SizeCheck m_sizeCheck;
     bool m_busy = false;
-    QAbstractSocket *m_socket = nullptr;
+    void *m_easy = nullptr;
+    void *m_headers = nullptr; // the request's header lines
+    void *m_fixed = nullptr;   // the fixed addresses handed to libcurl
+    QByteArray m_errorBuffer;
     QTimer *m_idle = nullptr;
     QTimer *m_deadline = nullptr;
     std::unique_ptr<AtomicFile> m_file;
-    QUrl m_current;
-    int m_redirects = 0;
-    Phase m_phase = Phase::Head;
-    QByteArray m_line;
-    QList<QByteArray> m_head;
-    qsizetype m_headBytes = 0;
+    // Set by a callback that ended the transfer: why.
+    int m_failCode = 0;
+    QString m_failText;
+    // The reply being read: its status, whether its head has ended, and
+    // what its framing headers said.
     int m_status = 0;
+    bool m_headEnded = false;
+    qsizetype m_headBytes = 0;
     qint64 m_length = -1;
-    qint64 m_chunkLeft = 0;
+    int m_encodings = 0;
+    QByteArray m_location;
+    qint64 m_reported = -1;
     QByteArray m_firstLine;
     bool m_firstLineDone = false;
 };

@@ -78,7 +78,6 @@ TFormgraphs::TFormgraphs(QWidget *parent)
         label->setTextFormat(Qt::PlainText);
 
     httpgetfile = new HttpClient(this);
-    httpgetfile->setFirewallPort(80);
     httpgetfile->setTimeoutMs(20000);
     httpgetfile->setDeadlineMs(120000);
     m_download = new HistoryDownload(httpgetfile, this);

@@ -99,7 +99,9 @@ int readHistoryExtra(const QString &path, THistoryExtraRecord &into)
 
 QString historySizeProblem(qint64 size, qint64 recordSize)
 {
-    if (size > 0 && recordSize > 0 && size % recordSize == 0)
+    // The reader takes one record and looks at nothing after it: a body of
+    // two records is no file the station program writes.
+    if (size == recordSize)
         return {};
-    return QStringLiteral("The file of %1 bytes is not a whole number of %2-byte records").arg(size).arg(recordSize);
+    return QStringLiteral("The file of %1 bytes is not one %2-byte record").arg(size).arg(recordSize);
 }

@@ -61,9 +61,9 @@ enum HistoryReadResult : int {
 bool decodeHistoryData(const char *bytes, qint64 size, THistoryRecord &into);
 bool decodeHistoryExtra(const char *bytes, qint64 size, THistoryExtraRecord &into);
 
-// Why a downloaded history file of this size is no history file: empty, or
-// not a whole number of records of recordSize bytes (an error page, a cut
-// body). Empty when the size is sound.
+// Why a downloaded history file of this size is no history file: any size
+// but the one record of recordSize bytes (an error page, a cut body, a body
+// of two records). Empty when the size is sound.
 QString historySizeProblem(qint64 size, qint64 recordSize);
 
 // Read the file at path (opened read-only, never written) into the target.

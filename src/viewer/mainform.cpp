@@ -146,7 +146,6 @@ Tmainform::Tmainform(QWidget *parent)
     connect(pacer, &RepaintPacer::repaintHeld, client, [this] { client->setDeferred(true); });
     connect(pacer, &RepaintPacer::aboutToRepaint, client, [this] { client->setDeferred(false); });
     httpgetfile = new HttpClient(this);
-    httpgetfile->setFirewallPort(80);
     // A record file is small: a server that sends nothing for this long has
     // stalled, and one still sending after the deadline is trickling; either
     // way the tick, which waits for the download, goes on without it.
@@ -158,6 +157,9 @@ Tmainform::Tmainform(QWidget *parent)
     httpgetfile->setBodyCheck([](const QByteArray &line) {
         return splitRecord(fromWindows1252(line)).field(0) == QLatin1String("12345");
     });
+    // The memo is never read; with the server down a poll every 2.5 s adds
+    // a line, and a day's lines must not pile up without end.
+    ui->Memo1->setMaximumBlockCount(1000);
     connect(httpgetfile, &HttpClient::error, this, guard(this, &Tmainform::httpgetfileError));
     connect(httpgetfile, &HttpClient::finished, this, guard(this, &Tmainform::downloadFinished));
     FormTrayIcon1 = new TrayIcon(this);
@@ -1352,7 +1354,6 @@ Tmainform::Poll Tmainform::startDownload()
     // An emptied proxy setting means a direct connection again.
     httpgetfile->setProxyServer(viewerIni->readString(QStringLiteral("New units"), QStringLiteral("proxy server")));
     httpgetfile->setProxyPort(Formunits->ui->SpinEditproxyport->value());
-    httpgetfile->setFirewallPort(Formunits->ui->SpinEditproxyport->value());
     httpgetfile->setLocalFile(programFolder + QStringLiteral("skyglassrawdata.txt"));
     if (httpgetfile->url().isEmpty())
         return Poll::Done;

@@ -176,17 +176,18 @@ void TestHistoryFiles::junkDownloadKeepsTheOldCopies_data()
     const QByteArray html = "<html><body>Moved to our new site</body></html>\r\n";
     const auto raw = [](const QByteArray &head, const QByteArray &body) { return HttpFixture::rawReply(head, body); };
     const QByteArray data = historyDataBytes(*sentinels(9));
-    QTest::newRow("HTML page") << 1 << raw("Content-Type: text/html\r\n", html) << "not a whole number";
+    QTest::newRow("HTML page") << 1 << raw("Content-Type: text/html\r\n", html) << "not one";
     QTest::newRow("1000 bytes") << 1 << raw("Content-Length: 1000\r\n", QByteArray(1000, 'x'))
-                                << "1000 bytes is not a whole number";
-    QTest::newRow("a record and a half") << 1 << raw("", data + data.left(data.size() / 2)) << "not a whole number";
+                                << "1000 bytes is not one";
+    QTest::newRow("a record and a half") << 1 << raw("", data + data.left(data.size() / 2)) << "not one";
+    QTest::newRow("two records") << 1 << raw("", data + data) << "not one";
     QTest::newRow("lying Content-Length")
         << 1 << raw("Content-Length: " + QByteArray::number(data.size()) + "\r\n", data.left(1000))
         << "closed before the whole body";
     QTest::newRow("cut by a bad chunk header")
         << 1 << raw("Transfer-Encoding: chunked\r\n", "3e8\r\n" + data.left(1000) + "\r\nnot-hex\r\n")
         << "chunk header";
-    QTest::newRow("HTML page as the extra file") << 2 << raw("", html) << "not a whole number";
+    QTest::newRow("HTML page as the extra file") << 2 << raw("", html) << "not one";
 }
 
 void TestHistoryFiles::junkDownloadKeepsTheOldCopies()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QMap>
 #include <QHostAddress>
@@ -9,8 +10,17 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+
 #include <limits>
 #include <utility>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // A tiny HTTP server on 127.0.0.1 for download tests. It answers every GET
 // in the way its mode says (in Reply mode, per path when replies names it), so a test can play the servers that misbehave:
@@ -40,6 +50,7 @@ public:
         m_server.listen(QHostAddress::LocalHost, 0);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                ++connections;
                 connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     m_request += s->readAll();
                     if (!m_request.contains("\r\n\r\n"))
@@ -75,6 +86,12 @@ public:
     qint64 streamSize = 0;
     bool chunked = false;
     int trickleMs = 100;
+    // Raw mode: the connection ends in a reset, not a close.
+    bool reset = false;
+    // Reply mode: the connection stays open for the next request.
+    bool keepAlive = false;
+    // Connections accepted.
+    int connections = 0;
     int requests = 0;
     QByteArray lastRequest;
     // The path of every request, in order.
@@ -114,13 +131,22 @@ private:
             return;
         case Mode::Raw:
             s->write(raw);
+            if (reset) {
+                // Out to the system, then a reset in place of a close.
+                s->flush();
+                const linger hard{1, 0};
+                setsockopt(int(s->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+                s->abort();
+                return;
+            }
             s->disconnectFromHost();
             return;
         case Mode::Reply: {
             const auto [code, bytes] = replies.value(path, {status, body});
-            s->write("HTTP/1.1 " + QByteArray::number(code) + " X\r\nContent-Length: "
-                     + QByteArray::number(bytes.size()) + "\r\nConnection: close\r\n\r\n" + bytes);
-            s->disconnectFromHost();
+            s->write("HTTP/1.1 " + QByteArray::number(code) + " X\r\nContent-Length: " + QByteArray::number(bytes.size())
+                     + (keepAlive ? "\r\n\r\n" : "\r\nConnection: close\r\n\r\n") + bytes);
+            if (!keepAlive)
+                s->disconnectFromHost();
             return;
         }
         case Mode::Stream:
@@ -188,4 +214,160 @@ private:
     QByteArray m_request;
     qint64 m_left = 0;
     QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;
+};
+
+#ifdef SKYGLASS_FIXTURES
+// The fixture's certificate (for station.skyglass.test, 127.0.0.1 and ::1)
+// and the authority that signed it, for HttpClient::setExtraCertificateAuthorities.
+inline QString testAuthorityFile()
+{
+    return QStringLiteral(SKYGLASS_FIXTURES "/test-authority-cert.pem");
+}
+
+// An HTTPS server on 127.0.0.1 with the fixture's certificate: each request
+// gets reply (or its path's entry in replies), and the connection is closed
+// unless keepAlive is set.
+class TlsFixture : public QObject
+{
+public:
+    TlsFixture()
+    {
+        const auto read = [](const char *name) {
+            QFile f(QStringLiteral(SKYGLASS_FIXTURES "/") + QLatin1String(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(QSslCertificate(read("loopback-tls-cert.pem")));
+        config.setPrivateKey(QSslKey(read("loopback-tls-key.pem"), QSsl::Rsa));
+        m_server.setSslConfiguration(config);
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection()) {
+                ++connections;
+                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+                connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    m_request += s->readAll();
+                    if (!m_request.contains("\r\n\r\n"))
+                        return;
+                    requests << m_request.left(m_request.indexOf("\r\n\r\n") + 4);
+                    const QByteArray path = m_request.split(' ').value(1);
+                    m_request.clear();
+                    s->write(replies.value(path, reply));
+                    if (!keepAlive)
+                        s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+    QByteArray reply = HttpFixture::rawReply("Content-Length: 16\r\n", "12345 over TLS\r\n");
+    QMap<QByteArray, QByteArray> replies;
+    // The connection stays open for the next request.
+    bool keepAlive = false;
+    // Each request's head as it came, after the TLS handshake.
+    QList<QByteArray> requests;
+    int connections = 0;
+
+private:
+    QSslServer m_server;
+    QByteArray m_request;
+};
+
+#endif
+
+// An HTTP proxy on 127.0.0.1 that takes CONNECT requests: it notes the
+// request line and opens the tunnel to 127.0.0.1:targetPort whatever host
+// was named. With fake set it plays a proxy that lies: its "200" for the
+// tunnel comes with fake, a plain reply, in the same packet.
+class ConnectProxy : public QObject
+{
+public:
+    ConnectProxy()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *s = m_server.nextPendingConnection())
+                serve(s);
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+
+    quint16 targetPort = 0;
+    QByteArray fake;
+    QList<QByteArray> requestLines;
+
+private:
+    void serve(QTcpSocket *s)
+    {
+        auto *head = new QByteArray;
+        connect(s, &QTcpSocket::disconnected, s, [s, head] {
+            delete head;
+            s->deleteLater();
+        });
+        connect(s, &QTcpSocket::readyRead, s, [this, s, head] {
+            if (head->endsWith("\r\n\r\n"))
+                return;
+            // A byte at a time, so nothing past the request head is taken here.
+            char c;
+            while (!head->endsWith("\r\n\r\n") && s->getChar(&c))
+                head->append(c);
+            if (!head->endsWith("\r\n\r\n"))
+                return;
+            requestLines << head->left(head->indexOf("\r\n"));
+            if (!fake.isEmpty()) {
+                s->write("HTTP/1.1 200 Connection established\r\n\r\n" + fake);
+                s->disconnectFromHost();
+                return;
+            }
+            auto *target = new QTcpSocket(s);
+            connect(target, &QTcpSocket::connected, s, [s, target] {
+                s->write("HTTP/1.1 200 Connection established\r\n\r\n");
+                target->write(s->readAll());
+            });
+            connect(target, &QTcpSocket::readyRead, s, [s, target] { s->write(target->readAll()); });
+            connect(target, &QTcpSocket::disconnected, s, [s] { s->disconnectFromHost(); });
+            disconnect(s, &QTcpSocket::readyRead, nullptr, nullptr);
+            connect(s, &QTcpSocket::readyRead, target, [s, target] { target->write(s->readAll()); });
+            target->connectToHost(QHostAddress::LocalHost, targetPort);
+        });
+    }
+
+    QTcpServer m_server;
+};
+
+// A TCP port on ::1 that never answers: its listening socket's queue is
+// full, so the system drops every further connection request without a
+// word, as a broken route does. Nothing leaves the loopback interface.
+class SilentPort
+{
+public:
+    explicit SilentPort(quint16 port)
+    {
+        sockaddr_in6 address{};
+        address.sin6_family = AF_INET6;
+        address.sin6_port = htons(port);
+        address.sin6_addr = in6addr_loopback;
+        m_listener = socket(AF_INET6, SOCK_STREAM, 0);
+        if (m_listener < 0 || bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+            || listen(m_listener, 0) != 0)
+            return;
+        // One connection, never accepted, fills the queue of length zero.
+        m_filler = socket(AF_INET6, SOCK_STREAM, 0);
+        m_ok = m_filler >= 0 && ::connect(m_filler, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~SilentPort()
+    {
+        for (int fd : {m_filler, m_listener})
+            if (fd >= 0)
+                close(fd);
+    }
+    SilentPort(const SilentPort &) = delete;
+    SilentPort &operator=(const SilentPort &) = delete;
+    bool isListening() const { return m_ok; }
+
+private:
+    int m_listener = -1;
+    int m_filler = -1;
+    bool m_ok = false;
 };

@@ -366,6 +366,10 @@ private slots:
         QTest::newRow("500 MB in chunks") << int(M::Stream) << QByteArray() << huge << true << "larger than";
         QTest::newRow("trickling a byte at a time") << int(M::Trickle) << QByteArray() << qint64(0) << false
                                                     << "Not finished within";
+        // Once taken for the client's own code of a file it cannot write.
+        QTest::newRow("status -02")
+            << int(M::Raw) << QByteArray("HTTP/1.1 -02 X\r\nContent-Length: 5\r\nConnection: close\r\n\r\n12345")
+            << qint64(0) << false << "Not an HTTP reply";
     }
     void badDownloadKeepsTheLastGoodRecord()
     {
@@ -487,6 +491,46 @@ private slots:
         QVERIFY2(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,0.0,12.5 \u00B0C")),
                  qPrintable(w->windowTitle()));
         QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // A proxy that answers the tunnel to an https address with a plain reply
+    // of its own making gets nothing shown and nothing stored.
+    void proxyCannotFakeASecureRecord()
+    {
+        ViewerTestEnv env;
+        ConnectProxy proxy;
+        proxy.fake = HttpFixture::rawReply("Content-Length: " + QByteArray::number(record("forged").size() + 2) + "\r\n",
+                                           record("forged") + "\r\n");
+        HttpClient::setExtraCertificateAuthorities(testAuthorityFile());
+        const auto restore = qScopeGuard([] { HttpClient::setExtraCertificateAuthorities({}); });
+        env.writeSettings("[New units]\r\nuse http?=yes\r\ninternet url=https://station.skyglass.test/clientraw.txt\r\n"
+                          "proxy server=127.0.0.1\r\nproxy port="
+                          + QByteArray::number(proxy.port()) + "\r\n");
+        Tmainform *w = env.start();
+        const QString file = programFolder + "skyglassrawdata.txt";
+        writeFile(file, record("last good") + "\r\n");
+        w->ui->stationname->setText("unchanged");
+        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+        w->Timer1Timer();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(done.last().at(0).toBool(), false);
+        QCOMPARE(proxy.requestLines, QList<QByteArray>{"CONNECT station.skyglass.test:443 HTTP/1.1"});
+        QCOMPARE(readFile(file), record("last good") + "\r\n");
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // With the server down every poll adds a line to the error box, which
+    // nothing reads: it keeps the newest thousand.
+    void errorBoxKeepsTheNewestLines()
+    {
+        ViewerTestEnv env;
+        Tmainform *w = env.start();
+        for (int poll = 1; poll <= 1500; ++poll)
+            emit w->httpgetfile->error(HttpClient::ConnectionFailed, QStringLiteral("poll %1 failed").arg(poll));
+        QCOMPARE(w->ui->Memo1->blockCount(), 1000);
+        QVERIFY(w->ui->Memo1->toPlainText().endsWith("poll 1500 failed"));
+        QVERIFY(w->ui->Memo1->toPlainText().startsWith("poll 501 failed"));
     }
 
     void downloadPausedEmptyAddressAndProxy()
