@@ -2,7 +2,7 @@
 // user meets them on a small or scaled screen or under a desktop style: the
 // main, settings, graphs, lightning, image, browser and movie windows, over
 // fakes of the page view and the player. Where a window's content scrolls,
-// a second picture shows it scrolled to its far end. Not a test; run it
+// a second picture shows it scrolled to its foot. Not a test; run it
 // under Xvfb (the screen size, QT_SCALE_FACTOR and QT_STYLE_OVERRIDE are
 // the user's) inside a private network namespace, since the main window
 // starts the multicast listener.
@@ -21,6 +21,8 @@
 #include "sidewindows/formwebcam.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QWindow>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,32 +30,43 @@
 
 namespace {
 
-void shootScreen(const QString &path)
+// The screen as it shows the window. Under a bare X server some windows
+// (the settings window, which the main window owns) never map: those are
+// drawn at their place on a black screen, cut where the screen ends.
+void shootScreen(QWidget *window, const QString &path)
 {
     settle(600);
-    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    QPixmap shot = screen->grabWindow(0);
+    if (!window->windowHandle() || !window->windowHandle()->isExposed()) {
+        shot = QPixmap(screen->geometry().size() * shot.devicePixelRatio());
+        shot.setDevicePixelRatio(screen->devicePixelRatio());
+        shot.fill(Qt::black);
+        QPainter p(&shot);
+        p.drawPixmap(window->pos() - screen->geometry().topLeft(), window->grab());
+    }
     if (!shot.save(path))
         std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     else
         std::printf("%s\n", qPrintable(path));
 }
 
-// The window, then, where it scrolls, the window scrolled to its far end.
+// The window, then, where it scrolls, the window scrolled to its foot.
 void shoot(QWidget *window, const QString &prefix, const QString &name)
 {
     window->raise();
     window->activateWindow();
-    shootScreen(prefix + QLatin1Char('-') + name + QStringLiteral(".png"));
+    shootScreen(window, prefix + QLatin1Char('-') + name + QStringLiteral(".png"));
     bool scrolled = false;
     for (QScrollArea *s : window->findChildren<QScrollArea *>()) {
-        for (QScrollBar *bar : {s->verticalScrollBar(), s->horizontalScrollBar()})
-            if (bar->isVisible() && bar->maximum() > 0) {
-                bar->setValue(bar->maximum());
-                scrolled = true;
-            }
+        QScrollBar *bar = s->verticalScrollBar();
+        if (bar->isVisible() && bar->maximum() > 0) {
+            bar->setValue(bar->maximum());
+            scrolled = true;
+        }
     }
     if (scrolled)
-        shootScreen(prefix + QLatin1Char('-') + name + QStringLiteral("-end.png"));
+        shootScreen(window, prefix + QLatin1Char('-') + name + QStringLiteral("-end.png"));
 }
 
 } // namespace
