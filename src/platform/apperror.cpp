@@ -43,10 +43,24 @@ public:
     }
 
 protected:
+    // Qt sizes the box when it shows and at each layout request, to at
+    // most 800 pixels or so: it is widened again after each.
     void showEvent(QShowEvent *event) override
     {
-        // Qt sizes the box here, to at most 800 pixels or so.
         QMessageBox::showEvent(event);
+        widen();
+    }
+    bool event(QEvent *event) override
+    {
+        const bool done = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest)
+            widen();
+        return done;
+    }
+
+private:
+    void widen()
+    {
         QLayout *l = layout();
         if (!l)
             return;

@@ -214,10 +214,14 @@ private slots:
             auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
             [&] {
                 QVERIFY(label);
+                // The command's line, from the label's left edge, inside the label and the box.
                 const int needed = label->fontMetrics().horizontalAdvance(command);
-                QVERIFY2(label->contentsRect().width() >= needed,
-                         qPrintable(QStringLiteral("label %1 px, command %2 px")
+                const QPoint left = label->mapTo(box, label->contentsRect().topLeft());
+                QVERIFY2(label->contentsRect().width() >= needed && left.x() + needed <= box->width(),
+                         qPrintable(QStringLiteral("label %1 px from %2 in a box of %3 px, command %4 px")
                                         .arg(label->contentsRect().width())
+                                        .arg(left.x())
+                                        .arg(box->width())
                                         .arg(needed)));
                 QVERIFY2(area.contains(box->geometry()), "the box leaves the screen");
                 QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
