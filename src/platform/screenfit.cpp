@@ -142,7 +142,12 @@ public:
         case QEvent::Show:
             // The frame is known only once the window manager has framed
             // the window: at once on some platforms, on X some time after
-            // the window shows, when it moves into its frame.
+            // the window shows, when it moves into its frame. Only the first
+            // showing places the window: shown again, it stays where the
+            // user left it.
+            if (m_shownBefore)
+                break;
+            m_shownBefore = true;
             m_framePending = true;
             QMetaObject::invokeMethod(this, &ReachKeeper::fitFramed, Qt::QueuedConnection);
             break;
@@ -244,6 +249,7 @@ private:
     std::optional<QPoint> m_designPos;
     QSize m_design;
     QScrollArea *m_scroll = nullptr;
+    bool m_shownBefore = false;
     bool m_framePending = false;
 };
 
