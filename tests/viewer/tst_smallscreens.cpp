@@ -1,5 +1,6 @@
 #include "formunits.h"
 #include "mediaenv.h"
+#include "testscreen.h"
 #include "platform/apperror.h"
 #include "sidewindows/formgraphs.h"
 #include "sidewindows/formimageview.h"
@@ -233,24 +234,11 @@ private slots:
     }
 };
 
-// The offscreen platform takes its screens from a file named on the
-// platform's command line; it must be in place before the application starts.
 int main(int argc, char **argv)
 {
-    const QByteArray screen = qEnvironmentVariableIsSet("SKYGLASS_TEST_SCREEN") ? qgetenv("SKYGLASS_TEST_SCREEN")
-                                                                                 : QByteArray("1280x1024");
-    const QList<QByteArray> scaled = screen.split('@');
-    const QList<QByteArray> sides = scaled[0].split('x');
-    const int scale = scaled.size() > 1 ? scaled[1].toInt() : 1;
-    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/screens-XXXXXX.json"));
-    if (sides.size() != 2 || scale < 1 || !config.open())
+    QTemporaryFile config;
+    if (!useTestScreen(config, "1280x1024"))
         return 2;
-    // A desktop scaled to twice reports twice the dpi; Qt then lays out our
-    // windows in pixels of twice the size.
-    config.write("{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" + sides[0] + ",\"height\":" + sides[1]
-                 + ",\"logicalDpi\":" + QByteArray::number(96 * scale) + ",\"logicalBaseDpi\":96,\"dpr\":1}]}");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
     QApplication app(argc, argv);
     TestSmallScreens test;
     QTEST_SET_MAIN_SOURCE_PATH
