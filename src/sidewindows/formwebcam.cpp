@@ -207,11 +207,13 @@ void TFormwebcam::loadNow(int n)
     const QString file = viewerIni->readString(movieSection(n), fileKey);
     if (!fileExists(file)) {
         // A clip moved or deleted since it was chosen: say so where the
-        // player's complaints go, or the button seems to do nothing.
-        ui->Memoerror->appendPlainText(
-            file.isEmpty() ? QStringLiteral("No movie file #%1 has been chosen yet: choose one with its button.").arg(n)
-                           : QStringLiteral("Cannot play %1: the file is missing; choose it again with its button.")
-                                 .arg(QDir::toNativeSeparators(file)));
+        // player's complaints go, or the button seems to do nothing. With
+        // none chosen yet (as at a first showing in Flash mode) there is
+        // nothing to say.
+        if (!file.isEmpty())
+            ui->Memoerror->appendPlainText(QStringLiteral("Cannot play %1: the file is missing; choose it again with "
+                                                          "its button.")
+                                               .arg(QDir::toNativeSeparators(file)));
         return;
     }
     VideoGrabber1->setPlayerFileName(file);
