@@ -9,6 +9,7 @@
 #include "platform/apperror.h"
 #include "platform/colours.h"
 #include "platform/designfont.h"
+#include "platform/designstyle.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
@@ -65,9 +66,11 @@ TFormcustom2::TFormcustom2(QWidget *parent)
     , ui(new Ui::TFormcustom2)
 {
     ui->setupUi(this);
-    // A dark desktop reaches our dialogs, not the colours this window was
-    // designed in: its texts would turn light on the faces it paints itself.
+    // A dark desktop reaches our dialogs, not the colours and style this
+    // window was designed in: its texts would turn light on the faces it
+    // paints itself, or stay black on a dark style's faces.
     setPalette(designPalette());
+    useDesignStyle(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setModal(true);
     // Files and the network fill these labels: never markup.
@@ -363,26 +366,45 @@ void TFormcustom2::setBorderSizeable(bool on)
     if (on) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     } else {
         setFixedSize(size());
-        ui->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        ui->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
+    showScrollBars();
 }
 
-// A stored rectangle lands on a screen, at most as large as its free area:
-// the fixed frame shows no scroll bars, so all of it must be in reach.
+// The fixed frame shows no scroll bars, except where the screen cut the
+// window short of its stored size: its content must stay in reach.
+void TFormcustom2::showScrollBars()
+{
+    const bool cutShort = m_shownBounds.size() != m_storedBounds.size();
+    const Qt::ScrollBarPolicy bars = m_sizeable || cutShort ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    ui->scrollArea->setHorizontalScrollBarPolicy(bars);
+    ui->scrollArea->setVerticalScrollBarPolicy(bars);
+}
+
+// A stored rectangle lands on a screen, at most as large as its free area;
+// where that cuts the screen short, its content scrolls, also in the fixed
+// frame. The stored rectangle stays as it was (a laptop away from its large
+// screen must not shrink the layout for good) unless it lies on no screen.
 void TFormcustom2::setWindowBounds(int left, int top, int w, int h)
 {
     const QRect wanted(ScreenFit::boundedPosition(QPoint(left, top)), ScreenFit::boundedSize(QSize(w, h)));
-    const QRect r = ScreenFit::fitWindow(wanted);
+    // Fitted with the window manager's frame around it.
+    const QMargins frame = ScreenFit::frameOf(this);
+    QRect r = ScreenFit::fitWindow(wanted.marginsAdded(frame));
+    r = QRect(r.topLeft(), r.marginsRemoved(frame).size());
+    m_shownBounds = r;
+    // What a screen can show in part is kept as stored; a size past the
+    // bound or a rectangle on no screen is replaced by what is shown.
+    const QRect stored(left, top, w, h);
+    const bool sane = QRect(wanted.topLeft(), QSize(w, h)) == stored && ScreenFit::plausibleSize(stored.size());
+    m_storedBounds = sane && ScreenFit::onAnyScreen(stored) ? stored : r;
     if (!m_sizeable)
         setFixedSize(r.size());
     else
         resize(r.size());
     move(r.topLeft());
+    showScrollBars();
 }
 
 void TFormcustom2::applyWebVisibility()
@@ -660,11 +682,13 @@ void TFormcustom2::BitBtn1Click()
     // All keys in one replacement of the file.
     IniFile::Batch batch(*viewerIni);
     auto put = [&](const QString &k, int v) { viewerIni->writeInteger(section, k, v); };
-    // Positions and sizes as move() and resize() take them.
-    put(key("last window width"), width());
-    put(key("last window height"), height());
-    put(key("last window left"), x());
-    put(key("last window top"), y());
+    // Positions and sizes as move() and resize() take them; each as stored
+    // while it is still as fitted to the screen at the opening.
+    auto kept = [](int now, int shown, int stored) { return now == shown ? stored : now; };
+    put(key("last window width"), kept(width(), m_shownBounds.width(), m_storedBounds.width()));
+    put(key("last window height"), kept(height(), m_shownBounds.height(), m_storedBounds.height()));
+    put(key("last window left"), kept(x(), m_shownBounds.x(), m_storedBounds.x()));
+    put(key("last window top"), kept(y(), m_shownBounds.y(), m_storedBounds.y()));
     for (int n = 1; n <= tagSlotCount; ++n) {
         QLabel *l = tagLabel(n);
         put(QStringLiteral("last custtag%1 left").arg(n), l->x());

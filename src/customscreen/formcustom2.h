@@ -3,6 +3,7 @@
 #include "customscreen/fontdescription.h"
 #include "customscreen/tagexchange.h"
 
+#include <QRect>
 #include <QColor>
 #include <QDialog>
 #include <array>
@@ -199,6 +200,7 @@ private:
     void buildMenus();
     void setBorderSizeable(bool on);
     void setWindowBounds(int left, int top, int width, int height);
+    void showScrollBars();
     void placeOnScreen();
     void applyWebVisibility();
     void loadPictureQuietly(PictureBox *box, const QString &path);
@@ -223,6 +225,11 @@ private:
     QString m_typedSearch;
     qint64 m_typedAt = 0;
     bool m_sizeable = true;
+    // The window's rectangle as the settings hold it (within the bound any
+    // stored size passes) and as it was shown, fitted to this screen: the
+    // stored one is written back until the user moves or resizes the window.
+    QRect m_storedBounds;
+    QRect m_shownBounds;
     bool m_closeHandled = false;
     WebView *m_webView = nullptr;
 };

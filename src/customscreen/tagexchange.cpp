@@ -5,6 +5,7 @@
 #include "platform/textcodec.h"
 #include "platform/textfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -47,15 +48,30 @@ QString tagCaption(const TagSlot &slot, const QString &answer)
 }
 
 namespace {
+// Where the user sets each folder this screen writes into.
+const QString customFolderSetting = QStringLiteral(
+    "\"CRV web files location for custom screen custom tags\" (Units/colour/setup, page Misc. settings)");
+const QString dataFolderSetting = QStringLiteral(
+    "\"Set location of CRV's data files\" in the graphs window (or \"Select datafiles location\" in the lightning "
+    "window)");
+
 // The user has to find the file a write failed on: the custom-tags and the
-// data folder both hold files of this screen.
-void writeNamedChecked(const QString &folder, const QString &name, const QByteArray &bytes,
+// data folder both hold files of this screen. A folder that is not there
+// (one copied from Windows, one since removed) is a setting to correct, so
+// the message names the folder and where it is set.
+void writeNamedChecked(const QString &folder, const QString &name, const QByteArray &bytes, const QString &setting,
                        WriteSync sync = WriteSync::Flush)
 {
     try {
         writeFileChecked(folder, name, bytes, sync);
     } catch (const AppError &e) {
-        throw AppError(writeFailureMessage(folder + name, e.message()));
+        QString message = writeFailureMessage(folder + name, e.message());
+        if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
+            message += QLatin1Char('\n')
+                + (folder.isEmpty() ? QStringLiteral("No folder is set")
+                                    : QStringLiteral("The folder %1 does not exist here").arg(folder))
+                + QStringLiteral("; it is set under %1.").arg(setting);
+        throw AppError(message);
     }
 }
 } // namespace
@@ -73,7 +89,7 @@ bool isExistingFile(const QString &path)
 void ensureMarker(const QString &folder, const QString &name)
 {
     if (!isExistingFile(folder + name))
-        writeNamedChecked(folder, name, markerContent());
+        writeNamedChecked(folder, name, markerContent(), customFolderSetting);
 }
 
 void exchangeTags(const QString &folder, const TagSlots &table,
@@ -91,7 +107,7 @@ void exchangeTags(const QString &folder, const TagSlots &table,
             if (lastIo)
                 *lastIo = code;
         } else {
-            writeNamedChecked(folder, requestFileName(n), request, WriteSync::NoFlush);
+            writeNamedChecked(folder, requestFileName(n), request, customFolderSetting, WriteSync::NoFlush);
         }
         setCaption(n, tagCaption(slot, readAnswer(folder + answerFileName(n))));
     }
@@ -115,6 +131,6 @@ void createDefaultGraphFiles(const QString &dataFolder)
     for (int i = 1; i <= 10; ++i) {
         const QString name = QStringLiteral("plot%1.inf").arg(i);
         if (!isExistingFile(dataFolder + name))
-            writeNamedChecked(dataFolder, name, record);
+            writeNamedChecked(dataFolder, name, record, dataFolderSetting);
     }
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+
+#include <optional>
+
+class QWidget;
 
 // Where stored window and child geometry may land. Only a damaged or
 // hand-edited settings file holds a size no screen can show, and such a size
@@ -14,6 +19,19 @@ namespace ScreenFit {
 // The available area (without panels and docks) of the screen that holds
 // most of rect, or of the primary screen when rect lies on none.
 QRect availableAreaFor(const QRect &rect);
+
+// Whether rect shares any part with a screen.
+bool onAnyScreen(const QRect &rect);
+
+// Whether a stored window size is one some screen could have held: at most
+// twice the largest available size either way, not below zero. A layout
+// stored on a larger screen is such a size; a damaged file's is not.
+bool plausibleSize(const QSize &size);
+
+// The window manager's frame around a window: the window's own once it is
+// framed, before that the largest frame of a window already shown (the
+// main window's, as the others open from it). Zero where nothing is framed.
+QMargins frameOf(const QWidget *window);
 
 // The largest available width and height over all screens: the bound of a
 // stored child size (a panel, picture, label or clock), which may lie in a
@@ -33,5 +51,15 @@ QSize boundedSize(const QSize &size);
 // A stored child position kept within reach: no further from the origin
 // than twice the largest available screen size in either direction.
 QPoint boundedPosition(const QPoint &pos);
+
+// Places a window laid out at its design size (the size it has now) at its
+// design position (without one, where the window system puts it, as a
+// dialog centred on its parent). Where the available area of its screen,
+// less the window manager's frame, is smaller than that size (a small
+// screen, a scaled desktop), the window is made to fit the area and its
+// content scrolls, so every control can still be reached; where the size
+// fits, the window is only kept on the screen as fitWindow keeps it, and
+// nothing else changes. Call once, when the window's children are all made.
+void placeInReach(QWidget *window, std::optional<QPoint> designPos);
 
 } // namespace ScreenFit

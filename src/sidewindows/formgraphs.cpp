@@ -11,6 +11,7 @@
 #include "platform/apperror.h"
 #include "platform/colours.h"
 #include "platform/designfont.h"
+#include "platform/designstyle.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/httpclient.h"
@@ -66,14 +67,13 @@ TFormgraphs::TFormgraphs(QWidget *parent)
 {
     ui->setupUi(this);
     // The readouts' navy and blue were chosen for the light face: on a dark
-    // desktop's face they vanish, so the window keeps its design colours as
-    // it keeps its design font.
+    // desktop's face they vanish, so the window keeps its design colours and
+    // style as it keeps its design font.
     setPalette(designPalette());
+    useDesignStyle(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     fitTexts();
     setFixedSize(size());
-    // At the design position, kept on the screen.
-    move(ScreenFit::fitWindow(QRect(QPoint(54, 8), size()), false).topLeft());
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
 
@@ -137,6 +137,9 @@ TFormgraphs::TFormgraphs(QWidget *parent)
     historyNote->setGeometry(chart.adjusted(24, 40, -24, -40));
     historyNote->hide();
     guarded([this] { FormCreate(); });
+    // At the design position, kept on the screen; on a screen smaller than
+    // the window its content scrolls.
+    ScreenFit::placeInReach(this, QPoint(54, 8));
 }
 
 TFormgraphs::~TFormgraphs()
@@ -431,8 +434,12 @@ void TFormgraphs::downloadFinished(bool ok, const QString &message)
         m_cursorSaved = false;
         QApplication::restoreOverrideCursor();
     }
-    if (!ok)
-        throw AppError(message); // no read: the charts keep what they show
+    if (!ok) {
+        // No read: the charts keep what they show, and the note over them
+        // says why they hold nothing new after the message box has gone.
+        showHistoryNote(historyDownloadNote(message));
+        throw AppError(message);
+    }
     readAndDraw();
 }
 
@@ -446,13 +453,17 @@ void TFormgraphs::endDrawing()
     }
 }
 
-void TFormgraphs::readAndDraw()
+void TFormgraphs::showHistoryNote(const QString &note)
 {
-    lastIoResult = readHistoryData(dataFolder + QLatin1String(historyDataName), historyData);
-    const QString note = historyAbsentNote(dataFolder, lastIoResult, ui->CheckBox1->isChecked());
     historyNote->setText(note);
     historyNote->setVisible(!note.isEmpty());
     historyNote->raise();
+}
+
+void TFormgraphs::readAndDraw()
+{
+    lastIoResult = readHistoryData(dataFolder + QLatin1String(historyDataName), historyData);
+    showHistoryNote(historyAbsentNote(dataFolder, lastIoResult, ui->CheckBox1->isChecked()));
     lastIoResult = readHistoryExtra(dataFolder + QLatin1String(historyExtraName), historyExtra);
 
     Ui::TFormgraphs *u = ui;

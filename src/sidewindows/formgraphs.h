@@ -99,6 +99,8 @@ private:
 
     void downloadFinished(bool ok, const QString &message);
     void readAndDraw();
+    // Sets the note over the top chart; an empty note hides it.
+    void showHistoryNote(const QString &note);
     void endDrawing();
     void fitTexts();
     void setupCharts();

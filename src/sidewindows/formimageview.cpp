@@ -5,6 +5,7 @@
 #include "platform/apperror.h"
 #include "platform/compctrl.h"
 #include "platform/designfont.h"
+#include "platform/designstyle.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"
@@ -36,13 +37,13 @@ TFormimageview::TFormimageview(QWidget *parent)
     , ui(new Ui::TFormimageview)
 {
     ui->setupUi(this);
-    // A dark desktop reaches our dialogs, not the colours this window was
-    // designed in: its texts would turn light on the faces it paints itself.
+    // A dark desktop reaches our dialogs, not the colours and style this
+    // window was designed in: its texts would turn light on the faces it
+    // paints itself, or stay black on a dark style's faces.
     setPalette(designPalette());
+    useDesignStyle(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setFixedSize(size());
-    // At the design position, kept on the screen.
-    move(ScreenFit::fitWindow(QRect(QPoint(37, 41), size()), false).topLeft());
     // Without a picture a control shows nothing and keeps its design size.
     for (QLabel *image : {ui->Image1, ui->Image2})
         image->setFixedSize(image->size());
@@ -54,6 +55,9 @@ TFormimageview::TFormimageview(QWidget *parent)
     CompCtrl1->setEnableFront(true);
     connect(ui->Button1, &QPushButton::clicked, this, guard(this, &TFormimageview::Button1Click));
     connect(ui->Button2, &QPushButton::clicked, this, guard(this, &TFormimageview::Button2Click));
+    // At the design position, kept on the screen; on a screen smaller than
+    // the window its content scrolls.
+    ScreenFit::placeInReach(this, QPoint(37, 41));
 }
 
 TFormimageview::~TFormimageview()

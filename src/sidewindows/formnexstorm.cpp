@@ -6,6 +6,7 @@
 #include "platform/colours.h"
 #include "platform/compctrl.h"
 #include "platform/designfont.h"
+#include "platform/designstyle.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
@@ -16,6 +17,7 @@
 #include "ui_formnexstorm.h"
 #include "viewerstate.h"
 
+#include <QDir>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
@@ -61,12 +63,12 @@ TFormnexstorm::TFormnexstorm(QWidget *parent)
     , ColorDialog(StrikePlot::defaultColours())
 {
     ui->setupUi(this);
-    // A dark desktop reaches our dialogs, not the colours this window was
-    // designed in: its texts would turn light on the faces it paints itself.
+    // A dark desktop reaches our dialogs, not the colours and style this
+    // window was designed in: its texts would turn light on the faces it
+    // paints itself, or stay black on a dark style's faces.
     setPalette(designPalette());
+    useDesignStyle(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
-    // At the design position, kept on the screen.
-    move(ScreenFit::fitWindow(QRect(QPoint(73, 67), size()), false).topLeft());
     // Texts from the strike files are shown as they are, never as markup.
     for (QLabel *label : findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
@@ -137,6 +139,9 @@ TFormnexstorm::TFormnexstorm(QWidget *parent)
 
     // An error here ends the creation steps; the window still opens.
     guarded([this] { FormCreate(); });
+    // At the design position, kept on the screen; on a screen smaller than
+    // the window its content scrolls.
+    ScreenFit::placeInReach(this, QPoint(73, 67));
 }
 
 TFormnexstorm::~TFormnexstorm()
@@ -336,7 +341,8 @@ void TFormnexstorm::updatedata()
     // One corrupt record must not hide the strikes after it: it is skipped,
     // and the reading names the first such text once.
     if (m_badTimes > 0)
-        throw AppError(QStringLiteral("'%1' is not a valid time").arg(m_firstBadTime));
+        throw AppError(QStringLiteral("'%1' is not a valid time (in the strike file %2)")
+                           .arg(m_firstBadTime, QDir::toNativeSeparators(strikeFile)));
 }
 
 void TFormnexstorm::drawdata(std::array<QStringView, 7> &fields)

@@ -5,6 +5,7 @@
 #include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/designfont.h"
+#include "platform/designstyle.h"
 #include "platform/inifile.h"
 #include "platform/webview.h"
 #include "ui_formweb.h"
@@ -23,13 +24,13 @@ TFormweb::TFormweb(QWidget *parent)
     , ui(new Ui::TFormweb)
 {
     ui->setupUi(this);
-    // A dark desktop reaches our dialogs, not the colours this window was
-    // designed in: its texts would turn light on the faces it paints itself.
+    // A dark desktop reaches our dialogs, not the colours and style this
+    // window was designed in: its texts would turn light on the faces it
+    // paints itself, or stay black on a dark style's faces.
     setPalette(designPalette());
+    useDesignStyle(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setFixedSize(size());
-    // At the design position, kept on the screen.
-    move(ScreenFit::fitWindow(QRect(QPoint(24, 0), size()), false).topLeft());
     WebBrowser1 = createWebView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setGeometry(8, 8, 913, 697);
@@ -44,9 +45,16 @@ TFormweb::TFormweb(QWidget *parent)
     connect(ui->Button2, &QPushButton::clicked, this, guard(this, &TFormweb::Button2Click));
     connect(ui->Button3, &QPushButton::clicked, this, guard(this, &TFormweb::Button3Click));
     connect(ui->Button4, &QPushButton::clicked, this, guard(this, &TFormweb::Button4Click));
+    // Enter in an address box loads it, as its "Load" does.
+    for (const auto &[edit, button] : {std::pair{ui->Edit1, ui->Button1}, std::pair{ui->Edit2, ui->Button2},
+                                       std::pair{ui->Edit3, ui->Button3}, std::pair{ui->Edit4, ui->Button4}})
+        connect(edit, &QLineEdit::returnPressed, button, &QPushButton::click);
     connect(WebBrowser1, &WebView::statusTextChange, this, guard(this, &TFormweb::WebBrowser1StatusTextChange));
     connect(WebBrowser1, &WebView::progressChange, this, guard(this, &TFormweb::WebBrowser1ProgressChange));
     connect(WebBrowser1, &WebView::downloadComplete, this, guard(this, &TFormweb::WebBrowser1DownloadComplete));
+    // At the design position, kept on the screen; on a screen smaller than
+    // the window its content scrolls.
+    ScreenFit::placeInReach(this, QPoint(24, 0));
 }
 
 TFormweb::~TFormweb()

@@ -5,6 +5,7 @@
 #include "platform/screenfit.h"
 #include "platform/apperror.h"
 #include "platform/designfont.h"
+#include "platform/designstyle.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"
@@ -13,6 +14,7 @@
 #include "ui_formwebcam.h"
 #include "viewer/viewerstate.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QShowEvent>
@@ -74,14 +76,14 @@ TFormwebcam::TFormwebcam(QWidget *parent)
     , ui(new Ui::TFormwebcam)
 {
     ui->setupUi(this);
-    // A dark desktop reaches our dialogs, not the colours this window was
-    // designed in: its texts would turn light on the faces it paints itself.
+    // A dark desktop reaches our dialogs, not the colours and style this
+    // window was designed in: its texts would turn light on the faces it
+    // paints itself, or stay black on a dark style's faces.
     setPalette(designPalette());
+    useDesignStyle(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     fitCaptions();
     setFixedSize(size());
-    // At the design position, kept on the screen.
-    move(ScreenFit::fitWindow(QRect(QPoint(136, 27), size()), false).topLeft());
 
     VideoGrabber1 = createVideoPlayer(this);
     VideoGrabber1->setObjectName(QStringLiteral("VideoGrabber1"));
@@ -142,6 +144,9 @@ TFormwebcam::TFormwebcam(QWidget *parent)
     });
 
     guarded([this] { FormCreate(); });
+    // At the design position, kept on the screen; on a screen smaller than
+    // the window its content scrolls.
+    ScreenFit::placeInReach(this, QPoint(136, 27));
 }
 
 TFormwebcam::~TFormwebcam()
@@ -200,8 +205,17 @@ void TFormwebcam::chooseFile(int n)
 void TFormwebcam::loadNow(int n)
 {
     const QString file = viewerIni->readString(movieSection(n), fileKey);
-    if (!fileExists(file))
+    if (!fileExists(file)) {
+        // A clip moved or deleted since it was chosen: say so where the
+        // player's complaints go, or the button seems to do nothing. With
+        // none chosen yet (as at a first showing in Flash mode) there is
+        // nothing to say.
+        if (!file.isEmpty())
+            ui->Memoerror->appendPlainText(QStringLiteral("Cannot play %1: the file is missing; choose it again with "
+                                                          "its button.")
+                                               .arg(QDir::toNativeSeparators(file)));
         return;
+    }
     VideoGrabber1->setPlayerFileName(file);
     openPlayer();
     if (ui->CheckBox1->isChecked())

@@ -5,6 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+const QString overInternetHow = QStringLiteral(
+    "The files are downloaded from the address under \"Data over internet\": check it, or untick the box and press "
+    "\"Set location of CRV's data files\" to read them from a folder.");
+} // namespace
+
 QString historyAbsentNote(const QString &dataFolder, int readResult, bool overInternet)
 {
     if (readResult == historyReadOk)
@@ -33,9 +39,14 @@ QString historyAbsentNote(const QString &dataFolder, int readResult, bool overIn
         break;
     }
     const QString how = overInternet
-        ? QStringLiteral("The files are downloaded from the address under \"Data over internet\": check it, or untick "
-                         "the box and press \"Set location of CRV's data files\" to read them from a folder.")
+        ? overInternetHow
         : QStringLiteral("Press \"Set location of CRV's data files\" and choose any file in the weather station "
                          "program's data folder.");
     return what + QLatin1Char('\n') + how;
+}
+
+QString historyDownloadNote(const QString &why)
+{
+    return QStringLiteral("The history files could not be downloaded: %1").arg(why) + QLatin1Char('\n')
+        + overInternetHow;
 }

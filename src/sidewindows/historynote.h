@@ -10,3 +10,7 @@
 // window holds it, empty before a folder was chosen; readResult is the
 // history read's result code.
 QString historyAbsentNote(const QString &dataFolder, int readResult, bool overInternet);
+
+// What the graphs window says when the history files could not be
+// downloaded: that the download failed, why, and where the address is set.
+QString historyDownloadNote(const QString &why);

@@ -6,7 +6,9 @@
 #include "platform/apperror.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
+#include "platform/screenfit.h"
 #include "platform/designfont.h"
+#include "platform/designstyle.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
@@ -63,9 +65,11 @@ TFormunits::TFormunits(QWidget *parent)
     , ui(new Ui::TFormunits)
 {
     ui->setupUi(this);
-    // A dark desktop reaches our dialogs, not the colours this window was
-    // designed in: its texts would turn light on the faces it paints itself.
+    // A dark desktop reaches our dialogs, not the colours and style this
+    // window was designed in: its texts would turn light on the faces it
+    // paints itself, or stay black on a dark style's faces.
     setPalette(designPalette());
+    useDesignStyle(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
     setFixedSize(size());
     // The look sits on the page control and on OK and Cancel, never on the
@@ -115,6 +119,9 @@ TFormunits::TFormunits(QWidget *parent)
 
     // Closing by the title bar or Escape hides, as Cancel does.
     connect(this, &QDialog::rejected, this, guard(this, &TFormunits::BitBtn2Click));
+    // Centred on the main window as dialogs are; on a screen smaller than
+    // the window its pages scroll, so OK and Cancel stay in reach.
+    ScreenFit::placeInReach(this, std::nullopt);
 
     guarded([this] { FormCreate(); });
 }

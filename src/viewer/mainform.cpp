@@ -9,6 +9,7 @@
 #include "platform/autostart.h"
 #include "platform/colours.h"
 #include "platform/designfont.h"
+#include "platform/designstyle.h"
 #include "platform/folders.h"
 #include "platform/httpclient.h"
 #include "platform/inifile.h"
@@ -102,6 +103,18 @@ double fahrenheit(double c)
     return c * 1.8 + 32;
 }
 
+// The station's name in its fixed place: a name too long for it ends in
+// "…" and shows whole in the tool tip. Every record repeats the name, so an
+// unchanged one is recognised before any measuring.
+void setStationName(QLabel *label, const QString &name)
+{
+    if (name == label->text() || (!label->toolTip().isEmpty() && name == label->toolTip()))
+        return;
+    const QString shown = label->fontMetrics().elidedText(name, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    label->setToolTip(shown == name ? QString() : name);
+}
+
 } // namespace
 
 Tmainform::Tmainform(QWidget *parent)
@@ -111,6 +124,7 @@ Tmainform::Tmainform(QWidget *parent)
     mainform = this;
     ui->setupUi(this);
     useDesignFont(this, QStringLiteral("MS Sans Serif"));
+    useDesignStyle(this);
     setWindowIcon(applicationIcon());
     setDesignValues();
     // A label whose text changes asks its parent to lay out again: a posted
@@ -354,12 +368,12 @@ void Tmainform::FormCreate()
             reportErrorLater(why);
 
     // Centred on the screen when first shown; on a screen smaller than the
-    // window (a small one, or a scaled desktop) its top stays on the screen,
-    // so the title bar and the tool bar can be reached.
+    // window (a small one, or a scaled desktop) it fits the screen and its
+    // gauges scroll under the tool bar.
     if (QScreen *s = QGuiApplication::primaryScreen()) {
         QRect wanted(QPoint(), size());
         wanted.moveCenter(s->availableGeometry().center());
-        move(ScreenFit::fitWindow(wanted, false).topLeft());
+        ScreenFit::placeInReach(this, wanted.topLeft());
     }
 }
 
@@ -1502,7 +1516,7 @@ void Tmainform::update(const QString &text)
 
     auto showTime = [&] {
         if (out.timeDone) {
-            m->stationname->setText(out.stationName);
+            setStationName(m->stationname, out.stationName);
             m->time->setText(out.timeText);
         }
     };

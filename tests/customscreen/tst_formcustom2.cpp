@@ -63,10 +63,10 @@ private slots:
         QByteArray expected = golden.readAll();
         expected.replace("@CLOCK WIDTH@", QByteArray::number(clock.width()));
         expected.replace("@CLOCK HEIGHT@", QByteArray::number(clock.height()));
-        // The design size, on a screen smaller than the design's no larger than it.
-        const QSize window = QSize(1033, 761).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size());
-        expected.replace("@WINDOW WIDTH@", QByteArray::number(window.width()));
-        expected.replace("@WINDOW HEIGHT@", QByteArray::number(window.height()));
+        // The design size, also where the screen showed it smaller: the
+        // user did not resize it.
+        expected.replace("@WINDOW WIDTH@", "1033");
+        expected.replace("@WINDOW HEIGHT@", "761");
         const QByteArray got = env.settingsBytes();
         if (got != expected)
             qWarning().noquote() << "got:\n" << got;
@@ -226,7 +226,8 @@ private slots:
     }
 
     // A step after the layout was loaded fails: its message names the file
-    // or address, the rest of the opening runs, and the layout is saved.
+    // or address (and a folder that is not there, with the setting that
+    // holds it), the rest of the opening runs, and the layout is saved.
     void lateStepFailure_data()
     {
         QTest::addColumn<QString>("key");
@@ -234,13 +235,18 @@ private slots:
         QTest::addColumn<QStringList>("messages"); // %1: the root folder
         QTest::newRow("data folder missing")
             << "<dataFolder>" << "/nonexistent-skyglass/"
-            << QStringList{"Cannot write /nonexistent-skyglass/plot1.inf: Invalid filename"};
+            << QStringList{"Cannot write /nonexistent-skyglass/plot1.inf: Invalid filename\nThe folder "
+                           "/nonexistent-skyglass/ does not exist here; it is set under \"Set location of CRV's data "
+                           "files\" in the graphs window"};
         QTest::newRow("graph file blocked") << "<block>" << "data/plot4.inf"
                                             << QStringList{"Cannot write %1/data/plot4.inf: File access denied"};
         QTest::newRow("custom folder from Windows")
             << "<customFolder>" << "C:\\crvhome\\webfiles\\"
-            << QStringList{"Cannot write C:\\crvhome\\webfiles\\viewercustomtemp.txt: Invalid filename",
-                           "Cannot write C:\\crvhome\\webfiles\\webcamcustomtemp.txt: Invalid filename"};
+            << QStringList{"Cannot write C:\\crvhome\\webfiles\\viewercustomtemp.txt: Invalid filename\nThe folder "
+                           "C:\\crvhome\\webfiles\\ does not exist here; it is set under \"CRV web files location "
+                           "for custom screen custom tags\" (Units/colour/setup, page Misc. settings).",
+                           "Cannot write C:\\crvhome\\webfiles\\webcamcustomtemp.txt: Invalid filename\nThe folder "
+                           "C:\\crvhome\\webfiles\\ does not exist here; it is set under \"CRV web files location"};
         QTest::newRow("request of slot 2 blocked")
             << "<block>" << "custom/viewercustomtemp2.txt"
             << QStringList{"Cannot write %1/custom/viewercustomtemp2.txt: File access denied"};
@@ -330,6 +336,75 @@ private slots:
         QVERIFY(QDir().mkdir(blocked));
         w->Timer3Timer();
         QCOMPARE(env.errors.messages, once + once);
+    }
+
+    // A layout stored on another screen (a laptop away from its large one)
+    // is shown fitted to this one, its content in reach, and stored again as
+    // it was; only what the user moved or resized, or a rectangle that lies
+    // on no screen, is stored as it is now.
+    void storedLayoutKeptUnlessChanged_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("scrollBars");
+        QTest::addColumn<QString>("change"); // what the user does
+        QTest::newRow("larger than the screen") << "larger" << true << "";
+        QTest::newRow("larger, fixed frame") << "larger" << false << "";
+        QTest::newRow("partly left of the screen") << "left" << true << "";
+        QTest::newRow("partly right of the screen") << "right" << true << "";
+        QTest::newRow("on no screen") << "nowhere" << true << "";
+        QTest::newRow("moved by the user") << "right" << true << "move";
+        QTest::newRow("resized by the user") << "larger" << true << "resize";
+    }
+    void storedLayoutKeptUnlessChanged()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, scrollBars);
+        QFETCH(QString, change);
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QRect from;
+        if (stored == "larger")
+            from = QRect(10, 10, area.width() + 233, area.height() + 161);
+        else if (stored == "left")
+            from = QRect(area.x() - 200, 30, 640, 400);
+        else if (stored == "right")
+            from = QRect(area.right() - 100, 30, 640, 400);
+        else
+            from = QRect(5000, 5000, 640, 400);
+        Env env;
+        env.set("last window left", QString::number(from.x()));
+        env.set("last window top", QString::number(from.y()));
+        env.set("last window width", QString::number(from.width()));
+        env.set("last window height", QString::number(from.height()));
+        env.set("show screen scroll bars", scrollBars ? "yes" : "no");
+        // A label near the stored window's far corner.
+        env.set("custtag5 vis", "yes");
+        env.set("last custtag5 left", QString::number(from.width() - 80));
+        env.set("last custtag5 top", QString::number(from.height() - 30));
+        auto w = env.open();
+        QVERIFY2(area.contains(QRect(w->pos(), w->size())),
+                 qPrintable(QString("%1,%2 %3 x %4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+        // The label can be scrolled into view.
+        QLabel *label = w->tagLabel(5);
+        w->ui->scrollArea->ensureWidgetVisible(label, 0, 0);
+        const QWidget *viewport = w->ui->scrollArea->viewport();
+        const QPoint at = label->mapTo(viewport, QPoint());
+        QVERIFY2(viewport->rect().contains(QRect(at, label->size())),
+                 qPrintable(QString("label at %1,%2").arg(at.x()).arg(at.y())));
+        QRect after = from;
+        if (stored == "nowhere")
+            after = QRect(w->pos(), w->size());
+        if (change == "move") {
+            w->move(50, 60);
+            after.moveTopLeft(QPoint(50, 60));
+        } else if (change == "resize") {
+            w->resize(700, 500);
+            after.setSize(QSize(700, 500));
+        }
+        w->close();
+        QCOMPARE(QRect(env.number("last window left"), env.number("last window top"), env.number("last window width"),
+                       env.number("last window height")),
+                 after);
+        QCOMPARE(env.errors.messages, QStringList());
     }
 
     // Sizes and places from a damaged settings file stay within the screens.

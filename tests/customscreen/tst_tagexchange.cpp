@@ -160,7 +160,8 @@ private slots:
             QCOMPARE(p.lastIo, 5);
     }
 
-    // Folders that name nothing here fail at the marker, before any request.
+    // Folders that name nothing here fail at the marker, before any request,
+    // and the message says where the folder is set.
     void folderMissing_data()
     {
         QTest::addColumn<QString>("folder");
@@ -180,7 +181,11 @@ private slots:
         table[1].tagText = QStringLiteral("%date%");
         const Pass p = runPass(folder, table);
         QDir::setCurrent(old);
-        QCOMPARE(p.error, "Cannot write " + folder + "webcamcustomtemp.txt: Invalid filename");
+        const QString where = folder.isEmpty() ? QStringLiteral("No folder is set")
+                                               : "The folder " + folder + " does not exist here";
+        QCOMPARE(p.error, "Cannot write " + folder + "webcamcustomtemp.txt: Invalid filename\n" + where
+                     + "; it is set under \"CRV web files location for custom screen custom tags\" "
+                       "(Units/colour/setup, page Misc. settings).");
         QVERIFY(p.captions.isEmpty());
         QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }

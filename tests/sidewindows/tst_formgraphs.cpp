@@ -163,6 +163,14 @@ void TestFormgraphs::failedFirstFileStopsTheSequence()
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(fileBytes(programFolder + "last31daysdata.inf"), QByteArray());
     QVERIFY(!QFile::exists(programFolder + "last31daysdataextra.inf"));
+    // Once the message has gone, the note over the empty charts still says
+    // that the download failed, why, and where its address is set.
+    QVERIFY(w->historyNote->isVisible());
+    const QString note = w->historyNote->text();
+    QVERIFY2(note.contains("could not be downloaded") && note.contains(env.errors.messages.first())
+                 && note.contains("\"Data over internet\""),
+             qPrintable(note));
+    QVERIFY(w->historyNote->heightForWidth(w->historyNote->width()) <= w->historyNote->height());
     // Later drawings of this showing read the copies and do not try again.
     w->ui->SpeedButton1->click();
     QCOMPARE(w->drawingsDone(), 1);

@@ -205,7 +205,7 @@ private slots:
     }
 
     // Strikes: the newest is the latest; a bad time in the middle skips only
-    // its record, with one message naming the text.
+    // its record, with one message naming the text and the file.
     void strikesAndLatest()
     {
         LightningEnv env;
@@ -218,7 +218,8 @@ private slots:
         env.scripted.answer(env.path("strikes.txt"));
         env.ui()->Button1->click();
         QCOMPARE(env.get("filename"), env.path("strikes.txt"));
-        QCOMPARE(env.errors.messages, QStringList{"'25:61:00' is not a valid time"});
+        QCOMPARE(env.errors.messages, QStringList{"'25:61:00' is not a valid time (in the strike file "
+                                                  + QDir::toNativeSeparators(env.path("strikes.txt")) + ")"});
         QCOMPARE(env.ui()->Label1->text(), QString("11:59:30"));
         QCOMPARE(env.ui()->Label2->text(), QString("01/02/2024"));
         const QImage &p = env.form->plot().picture;

@@ -36,28 +36,35 @@ private slots:
         QCOMPARE(browser(w)->prepared, 0);
     }
 
-    // Each "Load" stores its own box as typed, also empty, and opens it;
-    // what is typed in the other boxes is not stored.
+    // Each "Load", or Enter in its box, stores its own box as typed, also
+    // empty, and opens it; what is typed in the other boxes is not stored.
     void loadStoresOnlyItsOwnAddress_data()
     {
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("1") << 1 << "http://127.0.0.1/one";
-        QTest::newRow("2 empty") << 2 << "";
-        QTest::newRow("3") << 3 << "file:///tmp/three.html";
-        QTest::newRow("4 with blanks") << 4 << "  127.0.0.1/four  ";
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("1") << 1 << "http://127.0.0.1/one" << false;
+        QTest::newRow("2 empty") << 2 << "" << false;
+        QTest::newRow("3") << 3 << "file:///tmp/three.html" << false;
+        QTest::newRow("4 with blanks") << 4 << "  127.0.0.1/four  " << false;
+        QTest::newRow("1 by Enter") << 1 << "http://127.0.0.1/one" << true;
+        QTest::newRow("4 by Enter") << 4 << "127.0.0.1/four" << true;
     }
     void loadStoresOnlyItsOwnAddress()
     {
         QFETCH(int, n);
         QFETCH(QString, typed);
+        QFETCH(bool, enter);
         MediaEnv env;
         TFormweb w;
         w.show();
         for (int k = 1; k <= 4; ++k)
             edit(w, k)->setText(QStringLiteral("typed %1").arg(k));
         edit(w, n)->setText(typed);
-        load(w, n)->click();
+        if (enter)
+            QTest::keyClick(edit(w, n), Qt::Key_Return);
+        else
+            load(w, n)->click();
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(env.stored("web view", key(k)), k == n);
         QCOMPARE(env.value("web view", key(n)), typed.trimmed());

@@ -218,18 +218,25 @@ private slots:
         QVERIFY(!QFile::exists(page(n)));
     }
 
-    void loadNowOfAMissingFileDoesNothing()
+    // A clip moved away since it was chosen opens nothing, and the window
+    // says that it is missing, where the player's complaints go.
+    void loadNowOfAMissingFileSaysSo()
     {
         MediaEnv env;
-        env.writeSettings("[movie image to use2]\r\nfilename=" + env.dir.filePath("gone.avi").toUtf8()
+        const QString gone = env.dir.filePath("gone.avi");
+        env.writeSettings("[movie image to use2]\r\nfilename=" + gone.toUtf8()
                           + "\r\n[movie image to use]\r\nflash=yes\r\n");
         TFormwebcam w;
         w.show();
         player(w)->calls.clear();
         browser(w)->navigated.clear();
+        w.ui->Memoerror->clear();
         w.ui->Button3->click();
         QCOMPARE(player(w)->calls, QStringList());
         QCOMPARE(browser(w)->navigated, QStringList());
+        const QString said = w.ui->Memoerror->toPlainText();
+        QVERIFY2(said.contains(QDir::toNativeSeparators(gone)) && said.contains("missing"), qPrintable(said));
+        QVERIFY(w.ui->Memoerror->isVisible());
     }
 
     // The page cannot be written: the I/O error is shown and the handler

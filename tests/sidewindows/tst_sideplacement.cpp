@@ -1,4 +1,5 @@
 #include "mediaenv.h"
+#include "testscreen.h"
 #include "sidewindows/formgraphs.h"
 #include "sidewindows/formimageview.h"
 #include "sidewindows/formnexstorm.h"
@@ -105,20 +106,11 @@ private slots:
     }
 };
 
-// The offscreen platform takes its screens from a file named on the
-// platform's command line; it must be in place before the application starts.
 int main(int argc, char **argv)
 {
-    const QByteArray screen = qEnvironmentVariableIsSet("SKYGLASS_TEST_SCREEN") ? qgetenv("SKYGLASS_TEST_SCREEN")
-                                                                                 : QByteArray("1280x1000");
-    const QList<QByteArray> sides = screen.split('x');
-    QTemporaryFile config(QDir::tempPath() + QStringLiteral("/screens-XXXXXX.json"));
-    if (sides.size() != 2 || !config.open())
+    QTemporaryFile config;
+    if (!useTestScreen(config, "1280x1000"))
         return 2;
-    config.write("{\"screens\":[{\"name\":\"test\",\"x\":0,\"y\":0,\"width\":" + sides[0] + ",\"height\":" + sides[1]
-                 + ",\"logicalDpi\":96,\"logicalBaseDpi\":96,\"dpr\":1}]}");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config.fileName()));
     QApplication app(argc, argv);
     TestSidePlacement test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,8 +1,12 @@
 #pragma once
-// The desktop a user may have, for the picture tools: a desktop font size
-// and a dark palette, both the application's before any window exists.
-//   [--font-pt N] [--dark] OUT-PREFIX
+// The desktop a user may have, for the picture tools: a desktop font size,
+// a dark palette, and a dark style, all the application's before any window
+// exists.
+//   [--font-pt N] [--dark] [--dark-style] OUT-PREFIX
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QPainter>
@@ -33,10 +37,40 @@ inline QPalette darkPalette()
     return p;
 }
 
+// A dark desktop style as some desktops have one: it paints the faces of
+// buttons in its own dark grey, whatever the palette of the widget says,
+// and its own palette is dark. Captions take the widget's palette, so a
+// window that keeps only its design palette shows black on dark grey.
+class DarkDesktopStyle : public QProxyStyle
+{
+public:
+    DarkDesktopStyle()
+        : QProxyStyle(QStringLiteral("Fusion"))
+    {
+    }
+    QPalette standardPalette() const override { return darkPalette(); }
+    void polish(QPalette &palette) override { palette = darkPalette(); }
+    using QProxyStyle::polish;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        switch (element) {
+        case PE_PanelButtonCommand:
+        case PE_PanelButtonTool:
+        case PE_PanelButtonBevel:
+            painter->fillRect(option->rect, QColor(53, 53, 56));
+            return;
+        default:
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+    }
+};
+
 struct DesktopLook
 {
     int fontPt = 0;
     bool dark = false;
+    bool darkStyle = false;
     QString out;
 
     bool parse(const QStringList &args)
@@ -46,6 +80,8 @@ struct DesktopLook
                 fontPt = args[++i].toInt();
             else if (args[i] == QLatin1String("--dark"))
                 dark = true;
+            else if (args[i] == QLatin1String("--dark-style"))
+                darkStyle = true;
             else
                 out = args[i];
         }
@@ -59,6 +95,10 @@ struct DesktopLook
             QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
             QApplication::setPalette(darkPalette());
         }
+        if (darkStyle) {
+            QApplication::setStyle(new DarkDesktopStyle);
+            QApplication::setPalette(darkPalette());
+        }
     }
 };
 
@@ -67,7 +107,7 @@ struct DesktopLook
 inline bool startLook(DesktopLook &look, const char *tool)
 {
     if (!look.parse(QApplication::arguments().mid(1))) {
-        std::fprintf(stderr, "usage: %s [--font-pt N] [--dark] OUT-PREFIX\n", tool);
+        std::fprintf(stderr, "usage: %s [--font-pt N] [--dark] [--dark-style] OUT-PREFIX\n", tool);
         return false;
     }
     look.apply();

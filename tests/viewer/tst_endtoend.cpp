@@ -26,6 +26,7 @@
 #include "ui_mainform.h"
 #include "viewertestenv.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -401,6 +402,28 @@ QMap<QString, WindowCase> windowCases()
     return cases;
 }
 
+// How far the button's drawing strays in lightness from its face (the
+// colour most of it has): its caption or glyph, as the eye finds it.
+int captionContrast(QAbstractButton *b)
+{
+    const QImage picture = b->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb face = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            face = it.key();
+        }
+    int widest = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        widest = std::max(widest, std::abs(qGray(it.key()) - qGray(face)));
+    return widest;
+}
+
 } // namespace
 
 class TestEndToEnd : public QObject
@@ -419,10 +442,16 @@ private slots:
     {
         QFETCH(QString, name);
         const WindowCase c = windowCases().value(name);
-        // A user with a dark desktop.
+        // A user with a dark desktop: its palette and a style that paints
+        // button faces in its own dark grey.
         const QPalette desktop = QApplication::palette();
+        const QString desktopStyle = QApplication::style()->name();
+        QApplication::setStyle(new DarkDesktopStyle);
         QApplication::setPalette(darkPalette());
-        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        const auto restore = qScopeGuard([&] {
+            QApplication::setStyle(desktopStyle);
+            QApplication::setPalette(desktop);
+        });
         Day d;
         c.prepare(d);
         d.run();
@@ -465,6 +494,13 @@ private slots:
             for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
                                               QPalette::ButtonText, QPalette::Base, QPalette::Text})
                 [&] { QCOMPARE((*shown)->palette().color(role), designPalette().color(role)); }();
+            // and their design style: no caption sinks into a dark face.
+            QStringList faint;
+            for (QAbstractButton *b : (*shown)->findChildren<QAbstractButton *>())
+                if (b->isVisibleTo(*shown) && b->window() == *shown && (!b->text().isEmpty() || !b->icon().isNull())
+                    && captionContrast(b) < 100)
+                    faint << b->objectName();
+            [&] { QVERIFY2(faint.isEmpty(), qPrintable("captions hard to read: " + faint.join(", "))); }();
             QWidget *opened = nullptr;
             const int before = d.sent;
             [&] { c.job(d, opened); }();

@@ -366,6 +366,40 @@ private slots:
         QCOMPARE(screenIni->readString("screen saver", "data"), line);
     }
 
+    // The station's name shows whole where it fits; a longer one ends in
+    // "…" within its place and shows whole in the tool tip, until a name
+    // that fits comes again.
+    void stationNameWholeOrElided()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        ViewerTestEnv env;
+        const QString record = env.program.path() + "/live.txt";
+        auto poll = [&](Tmainform *w, const QByteArray &name) {
+            QFile f(record);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("12345 8 9 90 12.5 80 1013.2 1.2 0 0 0 0 21 45 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 " + name
+                    + " 0 0 0 6\r\n");
+            f.close();
+            w->Timer1Timer();
+            QCoreApplication::processEvents();
+        };
+        Tmainform *w = startWith(env, "[clientrawfile]\r\nuse=yes\r\nlocation=" + record.toUtf8() + "\r\n");
+        QLabel *label = w->ui->stationname;
+        const QString longName = QStringLiteral("Harbour-Hill-Lighthouse-Weather-Station-North-Pier");
+        QVERIFY(label->fontMetrics().horizontalAdvance(longName) > label->contentsRect().width());
+
+        poll(w, longName.toLatin1());
+        QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY(longName.startsWith(label->text().chopped(1)));
+        QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+        QCOMPARE(label->toolTip(), longName);
+
+        poll(w, "Harbour-Hill");
+        QCOMPARE(label->text(), QStringLiteral("Harbour-Hill"));
+        QCOMPARE(label->toolTip(), QString());
+        QCOMPARE(env.errors.messages, QStringList());
+    }
+
     void refusedScreenSaverWriteLeavesTheDisplayLive()
     {
         REQUIRE_ISOLATED_NETWORK();

@@ -88,17 +88,18 @@ private slots:
     }
     void init() { REQUIRE_ISOLATED_NETWORK(); }
 
-    // A window larger than the screen (here the offscreen screen of 800 x
-    // 600, as a scaled desktop on a small screen has it) keeps its title bar
-    // and tool bar on the screen.
-    void mainWindowLargerThanTheScreenKeepsItsTopOnIt()
+    // A window larger than the screen (here the offscreen screen, 800
+    // pixels wide, as a scaled desktop on a small screen has it) fits on it, its
+    // title bar and tool bar on the screen; its gauges scroll below them.
+    void mainWindowLargerThanTheScreenFitsIt()
     {
         ViewerTestEnv env;
         Tmainform *w = env.start();
         const QRect avail = w->screen()->availableGeometry();
-        QVERIFY2(w->width() > avail.width() || w->height() > avail.height(), "the screen is not smaller");
-        QVERIFY2(avail.contains(w->frameGeometry().topLeft()),
-                 qPrintable(QStringLiteral("placed at %1,%2 on %3 x %4")
+        QVERIFY2(avail.contains(w->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3,%4 on %5 x %6")
+                                .arg(w->frameGeometry().width())
+                                .arg(w->frameGeometry().height())
                                 .arg(w->frameGeometry().x())
                                 .arg(w->frameGeometry().y())
                                 .arg(avail.width())
