@@ -23,7 +23,7 @@
 #include "sidewindows/strikeplot.h"
 #include "sidewindows/strikesplitter.h"
 #include "ui_formnexstorm.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <benchmark/benchmark.h>
 

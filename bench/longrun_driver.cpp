@@ -12,12 +12,12 @@
 // namespace whose multicast route points at loopback.
 #include "../tests/sidewindows/historytestdata.h"
 #include "customscreen/tagexchange.h"
-#include "mainform.h"
+#include "viewer/mainform.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "sidewindows/formgraphs.h"
 #include "ui_formgraphs.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "formcustom2.h"
+#include "customscreen/formcustom2.h"
 
 #include "customscreen/clocktext.h"
 #include "customscreen/customstate.h"
 #include "customscreen/fonttext.h"
 #include "customscreen/taglist.h"
-#include "customscreen/webaddress.h"
+#include "shared/webaddress.h"
 #include "instruments/shadowlabel.h"
 #include "platform/apperror.h"
 #include "platform/colours.h"
@@ -18,7 +18,7 @@
 #include "platform/screenfit.h"
 #include "platform/webview.h"
 #include "ui_formcustom2.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "backendmodule.h"
+#include "platform/backendmodule.h"
 
-#include "apperror.h"
+#include "platform/apperror.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

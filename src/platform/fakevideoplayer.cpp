@@ -1,4 +1,4 @@
-#include "fakevideoplayer.h"
+#include "platform/fakevideoplayer.h"
 
 void FakeVideoPlayer::setPreviewZoomSize(int percent)
 {

@@ -1,10 +1,10 @@
-#include "formgraphs.h"
+#include "sidewindows/formgraphs.h"
 #include "ui_formgraphs.h"
 
-#include "graphreadouts.h"
-#include "historydownload.h"
-#include "historyfiles.h"
-#include "historynote.h"
+#include "sidewindows/graphreadouts.h"
+#include "sidewindows/historydownload.h"
+#include "sidewindows/historyfiles.h"
+#include "sidewindows/historynote.h"
 #include "instruments/trendrecorder.h"
 #include "instruments/vmeter.h"
 #include "platform/screenfit.h"
@@ -16,7 +16,7 @@
 #include "platform/httpclient.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"
-#include "viewer/viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "countfile.h"
-#include "strikeplot.h"
+#include "sidewindows/countfile.h"
+#include "sidewindows/strikeplot.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,8 +1,8 @@
-#include "formunits.h"
+#include "viewer/formunits.h"
 
 #include <QScopedValueRollback>
 
-#include "mainform.h"
+#include "viewer/mainform.h"
 #include "platform/apperror.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
@@ -12,10 +12,10 @@
 #include "platform/inifile.h"
 #include "platform/numbers.h"
 #include "platform/textfiles.h"
-#include "settingsload.h"
+#include "viewer/settingsload.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastatus.h"
-#include "displaytexts.h"
-#include "traypicture.h"
-#include "weatherrecord.h"
+#include "shared/datastatus.h"
+#include "shared/displaytexts.h"
+#include "viewer/traypicture.h"
+#include "shared/weatherrecord.h"
 
 #include <QColor>
 #include <QImage>

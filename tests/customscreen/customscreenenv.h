@@ -10,7 +10,7 @@
 #include "platform/fakewebview.h"
 #include "platform/inifile.h"
 #include "platform/webview.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,7 +6,7 @@
 // at will without touching the machine's own mounts.
 #include "../viewer/viewertestenv.h"
 #include "../customscreen/customscreenenv.h"
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "httpfixture.h"
 #include "platform/apperror.h"
 #include "platform/atomicfile.h"

@@ -8,8 +8,8 @@
 #include "platform/inifile.h"
 #include "sidewindows/stretchimage.h"
 #include "ui_formnexstorm.h"
-#include "viewertestenv.h"
-#include "viewerstate.h"
+#include "../viewer/viewertestenv.h"
+#include "shared/viewerstate.h"
 
 #include <QDir>
 #include <QFile>

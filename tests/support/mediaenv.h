@@ -5,7 +5,7 @@
 #include "platform/fakevideoplayer.h"
 #include "platform/fakewebview.h"
 #include "platform/inifile.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QDir>
 #include <QFile>

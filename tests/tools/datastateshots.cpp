@@ -10,12 +10,12 @@
 // With no window manager there is no title bar, so each picture gets a
 // strip on top with the window's caption as the desktop would show it.
 #include "desktoplook.h"
-#include "formunits.h"
-#include "mainform.h"
+#include "viewer/formunits.h"
+#include "viewer/mainform.h"
 #include "platform/folders.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <QDir>

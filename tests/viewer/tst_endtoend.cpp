@@ -7,7 +7,7 @@
 #include "../sidewindows/historytestdata.h"
 #include "../tools/desktoplook.h"
 #include "customscreen/formcustom2.h"
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "httpfixture.h"
 #include "instruments/trendrecorder.h"
 #include "platform/fakevideoplayer.h"

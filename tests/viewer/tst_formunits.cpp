@@ -1,4 +1,4 @@
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "replacecount.h"
 #include "platform/multicastreceiver.h"
 #include "ui_formunits.h"

@@ -1,4 +1,4 @@
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "httpfixture.h"
 #include "platform/httpclient.h"
 #include "platform/multicastreceiver.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "displaytexts.h"
+#include "shared/displaytexts.h"
 
 #include <QString>
 #include <QtGlobal>

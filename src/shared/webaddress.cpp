@@ -1,4 +1,4 @@
-#include "webaddress.h"
+#include "shared/webaddress.h"
 
 #include "platform/apperror.h"
 #include "platform/webview.h"

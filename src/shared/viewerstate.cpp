@@ -1,4 +1,4 @@
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 IniFile *viewerIni = nullptr;
 IniFile *screenIni = nullptr;
