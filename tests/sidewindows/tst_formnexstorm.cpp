@@ -4,7 +4,7 @@
 #include "instruments/trendrecorder.h"
 #include "platform/apperror.h"
 #include "platform/compctrl.h"
-#include "platform/dialogs.h"
+#include "scripteddialogs.h"
 #include "platform/inifile.h"
 #include "sidewindows/stretchimage.h"
 #include "ui_formnexstorm.h"

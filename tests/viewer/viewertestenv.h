@@ -2,7 +2,7 @@
 
 #include "viewer/mainform.h"
 #include "platform/apperror.h"
-#include "platform/dialogs.h"
+#include "scripteddialogs.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "shared/viewerstate.h"

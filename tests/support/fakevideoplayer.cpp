@@ -1,4 +1,4 @@
-#include "platform/fakevideoplayer.h"
+#include "fakevideoplayer.h"
 
 void FakeVideoPlayer::setPreviewZoomSize(int percent)
 {

@@ -1,4 +1,4 @@
-#include "platform/fakewebview.h"
+#include "fakewebview.h"
 
 #include "platform/apperror.h"
 
