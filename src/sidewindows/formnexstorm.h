@@ -43,10 +43,8 @@ public:
     // The five class colours (the colour dialogs' colours).
     std::array<QColor, StrikePlot::classCount> ColorDialog;
 
-    QString strikeFile;
-    QString strikeFolder;
+    // Showing a past hour's file rather than the live one.
     bool pastHourMode = false;
-    int pastHour = 0;
 
     const StrikePlot &plot() const { return m_plot; }
     const QVector<CountRecord> &counts() const { return m_counts; }
@@ -63,13 +61,6 @@ public:
     void Button2Click();
     // The mouse moving over the lightning counts chart.
     void AbTrend2NewCursorPos(int record);
-
-    // Reads the strike file (the live one or the chosen past hour's) and
-    // plots it.
-    void updatedata();
-    // Draws one strike and notes it as the latest; the labels show the
-    // latest once the whole file is read.
-    void drawdata(std::array<QStringView, 7> &fields);
 
     // Escape and the window manager's close both come here.
     void reject() override;
@@ -98,6 +89,20 @@ private:
     void SpeedButtonClick(int cls); // 1..5
 
     // --- Helpers and state only the window uses ---
+
+    // Reads the strike file (the live one or the chosen past hour's) and
+    // plots it.
+    void updatedata();
+    // Draws one strike and notes it as the latest; the labels show the
+    // latest once the whole file is read.
+    void drawdata(std::array<QStringView, 7> &fields);
+
+    // The strike file read (the live one or a past hour's), and the live
+    // file's folder, where the past hours' files lie.
+    QString strikeFile;
+    QString strikeFolder;
+    // The past hour shown in past-hour mode.
+    int pastHour = 0;
 
     void resetPlot();
     void loadCounts();

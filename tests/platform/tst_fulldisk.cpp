@@ -234,7 +234,7 @@ private slots:
 
         Tmainform *w = env.start();
         for (int tick = 0; tick < 3; ++tick) {
-            w->Timer1Timer();
+            inside(w).Timer1Timer();
             QCoreApplication::processEvents();
         }
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("polled"));

@@ -379,14 +379,14 @@ private slots:
         REQUIRE_ISOLATED_NETWORK();
         ViewerTestEnv env;
         Tmainform *main = env.start();
-        QVERIFY(main->ToolButton5->isEnabled());
+        QVERIFY(inside(main).ToolButton5->isEnabled());
         bool seen = false;
         QTimer::singleShot(100, [&] {
             seen = Formnexstorm && Formnexstorm->isVisible() && Formnexstorm->isModal();
             if (Formnexstorm)
                 Formnexstorm->reject();
         });
-        main->ToolButton5->trigger();
+        inside(main).ToolButton5->trigger();
         QVERIFY(seen);
         QCOMPARE(Formnexstorm, nullptr);
         QVERIFY(env.errors.messages.isEmpty());

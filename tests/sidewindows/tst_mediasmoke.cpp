@@ -106,7 +106,7 @@ private slots:
             if (d)
                 QTest::keyClick(d, Qt::Key_Escape);
         });
-        w->ToolButton11->trigger();
+        inside(w).ToolButton11->trigger();
         QVERIFY(opened);
         QVERIFY(backendLoaded());
         QVERIFY(QOpenGLContext::globalShareContext());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainformaccess.h"
 #include "viewer/mainform.h"
 #include "platform/apperror.h"
 #include "scripteddialogs.h"
