@@ -35,19 +35,9 @@ public:
     // --- The layout's controls ---
 
     Ui::TFormnexstorm *ui;
-    // Lets the user move and size the map.
-    TCompCtrl *CompCtrl1;
 
     // --- The window's state ---
 
-    // The five class colours (the colour dialogs' colours).
-    std::array<QColor, StrikePlot::classCount> ColorDialog;
-
-    // Showing a past hour's file rather than the live one.
-    bool pastHourMode = false;
-
-    const StrikePlot &plot() const { return m_plot; }
-    const QVector<CountRecord> &counts() const { return m_counts; }
     // The time of day the window takes as now; tests fix it.
     std::function<QTime()> clock = [] { return QTime::currentTime(); };
 
@@ -89,6 +79,17 @@ private:
     void SpeedButtonClick(int cls); // 1..5
 
     // --- Helpers and state only the window uses ---
+
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/nexstormaccess.h), not through public members.
+    friend struct TFormnexstormTestAccess;
+
+    // Lets the user move and size the map.
+    TCompCtrl *CompCtrl1;
+    // The five class colours (the colour dialogs' colours).
+    std::array<QColor, StrikePlot::classCount> ColorDialog;
+    // Showing a past hour's file rather than the live one.
+    bool pastHourMode = false;
 
     // Reads the strike file (the live one or the chosen past hour's) and
     // plots it.
