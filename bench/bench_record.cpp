@@ -5,7 +5,7 @@
 // record of 177 fields.
 //   build/bench/bench_record
 #include "platform/textcodec.h"
-#include "weatherrecord.h"
+#include "shared/weatherrecord.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,12 +18,13 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_strikes
 #include "platform/apperror.h"
 #include "platform/inifile.h"
+#include "nexstormaccess.h"
 #include "sidewindows/formnexstorm.h"
 #include "sidewindows/polarbackground.h"
 #include "sidewindows/strikeplot.h"
 #include "sidewindows/strikesplitter.h"
 #include "ui_formnexstorm.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -229,7 +230,7 @@ void BM_WindowUpdateCounts(benchmark::State &state)
     Window w(QString(), millionCounts());
     for (auto _ : state)
         w.form->Button2Click();
-    state.counters["records"] = double(w.form->counts().size());
+    state.counters["records"] = double(inside(w.form).counts().size());
 }
 BENCHMARK(BM_WindowUpdateCounts)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 

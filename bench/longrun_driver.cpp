@@ -12,12 +12,13 @@
 // namespace whose multicast route points at loopback.
 #include "../tests/sidewindows/historytestdata.h"
 #include "customscreen/tagexchange.h"
-#include "mainform.h"
+#include "mainformaccess.h"
+#include "viewer/mainform.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "sidewindows/formgraphs.h"
 #include "ui_formgraphs.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,9 +104,9 @@ int main(int argc, char *argv[])
                 w->close();
         });
         mark("custom screen open");
-        window.ToolButton13->trigger();
+        inside(window).ToolButton13->trigger();
         mark("custom screen closed");
-        window.ToolButton3->trigger();
+        inside(window).ToolButton3->trigger();
         mark("graphs open");
         spans.start();
     });

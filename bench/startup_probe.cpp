@@ -2,10 +2,10 @@
 // from process start to the main window's first showing, and the resident
 // memory once the start has settled. Not a test; run it by hand:
 //   QT_QPA_PLATFORM=offscreen build/bench/startup_probe
-#include "mainform.h"
+#include "viewer/mainform.h"
 #include "sidewindows/formgraphs.h"
 #include "probeclock.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <memory>

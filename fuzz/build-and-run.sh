@@ -20,11 +20,11 @@ mkdir -p "$out"
 # Qt's headers insist on position-independent code.
 read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Gui Qt6Widgets)"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -Isrc -Isrc/viewer)
+       -Isrc)
 common=(src/platform/apperror.cpp src/platform/numbers.cpp src/platform/textcodec.cpp)
 
 echo "Building the fuzz targets in $out"
-clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/viewer/weatherrecord.cpp src/viewer/displaytexts.cpp \
+clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/shared/weatherrecord.cpp src/shared/displaytexts.cpp \
   "${common[@]}" "${qt[@]}" &
 record_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_settings" fuzz/fuzz_settings.cpp src/platform/inifile.cpp src/platform/atomicfile.cpp src/platform/textfiles.cpp \

@@ -9,11 +9,11 @@
 // The fast paths are checked against plain ones: the fields against
 // QString::split on blanks, and every field's number conversions against a
 // slow reading of the same rules through QLocale.
-#include "displaytexts.h"
+#include "shared/displaytexts.h"
 #include "platform/apperror.h"
 #include "platform/numbers.h"
 #include "platform/textcodec.h"
-#include "weatherrecord.h"
+#include "shared/weatherrecord.h"
 
 #include <QLocale>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "platform/apperror.h"
 #include "sidewindows/formgraphs.h"
 #include "viewer/mainform.h"
-#include "viewer/viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <QThreadPool>

@@ -1,4 +1,4 @@
-#include "clocktext.h"
+#include "customscreen/clocktext.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "customstate.h"
+#include "customscreen/customstate.h"
 
 QString screenId;
 TagSlots tagSlots;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tagexchange.h"
+#include "customscreen/tagexchange.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "fontdescription.h"
+#include "customscreen/fontdescription.h"
 
 #include "platform/numbers.h"
 

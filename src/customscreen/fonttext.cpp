@@ -1,4 +1,4 @@
-#include "fonttext.h"
+#include "customscreen/fonttext.h"
 
 #include "platform/apperror.h"
 #include "platform/numbers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fontdescription.h"
+#include "customscreen/fontdescription.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "formcustom2.h"
+#include "customscreen/formcustom2.h"
 
 #include "customscreen/clocktext.h"
 #include "customscreen/customstate.h"
 #include "customscreen/fonttext.h"
 #include "customscreen/taglist.h"
-#include "customscreen/webaddress.h"
+#include "shared/webaddress.h"
 #include "instruments/shadowlabel.h"
 #include "platform/apperror.h"
 #include "platform/colours.h"
@@ -19,7 +19,7 @@
 #include "platform/screenfit.h"
 #include "platform/webview.h"
 #include "ui_formcustom2.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -41,8 +41,8 @@
 #include <QTimer>
 
 namespace {
-// Labels are drawn at the design's resolution (DESIGN decision 12), so a
-// font text's size in points maps to the same pixels as on the design screen.
+// Labels are laid out in the design's fixed pixels, so a font text's
+// size in points maps to the same pixels as on the design screen.
 constexpr int screenPixelsPerInch = 96;
 
 QString key(const char *text)
@@ -419,38 +419,37 @@ void TFormcustom2::applyWebVisibility()
 
 void TFormcustom2::FormCreate()
 {
-    // 1. The station program looks for this marker. It and the graph files
-    // of step 10 are extras of the screen: without them the layout and the
+    // The station program looks for this marker. It and the empty graph
+    // files made below are extras of the screen: without them the layout and the
     // tags still load.
     reportAndGoOn([] { ensureMarker(customFolder, QString::fromLatin1(creationMarkerName)); });
-    // 2.
+    // A fresh start: the screen's name and no pictures reloaded yet.
     screenId = QStringLiteral("client");
     imageReloadCount = 0;
     auto read = [](const QString &k) { return viewerIni->readString(customViewSection(), k); };
 
-    // 3. Reload options.
+    // Reload options.
     for (int n = 1; n <= 4; ++n) {
         QAction *yes = reloadYes(n);
         QAction *no = yes->actionGroup()->actions().at(1);
         (isYes(read(QStringLiteral("update image %1 each").arg(n))) ? yes : no)->setChecked(true);
     }
-    // 4. Border.
+    // Border.
     {
         const QString v = read(key("show screen scroll bars"));
         const bool on = v.isEmpty() || isYes(v);
         setBorderSizeable(on);
         (on ? Yes1 : No1)->setChecked(true);
     }
-    // 5.
     setWindowTitle(QStringLiteral("Custom screen #") + screenId);
-    // 6. Background picture.
+    // Background picture.
     {
         const QString name = viewerIni->readString(customScreenSection(), key("custom background"));
         OpenDialog4.FileName = name;
         if (isExistingFile(name))
             loadPictureQuietly(ui->Imageback, name);
     }
-    // 7. Background size.
+    // Background size.
     {
         const QString w = read(key("last background width"));
         if (!w.isEmpty()) {
@@ -461,14 +460,13 @@ void TFormcustom2::FormCreate()
         if (!h.isEmpty())
             ui->Imageback->setHeight(ScreenFit::boundedSize(QSize(0, strToInt(h))).height());
     }
-    // 8. Hints are always on for Qt widgets.
-    // 9.
+    // The web panel's address; an existing file is also where its file dialog starts.
     webAddress = read(key("last view web"));
     if (isExistingFile(webAddress))
         OpenDialog1.FileName = webAddress;
-    // 10.
+    // The empty graph files the station program fills, where they are missing.
     reportAndGoOn([] { createDefaultGraphFiles(dataFolder); });
-    // 11. Label positions.
+    // Label positions.
     for (int n = 1; n <= tagSlotCount; ++n) {
         QLabel *l = tagLabel(n);
         const int left = readIntegerInto(QStringLiteral("last custtag%1 left").arg(n), l->x());
@@ -480,7 +478,7 @@ void TFormcustom2::FormCreate()
             l->resize(ScreenFit::boundedSize(QSize(w, h)));
         }
     }
-    // 12. Clock font.
+    // Clock font.
     {
         const QString t = read(key("clock font value"));
         if (!t.isEmpty()) {
@@ -488,7 +486,7 @@ void TFormcustom2::FormCreate()
             applyFont(0, tempFont);
         }
     }
-    // 13. Slots.
+    // Fonts and texts of the tag slots.
     for (int n = 1; n <= tagSlotCount; ++n) {
         const QString t = read(QStringLiteral("cust tag%1 font value").arg(n));
         if (!t.isEmpty()) {
@@ -500,30 +498,29 @@ void TFormcustom2::FormCreate()
         slot.textBefore = read(QStringLiteral("cust tag%1 string before").arg(n));
         slot.textAfter = read(QStringLiteral("cust tag%1 string after").arg(n));
     }
-    // 14.
+    // The font dialogs start from the labels' fonts.
     for (int n = 1; n <= tagSlotCount; ++n)
         FontDialogcusttag[n - 1].Font = labelFonts[n - 1];
-    // 15, 16. Visibility.
+    // Visibility.
     for (int n = 1; n <= tagSlotCount; ++n)
         tagLabel(n)->setVisible(showsWhen(read(QStringLiteral("custtag%1 vis").arg(n))));
     ui->clock->setVisible(showsWhen(read(key("clock vis"))));
     for (int n = 1; n <= 4; ++n)
         picture(n)->setVisible(showsWhen(read(QStringLiteral("image%1 vis").arg(n))));
-    // 17. Web panel size.
+    // Web panel size.
     {
         const int w = readIntegerInto(key("last web width"), ui->Web->width());
         const int h = readIntegerInto(key("last web height"), ui->Web->height());
         ui->Web->resize(ScreenFit::boundedSize(QSize(w, h)));
     }
-    // 18.
     applyWebVisibility();
-    // 19.
+    // Background picture visibility.
     {
         const QString v = read(key("imageback vis"));
         if (v.isEmpty() || v == QLatin1String("no"))
             ui->Imageback->hide();
     }
-    // 20. Colour.
+    // Background colour.
     {
         const QString v = read(key("back colour"));
         if (!v.isEmpty()) {
@@ -533,7 +530,7 @@ void TFormcustom2::FormCreate()
             ui->canvas->setPalette(pal);
         }
     }
-    // 21. Pictures, in the order 3, 4, 2, 1.
+    // Pictures, in the order 3, 4, 2, 1.
     for (int n : {3, 4, 2, 1}) {
         const QString name = read(QStringLiteral("last image%1 name").arg(n));
         if (isExistingFile(name)) {
@@ -541,7 +538,7 @@ void TFormcustom2::FormCreate()
             loadPictureQuietly(picture(n), name);
         }
     }
-    // 22. Window.
+    // Window.
     {
         const int w = readIntegerInto(key("last window width"), width());
         const int h = readIntegerInto(key("last window height"), height());
@@ -549,7 +546,7 @@ void TFormcustom2::FormCreate()
         const int t = readIntegerInto(key("last window top"), y());
         setWindowBounds(l, t, w, h);
     }
-    // 23. Positions.
+    // Positions of the pictures, the web panel and its button.
     for (int n = 1; n <= 4; ++n) {
         PictureBox *p = picture(n);
         const int left = readIntegerInto(QStringLiteral("last image%1 left").arg(n), p->x());
@@ -563,7 +560,7 @@ void TFormcustom2::FormCreate()
         ui->Web->move(ScreenFit::boundedPosition(QPoint(left, top)));
     }
     ui->Button1->move(ui->Web->pos());
-    // 24. Clock.
+    // Clock.
     {
         const QRect r = ui->clock->geometry();
         const int left = readIntegerInto(key("last clock left"), r.x());
@@ -572,7 +569,7 @@ void TFormcustom2::FormCreate()
         const int h = readIntegerInto(key("last clock height"), r.height());
         ui->clock->setGeometry(QRect(ScreenFit::boundedPosition(QPoint(left, top)), ScreenFit::boundedSize(QSize(w, h))));
     }
-    // 25. Picture sizes.
+    // Picture sizes.
     for (int n = 1; n <= 4; ++n)
         if (!read(QStringLiteral("last image%1 width").arg(n)).isEmpty())
             picture(n)->setAutoSize(false);
@@ -591,21 +588,21 @@ void TFormcustom2::FormCreate()
     }
     // Everything the layout save writes back has now been loaded.
     m_layoutLoaded = true;
-    // 26. Web auto-load.
+    // Web auto-load.
     bool autoLoad = false;
     {
         const QString v = read(key("web image auto"));
         autoLoad = v.isEmpty() || isYes(v);
         (autoLoad ? Yes2 : No2)->setChecked(true);
     }
-    // 27, 28. The refresh reports its own failure and goes on.
+    // The first refresh and the clock. The refresh reports its own failure and goes on.
     Button1Click();
     Timer2Timer();
-    // 29. An address that opens nothing (a Windows path) is reported; the
+    // An address that opens nothing (a Windows path) is reported; the
     // screen is there all the same.
     if (!webAddress.isEmpty() && autoLoad)
         reportAndGoOn([this] { navigateWeb(webAddress); });
-    // 30.
+    // From now on one timer runs the clock and the refresh every 5 s.
     Timer2->stop();
     Timer3->start();
     updateCanvasExtent();

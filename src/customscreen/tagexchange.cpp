@@ -1,4 +1,4 @@
-#include "tagexchange.h"
+#include "customscreen/tagexchange.h"
 
 #include "platform/apperror.h"
 #include "platform/checkedwrite.h"

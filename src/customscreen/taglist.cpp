@@ -1,4 +1,4 @@
-#include "taglist.h"
+#include "customscreen/taglist.h"
 
 #include "platform/textcodec.h"
 

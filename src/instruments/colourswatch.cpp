@@ -1,4 +1,4 @@
-#include "colourswatch.h"
+#include "instruments/colourswatch.h"
 
 #include <QLinearGradient>
 #include <QPainter>

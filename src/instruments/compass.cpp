@@ -1,4 +1,4 @@
-#include "compass.h"
+#include "instruments/compass.h"
 
 #include <QPainter>
 #include <QPainterPath>

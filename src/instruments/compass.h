@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gauge.h"
+#include "instruments/gauge.h"
 
 // A round compass rose over the range (0 to 360 by default, north at the
 // top, clockwise) with two pointers: a slim heading needle for the value and

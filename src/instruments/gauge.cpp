@@ -1,4 +1,4 @@
-#include "gauge.h"
+#include "instruments/gauge.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "geardial.h"
+#include "instruments/geardial.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gauge.h"
+#include "instruments/gauge.h"
 
 // A small round dial with a gear-toothed rim and a pointer, over the range
 // (0 to 360 by default, north at the top, clockwise). The pointer wraps round

@@ -1,4 +1,4 @@
-#include "hmeter.h"
+#include "instruments/hmeter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

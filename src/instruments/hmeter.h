@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gauge.h"
+#include "instruments/gauge.h"
 
 #include <memory>
 

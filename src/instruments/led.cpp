@@ -1,4 +1,4 @@
-#include "led.h"
+#include "instruments/led.h"
 
 #include <QEvent>
 #include <QPaintEngine>

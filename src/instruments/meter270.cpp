@@ -1,4 +1,4 @@
-#include "meter270.h"
+#include "instruments/meter270.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

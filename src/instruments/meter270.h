@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gauge.h"
+#include "instruments/gauge.h"
 
 // A round meter whose scale sweeps 270 degrees clockwise from the lower left,
 // with a needle, its unit text in the gap at the bottom of the dial and the

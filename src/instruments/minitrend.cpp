@@ -1,5 +1,5 @@
-#include "minitrend.h"
-#include "trendplot.h"
+#include "instruments/minitrend.h"
+#include "instruments/trendplot.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "repaintpacer.h"
+#include "instruments/repaintpacer.h"
 
 #include <QCoreApplication>
 #include <QEvent>

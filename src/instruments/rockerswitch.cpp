@@ -1,4 +1,4 @@
-#include "rockerswitch.h"
+#include "instruments/rockerswitch.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "shadowlabel.h"
+#include "instruments/shadowlabel.h"
 
 #include <QPainter>
 

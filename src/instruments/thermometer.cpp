@@ -1,4 +1,4 @@
-#include "thermometer.h"
+#include "instruments/thermometer.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gauge.h"
+#include "instruments/gauge.h"
 
 // A vertical thermometer: glass tube with bulb and a red column, a scale with
 // numbers on its right, the minimum and maximum markers on its left, and the

@@ -1,4 +1,4 @@
-#include "trendplot.h"
+#include "instruments/trendplot.h"
 
 #include <QColor>
 #include <QPainter>

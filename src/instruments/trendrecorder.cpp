@@ -1,5 +1,5 @@
-#include "trendrecorder.h"
-#include "trendplot.h"
+#include "instruments/trendrecorder.h"
+#include "instruments/trendplot.h"
 
 #include <QDateTime>
 #include <QFontMetricsF>

@@ -1,4 +1,4 @@
-#include "vbar.h"
+#include "instruments/vbar.h"
 
 #include <QPainter>
 

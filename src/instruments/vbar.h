@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gauge.h"
+#include "instruments/gauge.h"
 
 // A vertical bar with two caption lines (name1, name2) above it, a scale on
 // its right, the markers on its left and the value with its unit in a text

@@ -1,4 +1,4 @@
-#include "vmeter.h"
+#include "instruments/vmeter.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gauge.h"
+#include "instruments/gauge.h"
 
 // A narrow vertical scale that serves as the axis of a neighbouring trend:
 // ticks and numbers over the full height (less half a text line at each end)

@@ -1,4 +1,4 @@
-#include "vslider.h"
+#include "instruments/vslider.h"
 
 #include <QPainter>
 

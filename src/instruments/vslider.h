@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gauge.h"
+#include "instruments/gauge.h"
 
 // A vertical slider-like gauge: a groove with a thumb at the value, two
 // caption lines (name1, name2) above, a scale on the right, the markers on

@@ -1,4 +1,4 @@
-#include "apperror.h"
+#include "platform/apperror.h"
 
 #include "screenfit.h"
 

@@ -1,7 +1,7 @@
-#include "autostart.h"
+#include "platform/autostart.h"
 
-#include "apperror.h"
-#include "atomicfile.h"
+#include "platform/apperror.h"
+#include "platform/atomicfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

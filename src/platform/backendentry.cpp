@@ -1,7 +1,7 @@
 // The entry points of the module that holds the web engine's view and the
 // media framework's player (see backendmodule.h).
-#include "enginewebview.h"
-#include "mediavideoplayer.h"
+#include "platform/enginewebview.h"
+#include "platform/mediavideoplayer.h"
 
 extern "C" Q_DECL_EXPORT WebView *skyglassCreateWebView(QWidget *parent)
 {

@@ -1,6 +1,6 @@
-#include "backendmodule.h"
+#include "platform/backendmodule.h"
 
-#include "apperror.h"
+#include "platform/apperror.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -24,14 +24,17 @@ QLibrary &library()
 
 // The web engine's views share textures with a context that every GL
 // context of the process shares with. Qt makes that context at application
-// start when Qt::AA_ShareOpenGLContexts is set, which loads the GL driver
-// and costs a run that never opens a web view about twice its start-up time
-// and 60 MB under X. So it is made here, as the web engine would make it
-// itself, before the module (and with it the web engine) is loaded; nothing
-// of ours uses GL before that. A context that cannot be created (no GL at
-// all) is still set, as Qt does: the web engine then draws in software.
+// start when Qt::AA_ShareOpenGLContexts is set before the application, which
+// loads the GL driver: measured under X, a run that never opens a web view
+// then takes about twice as long to show its window and 57 MB more memory.
+// So it is made here, before the module (and with it the web engine) is
+// loaded; nothing of ours uses GL before that. The attribute itself stays
+// unset: set now, Qt would warn that it comes too late, and the web engine
+// and its views need only the context. Qt offers no public way to hand over
+// a context made after the application, so this one call is Qt's own
+// exported function. A context that cannot be created (no GL at all) is
+// still set, as Qt does: the web engine then draws in software.
 QOpenGLContext *ownShareContext = nullptr;
-QtMessageHandler previousHandler = nullptr;
 
 // Run while the application is closing, before its windowing system goes.
 void deleteShareContext()
@@ -51,17 +54,6 @@ void ensureGlobalShareContext()
     qt_gl_set_global_share_context(context);
     ownShareContext = context;
     qAddPostRoutine(deleteShareContext);
-    // Qt's GL widgets read the attribute to share with the context above.
-    // Set this late, Qt warns that it belongs before the application; the
-    // web engine sets it this same way when it makes the context itself,
-    // and that warning would only mislead whoever reads the log.
-    previousHandler = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext &where, const QString &text) {
-            if (!text.contains(QLatin1String("AA_ShareOpenGLContexts")) && previousHandler)
-                previousHandler(type, where, text);
-        });
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    qInstallMessageHandler(previousHandler);
 }
 } // namespace
 

@@ -1,7 +1,7 @@
-#include "checkedwrite.h"
+#include "platform/checkedwrite.h"
 
-#include "apperror.h"
-#include "atomicfile.h"
+#include "platform/apperror.h"
+#include "platform/atomicfile.h"
 
 #include <QDir>
 #include <QFileInfo>

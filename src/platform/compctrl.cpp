@@ -1,4 +1,4 @@
-#include "compctrl.h"
+#include "platform/compctrl.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "designfont.h"
+#include "platform/designfont.h"
 
 #include <QFontDatabase>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "enginewebview.h"
+#include "platform/enginewebview.h"
 
-#include "apperror.h"
+#include "platform/apperror.h"
 
 #include <QDir>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "webview.h"
+#include "platform/webview.h"
 
 class QWebEngineView;
 

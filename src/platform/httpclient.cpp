@@ -1,6 +1,6 @@
-#include "httpclient.h"
+#include "platform/httpclient.h"
 
-#include "atomicfile.h"
+#include "platform/atomicfile.h"
 
 #include <QCoreApplication>
 #include <QLibrary>

@@ -1,10 +1,10 @@
-#include "inifile.h"
+#include "platform/inifile.h"
 
-#include "apperror.h"
-#include "atomicfile.h"
-#include "numbers.h"
-#include "textcodec.h"
-#include "textfiles.h"
+#include "platform/apperror.h"
+#include "platform/atomicfile.h"
+#include "platform/numbers.h"
+#include "platform/textcodec.h"
+#include "platform/textfiles.h"
 
 #include <QFile>
 #include <QList>

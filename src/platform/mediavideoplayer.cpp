@@ -1,4 +1,4 @@
-#include "mediavideoplayer.h"
+#include "platform/mediavideoplayer.h"
 
 #include <QFileInfo>
 #include <QMediaPlayer>

@@ -1,6 +1,6 @@
-#include "multicastreceiver.h"
+#include "platform/multicastreceiver.h"
 
-#include "apperror.h"
+#include "platform/apperror.h"
 
 #include <QCoreApplication>
 #include <QUdpSocket>

@@ -1,6 +1,6 @@
-#include "numbers.h"
+#include "platform/numbers.h"
 
-#include "apperror.h"
+#include "platform/apperror.h"
 
 #include <algorithm>
 #include <charconv>

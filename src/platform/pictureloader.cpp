@@ -1,6 +1,6 @@
-#include "pictureloader.h"
+#include "platform/pictureloader.h"
 
-#include "apperror.h"
+#include "platform/apperror.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "screenfit.h"
+#include "platform/screenfit.h"
 
 #include <QEvent>
 #include <QGuiApplication>

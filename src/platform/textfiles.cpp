@@ -1,6 +1,6 @@
-#include "textfiles.h"
+#include "platform/textfiles.h"
 
-#include "atomicfile.h"
+#include "platform/atomicfile.h"
 
 #include <QFile>
 #include <QFileInfo>

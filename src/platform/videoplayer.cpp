@@ -1,6 +1,6 @@
-#include "videoplayer.h"
+#include "platform/videoplayer.h"
 
-#include "backendmodule.h"
+#include "platform/backendmodule.h"
 
 namespace {
 VideoPlayerFactory &factory()

@@ -1,6 +1,6 @@
-#include "webview.h"
+#include "platform/webview.h"
 
-#include "backendmodule.h"
+#include "platform/backendmodule.h"
 
 namespace {
 WebViewFactory &factory()

@@ -1,6 +1,6 @@
-#include "windowactions.h"
+#include "platform/windowactions.h"
 
-#include "trayicon.h"
+#include "platform/trayicon.h"
 
 #include <QAction>
 #include <QMainWindow>

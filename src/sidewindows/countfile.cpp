@@ -1,4 +1,4 @@
-#include "countfile.h"
+#include "sidewindows/countfile.h"
 
 #include "platform/textfiles.h"
 

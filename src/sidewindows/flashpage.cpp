@@ -1,4 +1,4 @@
-#include "flashpage.h"
+#include "sidewindows/flashpage.h"
 
 #include "platform/apperror.h"
 #include "platform/checkedwrite.h"

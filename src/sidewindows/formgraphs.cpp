@@ -1,10 +1,10 @@
-#include "formgraphs.h"
+#include "sidewindows/formgraphs.h"
 #include "ui_formgraphs.h"
 
-#include "graphreadouts.h"
-#include "historydownload.h"
-#include "historyfiles.h"
-#include "historynote.h"
+#include "sidewindows/graphreadouts.h"
+#include "sidewindows/historydownload.h"
+#include "sidewindows/historyfiles.h"
+#include "sidewindows/historynote.h"
 #include "instruments/trendrecorder.h"
 #include "instruments/vmeter.h"
 #include "platform/screenfit.h"
@@ -17,9 +17,7 @@
 #include "platform/httpclient.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"
-#include "viewer/formunits.h"
-#include "viewer/viewerstate.h"
-#include "ui_formunits.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -380,30 +378,42 @@ void TFormgraphs::httpgetfileTransfer(qint64 bytes)
 
 GraphUnits TFormgraphs::currentUnits()
 {
+    const TickedUnits &ticked = tickedUnits;
     GraphUnits units;
-    if (!Formunits)
-        return units;
-    const Ui::TFormunits *f = Formunits->ui;
-    // The first ticked button in the order the readouts test them.
-    if (f->windinmph->isChecked())
+    switch (ticked.wind) {
+    case WindUnit::Mph:
         units.wind = GraphWindUnit::Mph;
-    else if (f->windinkmh->isChecked())
+        break;
+    case WindUnit::Kmh:
         units.wind = GraphWindUnit::Kmh;
-    else if (f->windinms->isChecked())
+        break;
+    case WindUnit::Ms:
         units.wind = GraphWindUnit::Ms;
-    else if (f->windinkts->isChecked())
-        units.wind = GraphWindUnit::Knots;
-    else if (f->windinbft->isChecked())
+        break;
+    case WindUnit::Beaufort:
         units.wind = GraphWindUnit::Beaufort;
-    units.celsius = f->tempincelsius->isChecked();
-    units.fahrenheit = f->tempinfaren->isChecked();
-    units.rainInches = f->rainininches->isChecked();
-    if (f->baroininches->isChecked())
+        break;
+    case WindUnit::Knots:
+        units.wind = GraphWindUnit::Knots;
+        break;
+    }
+    units.celsius = ticked.celsius;
+    units.fahrenheit = !ticked.celsius;
+    units.rainInches = ticked.rainInches;
+    switch (ticked.baro) {
+    case TickedUnits::Baro::Inches:
         units.baro = GraphBaroUnit::Inches;
-    else if (f->baroinkpa->isChecked())
+        break;
+    case TickedUnits::Baro::Kpa:
         units.baro = GraphBaroUnit::Kpa;
-    else if (f->baroinmb->isChecked())
+        break;
+    case TickedUnits::Baro::Mb:
         units.baro = GraphBaroUnit::Mb;
+        break;
+    case TickedUnits::Baro::Hpa:
+        units.baro = GraphBaroUnit::Hpa;
+        break;
+    }
     return units;
 }
 

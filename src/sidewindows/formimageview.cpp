@@ -1,4 +1,4 @@
-#include "formimageview.h"
+#include "sidewindows/formimageview.h"
 
 #include "platform/colours.h"
 #include "platform/screenfit.h"
@@ -11,7 +11,7 @@
 #include "platform/numbers.h"
 #include "platform/pictureloader.h"
 #include "ui_formimageview.h"
-#include "viewer/viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QFileInfo>
 #include <QPixmap>

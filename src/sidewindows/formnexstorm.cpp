@@ -1,4 +1,4 @@
-#include "formnexstorm.h"
+#include "sidewindows/formnexstorm.h"
 
 #include "platform/screenfit.h"
 #include "platform/apperror.h"
@@ -12,10 +12,10 @@
 #include "platform/inifile.h"
 #include "platform/numbers.h"
 #include "platform/pictureloader.h"
-#include "polarbackground.h"
-#include "strikesplitter.h"
+#include "sidewindows/polarbackground.h"
+#include "sidewindows/strikesplitter.h"
 #include "ui_formnexstorm.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QDir>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "countfile.h"
-#include "strikeplot.h"
+#include "sidewindows/countfile.h"
+#include "sidewindows/strikeplot.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -35,21 +35,9 @@ public:
     // --- The layout's controls ---
 
     Ui::TFormnexstorm *ui;
-    // Lets the user move and size the map.
-    TCompCtrl *CompCtrl1;
 
     // --- The window's state ---
 
-    // The five class colours (the colour dialogs' colours).
-    std::array<QColor, StrikePlot::classCount> ColorDialog;
-
-    QString strikeFile;
-    QString strikeFolder;
-    bool pastHourMode = false;
-    int pastHour = 0;
-
-    const StrikePlot &plot() const { return m_plot; }
-    const QVector<CountRecord> &counts() const { return m_counts; }
     // The time of day the window takes as now; tests fix it.
     std::function<QTime()> clock = [] { return QTime::currentTime(); };
 
@@ -63,13 +51,6 @@ public:
     void Button2Click();
     // The mouse moving over the lightning counts chart.
     void AbTrend2NewCursorPos(int record);
-
-    // Reads the strike file (the live one or the chosen past hour's) and
-    // plots it.
-    void updatedata();
-    // Draws one strike and notes it as the latest; the labels show the
-    // latest once the whole file is read.
-    void drawdata(std::array<QStringView, 7> &fields);
 
     // Escape and the window manager's close both come here.
     void reject() override;
@@ -98,6 +79,31 @@ private:
     void SpeedButtonClick(int cls); // 1..5
 
     // --- Helpers and state only the window uses ---
+
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/nexstormaccess.h), not through public members.
+    friend struct TFormnexstormTestAccess;
+
+    // Lets the user move and size the map.
+    TCompCtrl *CompCtrl1;
+    // The five class colours (the colour dialogs' colours).
+    std::array<QColor, StrikePlot::classCount> ColorDialog;
+    // Showing a past hour's file rather than the live one.
+    bool pastHourMode = false;
+
+    // Reads the strike file (the live one or the chosen past hour's) and
+    // plots it.
+    void updatedata();
+    // Draws one strike and notes it as the latest; the labels show the
+    // latest once the whole file is read.
+    void drawdata(std::array<QStringView, 7> &fields);
+
+    // The strike file read (the live one or a past hour's), and the live
+    // file's folder, where the past hours' files lie.
+    QString strikeFile;
+    QString strikeFolder;
+    // The past hour shown in past-hour mode.
+    int pastHour = 0;
 
     void resetPlot();
     void loadCounts();

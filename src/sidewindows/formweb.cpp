@@ -1,6 +1,6 @@
-#include "formweb.h"
+#include "sidewindows/formweb.h"
 
-#include "customscreen/webaddress.h"
+#include "shared/webaddress.h"
 #include "platform/colours.h"
 #include "platform/screenfit.h"
 #include "platform/apperror.h"
@@ -9,7 +9,7 @@
 #include "platform/inifile.h"
 #include "platform/webview.h"
 #include "ui_formweb.h"
-#include "viewer/viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QLabel>
 #include <QShowEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modalwindow.h"
+#include "sidewindows/modalwindow.h"
 
 namespace Ui {
 class TFormweb;

@@ -1,6 +1,6 @@
-#include "formwebcam.h"
+#include "sidewindows/formwebcam.h"
 
-#include "flashpage.h"
+#include "sidewindows/flashpage.h"
 #include "platform/colours.h"
 #include "platform/screenfit.h"
 #include "platform/apperror.h"
@@ -12,7 +12,7 @@
 #include "platform/videoplayer.h"
 #include "platform/webview.h"
 #include "ui_formwebcam.h"
-#include "viewer/viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "graphreadouts.h"
+#include "sidewindows/graphreadouts.h"
 
 #include "platform/numbers.h"
 

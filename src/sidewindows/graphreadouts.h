@@ -1,6 +1,6 @@
 #pragma once
 
-#include "historychart.h"
+#include "sidewindows/historychart.h"
 
 #include <QString>
 

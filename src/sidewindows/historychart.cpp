@@ -1,4 +1,4 @@
-#include "historychart.h"
+#include "sidewindows/historychart.h"
 
 #include "platform/numbers.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "historyfiles.h"
+#include "sidewindows/historyfiles.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "historydownload.h"
+#include "sidewindows/historydownload.h"
 
-#include "historyfiles.h"
+#include "sidewindows/historyfiles.h"
 #include "platform/httpclient.h"
 
 #include <QFileInfo>

@@ -27,7 +27,7 @@ public:
     void start(const QString &baseUrl, const QString &folder);
 
 signals:
-    // A file's transfer is about to start (step 1 or 2).
+    // A file's transfer is about to start: step 1 for the first file, 2 for the second.
     void fileStarted(int step, const QString &name, qint64 progressMaximum);
     void transfer(qint64 received);
     // Once per sequence; message is the client's text when ok is false.

@@ -1,4 +1,4 @@
-#include "historyfiles.h"
+#include "sidewindows/historyfiles.h"
 
 #include "platform/textfiles.h"
 

@@ -1,6 +1,6 @@
-#include "historynote.h"
+#include "sidewindows/historynote.h"
 
-#include "historyfiles.h"
+#include "sidewindows/historyfiles.h"
 
 #include <QDir>
 #include <QFileInfo>

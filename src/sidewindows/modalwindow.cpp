@@ -1,4 +1,4 @@
-#include "modalwindow.h"
+#include "sidewindows/modalwindow.h"
 
 #include "platform/apperror.h"
 

@@ -1,4 +1,4 @@
-#include "polarbackground.h"
+#include "sidewindows/polarbackground.h"
 
 #include "platform/designfont.h"
 

@@ -1,4 +1,4 @@
-#include "stretchimage.h"
+#include "sidewindows/stretchimage.h"
 
 #include <QPainter>
 

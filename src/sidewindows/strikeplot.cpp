@@ -1,4 +1,4 @@
-#include "strikeplot.h"
+#include "sidewindows/strikeplot.h"
 
 #include "platform/numbers.h"
 

@@ -1,4 +1,4 @@
-#include "strikesplitter.h"
+#include "sidewindows/strikesplitter.h"
 
 #include "platform/textcodec.h"
 #include "platform/textfiles.h"

@@ -1,8 +1,8 @@
-#include "formunits.h"
+#include "viewer/formunits.h"
 
 #include <QScopedValueRollback>
 
-#include "mainform.h"
+#include "viewer/mainform.h"
 #include "platform/apperror.h"
 #include "platform/autostart.h"
 #include "platform/colours.h"
@@ -14,10 +14,10 @@
 #include "platform/inifile.h"
 #include "platform/numbers.h"
 #include "platform/textfiles.h"
-#include "settingsload.h"
+#include "viewer/settingsload.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,8 +128,10 @@ TFormunits::TFormunits(QWidget *parent)
 
 TFormunits::~TFormunits()
 {
-    if (Formunits == this)
+    if (Formunits == this) {
         Formunits = nullptr;
+        tickedUnits = TickedUnits();
+    }
     delete ui;
 }
 
@@ -137,13 +139,38 @@ TFormunits::~TFormunits()
 // its dials out again for it (once the first showing has laid them out).
 void TFormunits::connectUnitButtons()
 {
+    publishUnits();
     for (QRadioButton *r : {ui->windinkts, ui->windinmph, ui->windinkmh, ui->windinms, ui->windinbft,
                             ui->tempincelsius, ui->tempinfaren, ui->raininmm, ui->rainininches, ui->baroinmb,
                             ui->baroinhpa, ui->baroinkpa, ui->baroininches})
-        connect(r, &QAbstractButton::toggled, this, [](bool on) {
+        connect(r, &QAbstractButton::toggled, this, [this](bool on) {
+            publishUnits();
             if (on && mainform)
                 guarded([] { mainform->followUnits(); });
         });
+}
+
+// The first ticked button of each group, in the order the readouts test them.
+void TFormunits::publishUnits() const
+{
+    TickedUnits units;
+    if (ui->windinmph->isChecked())
+        units.wind = WindUnit::Mph;
+    else if (ui->windinkmh->isChecked())
+        units.wind = WindUnit::Kmh;
+    else if (ui->windinms->isChecked())
+        units.wind = WindUnit::Ms;
+    else if (ui->windinbft->isChecked())
+        units.wind = WindUnit::Beaufort;
+    units.celsius = ui->tempincelsius->isChecked();
+    units.rainInches = ui->rainininches->isChecked();
+    if (ui->baroininches->isChecked())
+        units.baro = TickedUnits::Baro::Inches;
+    else if (ui->baroinkpa->isChecked())
+        units.baro = TickedUnits::Baro::Kpa;
+    else if (ui->baroinmb->isChecked())
+        units.baro = TickedUnits::Baro::Mb;
+    tickedUnits = units;
 }
 
 void TFormunits::showEvent(QShowEvent *event)

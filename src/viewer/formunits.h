@@ -136,6 +136,8 @@ private:
     bool celsiusAtLoad = true;
     bool loading = false;
     void connectUnitButtons();
+    // Puts the ticked units into the run's shared state.
+    void publishUnits() const;
     void useBoxClicked(int section);
     void applyBookmarkCaptions();
     void setTrendOptions(bool timeLine);

@@ -1,7 +1,7 @@
-#include "mainform.h"
+#include "viewer/mainform.h"
 #include "sidewindows/formgraphs.h"
 
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "sidewindows/formnexstorm.h"
 #include "instruments/repaintpacer.h"
 #include "platform/apperror.h"
@@ -23,15 +23,15 @@
 #include "sidewindows/formimageview.h"
 #include "sidewindows/formweb.h"
 #include "sidewindows/formwebcam.h"
-#include "displaytexts.h"
-#include "settingsload.h"
-#include "settingsrules.h"
-#include "toolbaricons.h"
-#include "traypicture.h"
+#include "shared/displaytexts.h"
+#include "viewer/settingsload.h"
+#include "shared/settingsrules.h"
+#include "viewer/toolbaricons.h"
+#include "viewer/traypicture.h"
 #include "customscreen/formcustom2.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "datastatus.h"
-#include "displaytexts.h"
-#include "traypicture.h"
-#include "weatherrecord.h"
+#include "shared/datastatus.h"
+#include "shared/displaytexts.h"
+#include "viewer/traypicture.h"
+#include "shared/weatherrecord.h"
 
 #include <QColor>
 #include <QImage>
@@ -46,6 +46,45 @@ public:
     // The window's controls, which the settings window also sets.
     Ui::Tmainform *ui;
 
+    // "Start when windows starts" and its two boxes keep the desktop's entry.
+    std::unique_ptr<Autostart> RaylightAutostart1;
+
+    // The colours the settings window's colour buttons choose.
+    ColorDialog ColorDialogtempline;
+    ColorDialog ColorDialoghumline;
+    ColorDialog ColorDialogwindline;
+    ColorDialog ColorDialogdirline;
+    ColorDialog ColorDialogbackground;
+    ColorDialog ColorDialognumbers;
+    ColorDialog ColorDialogheadings;
+
+    // --- What the settings window calls ---
+
+    // Colour sets the stored scheme recolours at the first showing; the
+    // settings window's colour buttons use the first two as well.
+    void applyBackgroundColour(const QColor &c);
+    void applyNumbersColour(const QColor &c);
+
+    // Lays the dials out again for every unit that differs from the one they
+    // show; the settings window's unit buttons run it the moment they change.
+    void followUnits();
+    // After OK: listens on the group and port the settings now name when
+    // they differ from those it was last started with.
+    void followListenerSettings();
+
+    // The record's update(text) below is the window's own; QWidget's stays.
+    using QWidget::update;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/mainformaccess.h), not through public members.
+    friend struct TmainformTestAccess;
+
     // Made in code: the timers, the record's two ways in (the multicast
     // listener and the download over the internet), the tray and the
     // window-menu actions.
@@ -57,16 +96,6 @@ public:
     HttpClient *httpgetfile;
     TrayIcon *FormTrayIcon1;
     WindowActions *windowActions;
-    std::unique_ptr<Autostart> RaylightAutostart1;
-
-    // The colours the settings window's colour buttons choose.
-    ColorDialog ColorDialogtempline;
-    ColorDialog ColorDialoghumline;
-    ColorDialog ColorDialogwindline;
-    ColorDialog ColorDialogdirline;
-    ColorDialog ColorDialogbackground;
-    ColorDialog ColorDialognumbers;
-    ColorDialog ColorDialogheadings;
 
     // The tool bar, left to right: "Setup Units/Colours", "Show web cam
     // image/movie", "View graphs", the lightning strikes, "Image viewer",
@@ -106,7 +135,7 @@ public:
     // The application title the tick builds (also the tray hint's start).
     QString applicationTitle;
 
-    // --- Handlers (the tests run these directly too) ---
+    // --- Handlers its timers run ---
 
     // Timer1, every 2.5 s: the refresh tick that polls the chosen source
     // and redraws every instrument.
@@ -122,31 +151,12 @@ public:
     // shiftwind, every 1 to 10 ms while the gust needle moves: one step.
     void shiftwindTimer();
 
-    // --- What the record path and the settings window call ---
+    // --- The record path ---
 
     // Parses one record text and applies it; a failed strict conversion
     // raises after what came before it was applied.
     void update(const QString &text);
-    using QWidget::update;
 
-    // Colour sets the stored scheme recolours at the first showing; the
-    // settings window's colour buttons use the first two as well.
-    void applyBackgroundColour(const QColor &c);
-    void applyNumbersColour(const QColor &c);
-
-    // Lays the dials out again for every unit that differs from the one they
-    // show; the settings window's unit buttons run it the moment they change.
-    void followUnits();
-    // After OK: listens on the group and port the settings now name when
-    // they differ from those it was last started with.
-    void followListenerSettings();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     // --- Handlers only the window's own controls and events run ---
 
     // The constructor, once: the start-up state before the first showing.

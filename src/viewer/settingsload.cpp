@@ -1,4 +1,4 @@
-#include "settingsload.h"
+#include "viewer/settingsload.h"
 
 #include "platform/apperror.h"
 #include "platform/inifile.h"

@@ -1,4 +1,4 @@
-#include "traypicture.h"
+#include "viewer/traypicture.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -6,11 +6,11 @@
 
 #include "customscreen/formcustom2.h"
 #include "platform/apperror.h"
-#include "platform/dialogs.h"
-#include "platform/fakewebview.h"
+#include "scripteddialogs.h"
+#include "fakewebview.h"
 #include "platform/inifile.h"
 #include "platform/webview.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QCoreApplication>
 #include <QDir>

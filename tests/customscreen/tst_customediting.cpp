@@ -2,7 +2,7 @@
 #include "customscreen/customstate.h"
 #include "customscreen/fonttext.h"
 #include "customscreen/taglist.h"
-#include "customscreen/webaddress.h"
+#include "shared/webaddress.h"
 #include "platform/colours.h"
 #include "platform/picturebox.h"
 #include "ui_formcustom2.h"

@@ -8,7 +8,7 @@
 #include "platform/inifile.h"
 #include "platform/picturebox.h"
 #include "ui_formcustom2.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QAction>
 #include <QDir>

@@ -6,7 +6,7 @@
 // at will without touching the machine's own mounts.
 #include "../viewer/viewertestenv.h"
 #include "../customscreen/customscreenenv.h"
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "httpfixture.h"
 #include "platform/apperror.h"
 #include "platform/atomicfile.h"
@@ -234,7 +234,7 @@ private slots:
 
         Tmainform *w = env.start();
         for (int tick = 0; tick < 3; ++tick) {
-            w->Timer1Timer();
+            inside(w).Timer1Timer();
             QCoreApplication::processEvents();
         }
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("polled"));

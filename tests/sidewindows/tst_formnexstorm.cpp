@@ -1,15 +1,16 @@
+#include "nexstormaccess.h"
 #include "sidewindows/formnexstorm.h"
 
 #include "instruments/colourswatch.h"
 #include "instruments/trendrecorder.h"
 #include "platform/apperror.h"
 #include "platform/compctrl.h"
-#include "platform/dialogs.h"
+#include "scripteddialogs.h"
 #include "platform/inifile.h"
 #include "sidewindows/stretchimage.h"
 #include "ui_formnexstorm.h"
-#include "viewertestenv.h"
-#include "viewerstate.h"
+#include "../viewer/viewertestenv.h"
+#include "shared/viewerstate.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(env.ui()->Image2->pos(), QPoint(40, -12));
         QCOMPARE(env.ui()->AbGradient3->fromColor(), QColor(0, 0, 255));
         QCOMPARE(env.ui()->AbGradient3->toColor(), QColor(0, 0, 255));
-        QCOMPARE(env.form->ColorDialog[2], QColor(0, 0, 255));
+        QCOMPARE(inside(env.form).ColorDialog[2], QColor(0, 0, 255));
         QCOMPARE(env.ui()->SpinEdit1->value(), 200);
         QCOMPARE(env.ui()->AbTrend2->valueTo(1), 200.0);
         QCOMPARE(dataFolder, env.dir.path() + "/");
@@ -192,7 +193,7 @@ private slots:
         env.set("filename", env.path("strikes.txt"));
         env.open();
         QCOMPARE(QFileInfo(programFolder + "tempdirplot.bmp").size(), 313686);
-        QCOMPARE(env.form->plot().picture.size(), QSize(396, 396));
+        QCOMPARE(inside(env.form).plot().picture.size(), QSize(396, 396));
         QVERIFY(env.errors.messages.isEmpty());
 
         QVERIFY(QFile::remove(programFolder + "tempdirplot.bmp"));
@@ -200,8 +201,8 @@ private slots:
         env.open();
         QCOMPARE(env.errors.messages, QStringList{"File access denied"});
         QVERIFY(env.form->isVisible());
-        QCOMPARE(env.form->plot().picture.size(), QSize(551, 552));
-        QCOMPARE(QColor(env.form->plot().picture.pixel(196, 158)), env.form->ColorDialog[0]);
+        QCOMPARE(inside(env.form).plot().picture.size(), QSize(551, 552));
+        QCOMPARE(QColor(inside(env.form).plot().picture.pixel(196, 158)), inside(env.form).ColorDialog[0]);
     }
 
     // Strikes: the newest is the latest; a bad time in the middle skips only
@@ -222,10 +223,10 @@ private slots:
                                                   + QDir::toNativeSeparators(env.path("strikes.txt")) + ")"});
         QCOMPARE(env.ui()->Label1->text(), QString("11:59:30"));
         QCOMPARE(env.ui()->Label2->text(), QString("01/02/2024"));
-        const QImage &p = env.form->plot().picture;
-        QCOMPARE(QColor(p.pixel(196, 158)), env.form->ColorDialog[1]); // 3 minutes old
-        QCOMPARE(QColor(p.pixel(196, 238)), env.form->ColorDialog[0]); // 30 seconds old
-        QVERIFY(QColor(p.pixel(236, 198)) != env.form->ColorDialog[0]);  // the bad ones: not drawn
+        const QImage &p = inside(env.form).plot().picture;
+        QCOMPARE(QColor(p.pixel(196, 158)), inside(env.form).ColorDialog[1]); // 3 minutes old
+        QCOMPARE(QColor(p.pixel(196, 238)), inside(env.form).ColorDialog[0]); // 30 seconds old
+        QVERIFY(QColor(p.pixel(236, 198)) != inside(env.form).ColorDialog[0]);  // the bad ones: not drawn
     }
 
     // A detector that writes its records on one line: past 64 KiB the
@@ -243,8 +244,8 @@ private slots:
         env.open();
         QCOMPARE(env.ui()->Label1->text(), QString("11:33:19"));
         QCOMPARE(env.ui()->Label2->text(), QString("01/02/2024"));
-        const QImage &p = env.form->plot().picture;
-        const auto &classes = env.form->ColorDialog;
+        const QImage &p = inside(env.form).plot().picture;
+        const auto &classes = inside(env.form).ColorDialog;
         auto drawn = [&](int x, int y) {
             return std::find(classes.begin(), classes.end(), QColor(p.pixel(x, y))) != classes.end();
         };
@@ -266,15 +267,15 @@ private slots:
         env.write("strikes.txt", strike("11:59:50", 180, 10));
         for (int i = 0; i < 3; ++i)
             env.ui()->Button2->click();
-        const QImage &p = env.form->plot().picture;
-        QCOMPARE(QColor(p.pixel(196, 238)), env.form->ColorDialog[0]);
-        QVERIFY(QColor(p.pixel(196, 158)) != env.form->ColorDialog[0]);
+        const QImage &p = inside(env.form).plot().picture;
+        QCOMPARE(QColor(p.pixel(196, 238)), inside(env.form).ColorDialog[0]);
+        QVERIFY(QColor(p.pixel(196, 158)) != inside(env.form).ColorDialog[0]);
 
         const QImage shown = env.ui()->Image1->grab().toImage();
         const QImage window = env.form->grab().toImage();
         // The control stretches 396 pixels to 551 x 552.
-        QCOMPARE(QColor(shown.pixel(196 * 551 / 396 + 1, 238 * 552 / 396 + 1)), env.form->ColorDialog[0]);
-        QVERIFY(QColor(shown.pixel(196 * 551 / 396 + 1, 158 * 552 / 396 + 1)) != env.form->ColorDialog[0]);
+        QCOMPARE(QColor(shown.pixel(196 * 551 / 396 + 1, 238 * 552 / 396 + 1)), inside(env.form).ColorDialog[0]);
+        QVERIFY(QColor(shown.pixel(196 * 551 / 396 + 1, 158 * 552 / 396 + 1)) != inside(env.form).ColorDialog[0]);
         QVERIFY(QColor(shown.pixel(2, 2)) != QColor(192, 192, 192));
         QCOMPARE(QColor(shown.pixel(2, 2)), QColor(window.pixel(env.ui()->Image1->pos() + QPoint(2, 2))));
     }
@@ -309,13 +310,13 @@ private slots:
         QCOMPARE(env.ui()->Label1->text(), QString("---"));
 
         env.ui()->SpinEdit2->setValue(spin);
-        QVERIFY(env.form->pastHourMode);
+        QVERIFY(inside(env.form).pastHourMode);
         QCOMPARE(env.ui()->Label1->text(), QString("10:00:00"));
-        QCOMPARE(QColor(env.form->plot().picture.pixel(196, 158)), env.form->ColorDialog[4]);
+        QCOMPARE(QColor(inside(env.form).plot().picture.pixel(196, 158)), inside(env.form).ColorDialog[4]);
 
         // "Update data now" returns to the chosen file.
         env.ui()->Button2->click();
-        QVERIFY(!env.form->pastHourMode);
+        QVERIFY(!inside(env.form).pastHourMode);
     }
 
     // The count file: the chart holds each record once, however often it is
@@ -363,7 +364,7 @@ private slots:
         QWindow *w = env.form->windowHandle();
         const QPoint start = env.ui()->Image2->pos();
         QTest::mouseMove(w, QPoint(300, 300));
-        QCOMPARE(env.form->CompCtrl1->currentControl(), env.ui()->Image2);
+        QCOMPARE(inside(env.form).CompCtrl1->currentControl(), env.ui()->Image2);
         QTest::keyPress(w, Qt::Key_Shift);
         QTest::mouseMove(w, QPoint(340, 290));
         QTest::keyRelease(w, Qt::Key_Shift);
@@ -380,14 +381,14 @@ private slots:
         REQUIRE_ISOLATED_NETWORK();
         ViewerTestEnv env;
         Tmainform *main = env.start();
-        QVERIFY(main->ToolButton5->isEnabled());
+        QVERIFY(inside(main).ToolButton5->isEnabled());
         bool seen = false;
         QTimer::singleShot(100, [&] {
             seen = Formnexstorm && Formnexstorm->isVisible() && Formnexstorm->isModal();
             if (Formnexstorm)
                 Formnexstorm->reject();
         });
-        main->ToolButton5->trigger();
+        inside(main).ToolButton5->trigger();
         QVERIFY(seen);
         QCOMPARE(Formnexstorm, nullptr);
         QVERIFY(env.errors.messages.isEmpty());

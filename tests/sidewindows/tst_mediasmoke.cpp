@@ -95,7 +95,10 @@ private slots:
         // driver, which under X costs more than the rest of the start.
         QVERIFY(!QOpenGLContext::globalShareContext());
 
-        // The tool button opens the browser; closing it frees it.
+        // The tool button opens the browser; closing it frees it. The web
+        // engine finds the context it shares made, and nothing is set too
+        // late for Qt's liking: neither warns about context sharing.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("AA_ShareOpenGLContexts")));
         bool opened = false;
         QTimer::singleShot(0, [&] {
             auto *d = qobject_cast<TFormweb *>(QApplication::activeModalWidget());
@@ -103,11 +106,10 @@ private slots:
             if (d)
                 QTest::keyClick(d, Qt::Key_Escape);
         });
-        w->ToolButton11->trigger();
+        inside(w).ToolButton11->trigger();
         QVERIFY(opened);
         QVERIFY(backendLoaded());
         QVERIFY(QOpenGLContext::globalShareContext());
-        QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
         QVERIFY(!w->findChild<TFormweb *>());
     }
 

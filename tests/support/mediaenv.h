@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/apperror.h"
-#include "platform/dialogs.h"
-#include "platform/fakevideoplayer.h"
-#include "platform/fakewebview.h"
+#include "scripteddialogs.h"
+#include "fakevideoplayer.h"
+#include "fakewebview.h"
 #include "platform/inifile.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,12 +10,13 @@
 // With no window manager there is no title bar, so each picture gets a
 // strip on top with the window's caption as the desktop would show it.
 #include "desktoplook.h"
-#include "formunits.h"
-#include "mainform.h"
+#include "viewer/formunits.h"
+#include "mainformaccess.h"
+#include "viewer/mainform.h"
 #include "platform/folders.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,14 +86,14 @@ int main(int argc, char *argv[])
     QObject::connect(&sender, &QTimer::timeout,
                      [&] { station.writeDatagram(sent, QHostAddress(QStringLiteral("231.31.31.31")), 5304); });
     sender.start(300);
-    for (int i = 0; i < 50 && !window.dataStatus.hasRecord(); ++i)
+    for (int i = 0; i < 50 && !inside(window).dataStatus.hasRecord(); ++i)
         settle(100);
-    window.Timer1Timer();
+    inside(window).Timer1Timer();
     settle(1000);
     // The wind freshens; the next records say so.
     sent = record("21.7", "14.6", "41", "12");
     settle(1000);
-    window.Timer1Timer();
+    inside(window).Timer1Timer();
     settle(500);
     saveCaptioned(&window, out + QStringLiteral("-beaufort.png"));
     sender.stop();
@@ -108,9 +109,9 @@ int main(int argc, char *argv[])
     u->windinkts->setChecked(true);
     clientrawPath = file;
     u->CheckBox3->setChecked(true);
-    window.Timer1Timer();
+    inside(window).Timer1Timer();
     settle(64000);
-    window.Timer1Timer();
+    inside(window).Timer1Timer();
     settle(500);
     saveCaptioned(&window, out + QStringLiteral("-file-unchanged.png"));
     return 0;

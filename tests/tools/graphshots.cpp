@@ -8,15 +8,15 @@
 // writes OUT-PREFIX-{metric,imperial}-{24h,31d}.png, and OUT-PREFIX-nodata.png
 // before a data folder is chosen.
 #include "../sidewindows/historytestdata.h"
-#include "formunits.h"
-#include "mainform.h"
+#include "viewer/formunits.h"
+#include "viewer/mainform.h"
 #include "instruments/trendrecorder.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "sidewindows/formgraphs.h"
 #include "ui_formgraphs.h"
 #include "ui_formunits.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 #include "desktoplook.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "sidewindows/formwebcam.h"
 #include "ui_formweb.h"
 #include "ui_formwebcam.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 #include "desktoplook.h"
 #include "../support/httpfixture.h"
 

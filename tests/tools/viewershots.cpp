@@ -11,14 +11,15 @@
 // With no window manager there is no title bar, so each picture gets a
 // strip on top with the window's caption as the desktop would show it.
 #include "desktoplook.h"
-#include "formunits.h"
-#include "mainform.h"
+#include "viewer/formunits.h"
+#include "mainformaccess.h"
+#include "viewer/mainform.h"
 #include "platform/apperror.h"
 #include "platform/folders.h"
 #include "platform/multicastreceiver.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,7 +44,7 @@ int main(int argc, char *argv[])
     Tmainform window;
     window.show();
     settle(600);
-    window.Timer1Timer();
+    inside(window).Timer1Timer();
     saveCaptioned(&window, out + QStringLiteral("-waiting.png"));
 
     Formunits->show();
@@ -81,17 +82,17 @@ int main(int argc, char *argv[])
         station.writeDatagram(record, QHostAddress(QStringLiteral("231.31.31.31")), 5302);
     });
     sender.start(300);
-    for (int i = 0; i < 50 && !window.dataStatus.hasRecord(); ++i)
+    for (int i = 0; i < 50 && !inside(window).dataStatus.hasRecord(); ++i)
         settle(100);
-    window.Timer1Timer();
+    inside(window).Timer1Timer();
     settle(1500);
     saveCaptioned(&window, out + QStringLiteral("-after-ok.png"));
 
     // The station stops: after a minute the LED says so.
     sender.stop();
     settle(400);
-    window.dataStatus.recordArrived(QDateTime::currentDateTime().addSecs(-61));
-    window.Timer1Timer();
+    inside(window).dataStatus.recordArrived(QDateTime::currentDateTime().addSecs(-61));
+    inside(window).Timer1Timer();
     saveCaptioned(&window, out + QStringLiteral("-stopped.png"));
 
     QTimer::singleShot(500, [&] {

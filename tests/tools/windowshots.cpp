@@ -13,16 +13,16 @@
 // the web panel on a local page, the clock; taken from the screen, where
 // the page view's drawing is), -font.png and -lightning.png.
 #include "customscreen/formcustom2.h"
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "instruments/trendrecorder.h"
 #include "platform/inifile.h"
 #include "sidewindows/formnexstorm.h"
 #include "ui_formnexstorm.h"
-#include "mainform.h"
+#include "viewer/mainform.h"
 #include "platform/dialogs.h"
 #include "platform/folders.h"
 #include "ui_formunits.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 #include "desktoplook.h"
 
 #include <QApplication>

@@ -7,12 +7,12 @@
 #include "../sidewindows/historytestdata.h"
 #include "../tools/desktoplook.h"
 #include "customscreen/formcustom2.h"
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "httpfixture.h"
 #include "instruments/trendrecorder.h"
-#include "platform/fakevideoplayer.h"
+#include "fakevideoplayer.h"
 #include "platform/colours.h"
-#include "platform/fakewebview.h"
+#include "fakewebview.h"
 #include "sidewindows/formgraphs.h"
 #include "sidewindows/formimageview.h"
 #include "sidewindows/formnexstorm.h"
@@ -155,7 +155,7 @@ struct Day : ViewerTestEnv
 // closes it), and what it must have left behind.
 struct WindowCase
 {
-    QAction *Tmainform::*button;
+    TmainformTestAccess::ToolButton button;
     std::function<void(Day &)> prepare;
     // Sets opened to the window to close afterwards (none: the job closed it).
     std::function<void(Day &, QWidget *&opened)> job;
@@ -210,7 +210,7 @@ QMap<QString, WindowCase> windowCases()
     // Units changed to the imperial ones and OK: every section of the
     // settings is written, the main window takes the units at once.
     cases[QStringLiteral("settings")] = {
-        &Tmainform::ToolButton1, [](Day &) {},
+        TmainformTestAccess::toolButton1, [](Day &) {},
         [](Day &, QWidget *&) { // OK closes it
             Ui::TFormunits *u = Formunits->ui;
             u->tempinfaren->setChecked(true);
@@ -241,7 +241,7 @@ QMap<QString, WindowCase> windowCases()
     // Three tags answered by the station program (one answer in its own
     // code page), a label moved, closed: requests, layout and graph files.
     cases[QStringLiteral("custom screen")] = {
-        &Tmainform::ToolButton13,
+        TmainformTestAccess::toolButton13,
         [](Day &d) {
             d.settings += "[customfile]\r\nlocation=" + d.station.toUtf8() + "\r\n[graphs]\r\ndatalocation="
                 + d.station.toUtf8() + "\r\n[custom viewclient]\r\ncust tag1 string=%temp%\r\n"
@@ -276,7 +276,7 @@ QMap<QString, WindowCase> windowCases()
         // The graphs looked at first: their showing gives the windows the
         // station's data folder, where the custom screen leaves its graph files.
         [](Day &d) {
-            d.window->ToolButton3->trigger();
+            inside(d.window).ToolButton3->trigger();
             QTRY_VERIFY(Formgraphs->drawingsDone() >= 1);
             Formgraphs->close();
             QCOMPARE(dataFolder, d.station);
@@ -285,7 +285,7 @@ QMap<QString, WindowCase> windowCases()
     // History over the internet from the station's site, a month drawn,
     // the 31-day span pressed; the copies stay in the program's folder.
     cases[QStringLiteral("graphs")] = {
-        &Tmainform::ToolButton3,
+        TmainformTestAccess::toolButton3,
         [](Day &d) {
             d.http.replies["/wx/last31daysdata.inf"] = {200, historyDataBytes(*realisticHistory())};
             d.http.replies["/wx/last31daysdataextra.inf"] = {200, historyExtraBytes(*realisticSolar())};
@@ -309,7 +309,7 @@ QMap<QString, WindowCase> windowCases()
     // The strikes of the last minutes and a day of counts from the station
     // folder; the map overlay moved; the background bitmap written.
     cases[QStringLiteral("lightning")] = {
-        &Tmainform::ToolButton5,
+        TmainformTestAccess::toolButton5,
         [](Day &d) {
             QStringList times;
             writeFile(d.station + "strikes.txt", strikes(&times));
@@ -337,7 +337,7 @@ QMap<QString, WindowCase> windowCases()
     // A clip chosen for the first slot with the Flash box on: the page
     // beside the player is written and stored.
     cases[QStringLiteral("movie")] = {
-        &Tmainform::ToolButton2,
+        TmainformTestAccess::toolButton2,
         [](Day &d) {
             writeFile(d.station + "web cam/harbour clip.avi", QByteArray("RIFF") + QByteArray(60, '\0'));
             d.settings += "[movie image to use]\r\nflash=yes\r\n";
@@ -357,7 +357,7 @@ QMap<QString, WindowCase> windowCases()
 
     // Two pictures, a bitmap and a JPEG, one moved; names and places stored.
     cases[QStringLiteral("image viewer")] = {
-        &Tmainform::ToolButton9,
+        TmainformTestAccess::toolButton9,
         [](Day &d) {
             writeFile(d.station + "cam.bmp", picture("BMP", QSize(64, 48), Qt::darkCyan));
             writeFile(d.station + "sky.jpg", picture("JPG", QSize(80, 60), Qt::darkBlue));
@@ -383,7 +383,7 @@ QMap<QString, WindowCase> windowCases()
 
     // The station's own local page typed in and loaded.
     cases[QStringLiteral("web browser")] = {
-        &Tmainform::ToolButton11,
+        TmainformTestAccess::toolButton11,
         [](Day &d) { writeFile(d.station + "index.html", "<html><body>Harbour Hill</body></html>\n"); },
         [](Day &d, QWidget *&opened) {
             TFormweb *w = nullptr;

@@ -1,4 +1,6 @@
-#include "formunits.h"
+#include "viewer/formunits.h"
+#include "httpfixture.h"
+#include "platform/httpclient.h"
 #include "replacecount.h"
 #include "platform/multicastreceiver.h"
 #include "ui_formunits.h"
@@ -6,6 +8,7 @@
 #include "viewertestenv.h"
 
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QUdpSocket>
 #include <cmath>
@@ -167,44 +170,44 @@ private slots:
         ViewerTestEnv env;
         env.writeSettings("[New units]\r\nserver=239.9.9.9\r\nport=5301\r\n");
         Tmainform *w = env.start();
-        QCOMPARE(w->client->localPort(), 5301);
+        QCOMPARE(inside(w).client->localPort(), 5301);
         QVERIFY(w->windowTitle().endsWith(QLatin1String("239.9.9.9:5301")));
         Formunits->show();
         Formunits->ui->portedit->setText("5302");
         Formunits->ui->BitBtn1->click();
-        QCOMPARE(w->client->localPort(), 5302);
-        QVERIFY(w->client->isActive());
+        QCOMPARE(inside(w).client->localPort(), 5302);
+        QVERIFY(inside(w).client->isActive());
         QVERIFY(w->windowTitle().endsWith(QLatin1String("239.9.9.9:5302")));
 
         QUdpSocket sender;
         const QByteArray datagram = "12345 8 10 90 12.5 60 1013.2 1.2 0 0 0 0 21 45";
         QTRY_VERIFY_WITH_TIMEOUT(
-            (sender.writeDatagram(datagram, QHostAddress("239.9.9.9"), 5302), w->dataStatus.hasRecord()), 5000);
-        QCOMPARE(w->live.liveTemp, 12.5);
+            (sender.writeDatagram(datagram, QHostAddress("239.9.9.9"), 5302), inside(w).dataStatus.hasRecord()), 5000);
+        QCOMPARE(inside(w).live.liveTemp, 12.5);
 
         // A bookmark's port stays through an OK that changed nothing on page Multicast.
         Formunits->ui->SpinEditport2->setValue(5303);
         w->ui->Button3->click();
-        QCOMPARE(w->client->localPort(), 5303);
+        QCOMPARE(inside(w).client->localPort(), 5303);
         Formunits->show();
         Formunits->ui->BitBtn1->click();
-        QCOMPARE(w->client->localPort(), 5303);
+        QCOMPARE(inside(w).client->localPort(), 5303);
         Formunits->show();
         Formunits->ui->serveredit->setText("239.9.9.10");
         Formunits->ui->BitBtn1->click();
-        QCOMPARE(w->client->multicastGroup(), QStringLiteral("239.9.9.10"));
-        QCOMPARE(w->client->localPort(), 5302);
+        QCOMPARE(inside(w).client->multicastGroup(), QStringLiteral("239.9.9.10"));
+        QCOMPARE(inside(w).client->localPort(), 5302);
 
         // Back from the internet to multicast: OK starts the listener again.
         Formunits->ui->CheckBoxinternet->setChecked(true);
         w->hide();
         w->show();
-        QVERIFY(!w->client->isActive());
+        QVERIFY(!inside(w).client->isActive());
         Formunits->show();
         Formunits->ui->CheckBoxinternet->setChecked(false);
         Formunits->ui->BitBtn1->click();
-        QVERIFY(w->client->isActive());
-        QCOMPARE(w->client->localPort(), 5302);
+        QVERIFY(inside(w).client->isActive());
+        QCOMPARE(inside(w).client->localPort(), 5302);
         QVERIFY(env.errors.messages.isEmpty());
     }
 
@@ -242,7 +245,7 @@ private slots:
             // The first showing's wind-unit range (mph: 50) comes after the loading.
             QCOMPARE(u->SpinEditwindhigh->value(), 40);
             QCOMPARE(w->ui->windscale->valueTo(), 50.0);
-            QCOMPARE(w->client->localPort(), 45000);
+            QCOMPARE(inside(w).client->localPort(), 45000);
 
             Formunits->show();
             // One replacement of the file for all its keys: on a network
@@ -417,21 +420,21 @@ private slots:
         env.writeSettings(start);
         Tmainform *w = env.start();
         Ui::Tmainform *m = w->ui;
-        w->live.liveGustSpeed = 10;
-        w->live.liveAverageSpeed = 8;
-        w->live.liveDirection = 90;
-        w->live.liveHumidity = 60;
-        w->live.livePressure = 1013.2;
-        w->live.liveRainDay = 1.2;
-        w->live.liveIndoorTemp = 21;
-        w->live.liveIndoorHumidity = 45;
+        inside(w).live.liveGustSpeed = 10;
+        inside(w).live.liveAverageSpeed = 8;
+        inside(w).live.liveDirection = 90;
+        inside(w).live.liveHumidity = 60;
+        inside(w).live.livePressure = 1013.2;
+        inside(w).live.liveRainDay = 1.2;
+        inside(w).live.liveIndoorTemp = 21;
+        inside(w).live.liveIndoorHumidity = 45;
         // A record has come, and the markers and trends hold a few old-unit values.
-        w->update(QStringLiteral("12345 8 10 90 %1 60 1013.2 1.2 0 0 0 0 21 45").arg(liveTemp));
+        inside(w).update(QStringLiteral("12345 8 10 90 %1 60 1013.2 1.2 0 0 0 0 21 45").arg(liveTemp));
         for (int i = 7; i >= 0; --i) {
-            w->live.liveTemp = liveTemp - i;
-            w->live.livePressure = 1013.2 - i;
-            w->live.liveGustSpeed = 10 + i;
-            w->Timer1Timer();
+            inside(w).live.liveTemp = liveTemp - i;
+            inside(w).live.livePressure = 1013.2 - i;
+            inside(w).live.liveGustSpeed = 10 + i;
+            inside(w).Timer1Timer();
         }
         const int samplesBefore = m->trend->sampleCount(1);
         const int windSamplesBefore = m->trend2->sampleCount(2);
@@ -447,7 +450,7 @@ private slots:
             Formunits->ui->BitBtn1->click();
             QVERIFY(!Formunits->isVisible());
         }
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QVERIFY(env.errors.messages.isEmpty());
 
         const UnitLayout now = currentLayout(w);
@@ -535,13 +538,31 @@ private slots:
                  QStringLiteral("http://127.0.0.1/bookmark.txt"));
     }
 
-    void okClearsTheDownloadPause()
+    // A click into the address box holds the downloads while the address is
+    // edited; once OK closes the window, the next tick fetches again.
+    void okLetsThePausedDownloadRunAgain()
     {
         ViewerTestEnv env;
-        env.start();
-        httpPaused = true;
-        Formunits->BitBtn1Click();
-        QVERIFY(!httpPaused);
+        HttpFixture server;
+        QList<QByteArray> fields(40, "0");
+        fields[0] = "12345";
+        fields[32] = "fetched";
+        server.body = fields.join(' ');
+        Tmainform *w = env.start();
+        Formunits->show();
+        Formunits->ui->Editurl->setText(server.url());
+        Formunits->ui->CheckBoxinternet->setChecked(true);
+        QTest::mouseClick(Formunits->ui->Editurl, Qt::LeftButton);
+        inside(w).Timer1Timer();
+        QVERIFY(!inside(w).httpgetfile->isBusy());
+        QCOMPARE(server.requests, 0);
+
+        Formunits->ui->BitBtn1->click();
+        QSignalSpy done(inside(w).httpgetfile, &HttpClient::finished);
+        inside(w).Timer1Timer();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(server.requests, 1);
+        QCOMPARE(w->ui->stationname->text(), QStringLiteral("fetched"));
     }
 
     // A settings file that refuses the save: nothing of it reaches the main

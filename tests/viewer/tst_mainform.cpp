@@ -1,8 +1,8 @@
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "platform/multicastreceiver.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
-#include "settingsrules.h"
+#include "shared/settingsrules.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "viewertestenv.h"
@@ -73,29 +73,29 @@ private slots:
         env.writeSettings("[New units]\r\nserver=239.1.2.3\r\nport=45111\r\n"
                           "[Weather dials colour]\r\nnumbers=255\r\n");
         Tmainform *w = env.start();
-        QVERIFY(w->settingsWindowCreated);
+        QVERIFY(inside(w).settingsWindowCreated);
         QVERIFY(Formunits);
         QVERIFY(!Formunits->isVisible());
         TFormunits *first = Formunits;
         QCOMPARE(w->ui->Label3->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QVERIFY(w->client->isActive());
-        QCOMPARE(w->client->multicastGroup(), QStringLiteral("239.1.2.3"));
-        QCOMPARE(w->client->localPort(), 45111);
+        QVERIFY(inside(w).client->isActive());
+        QCOMPARE(inside(w).client->multicastGroup(), QStringLiteral("239.1.2.3"));
+        QCOMPARE(inside(w).client->localPort(), 45111);
         QCOMPARE(Formunits->ui->serveredit->text(), QStringLiteral("239.1.2.3"));
-        QVERIFY(w->mainWindowShown);
+        QVERIFY(inside(w).mainWindowShown);
 
         w->hide();
-        QVERIFY(!w->mainWindowShown);
+        QVERIFY(!inside(w).mainWindowShown);
         viewerIni->writeString("New units", "port", "45222");
         viewerIni->writeString("New units", "server", "");
         viewerIni->writeString("Weather dials colour", "numbers", "16711680");
         w->show();
         QCOMPARE(Formunits, first);
         QCOMPARE(w->ui->Label3->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QVERIFY(w->client->isActive());
-        QCOMPARE(w->client->localPort(), 45222);
-        QCOMPARE(w->client->remotePort(), 45222);
-        QCOMPARE(w->client->multicastGroup(), QStringLiteral("231.31.31.31"));
+        QVERIFY(inside(w).client->isActive());
+        QCOMPARE(inside(w).client->localPort(), 45222);
+        QCOMPARE(inside(w).client->remotePort(), 45222);
+        QCOMPARE(inside(w).client->multicastGroup(), QStringLiteral("231.31.31.31"));
         QCOMPARE(Formunits->ui->portedit->text(), QStringLiteral("45222"));
         QVERIFY(env.errors.messages.isEmpty());
     }
@@ -105,10 +105,10 @@ private slots:
         ViewerTestEnv env;
         env.writeSettings("[New units]\r\nuse http?=yes\r\nport=45333\r\n");
         Tmainform *w = env.start();
-        QVERIFY(!w->client->isActive());
+        QVERIFY(!inside(w).client->isActive());
         w->hide();
         w->show();
-        QVERIFY(!w->client->isActive());
+        QVERIFY(!inside(w).client->isActive());
     }
 
     void startHidden_data()
@@ -126,18 +126,18 @@ private slots:
         ViewerTestEnv env;
         env.writeSettings(QStringLiteral("[clientrawfile]\r\nstart hide=%1\r\n").arg(stored).toLatin1());
         Tmainform *w = env.start();
-        QCOMPARE(w->hidetimer->isActive(), hides);
+        QCOMPARE(inside(w).hidetimer->isActive(), hides);
         if (!hides)
             return;
-        w->hidetimerTimer();
-        QVERIFY(w->startHideDone);
-        QVERIFY(!w->hidetimer->isActive());
+        inside(w).hidetimerTimer();
+        QVERIFY(inside(w).startHideDone);
+        QVERIFY(!inside(w).hidetimer->isActive());
         // Restored: the rule enables the timer again, but hides at most once per run.
         w->hide();
         w->setWindowState(Qt::WindowNoState);
         w->show();
-        QVERIFY(w->hidetimer->isActive());
-        w->hidetimerTimer();
+        QVERIFY(inside(w).hidetimer->isActive());
+        inside(w).hidetimerTimer();
         QVERIFY(w->isVisible());
         QVERIFY(!(w->windowState() & Qt::WindowMinimized));
     }
@@ -158,24 +158,24 @@ private slots:
         env.writeSettings("[New units]\r\nport=44440\r\nbookmark port 1=45000\r\n");
         Tmainform *w = env.start();
         w->ui->Button2->click();
-        QCOMPARE(w->client->localPort(), 45000);
+        QCOMPARE(inside(w).client->localPort(), 45000);
         if (settingsOpen) {
             // The one-shot hide of the settings window after start must not
             // fire in the middle on a slow machine.
-            w->Timer2->stop();
+            inside(w).Timer2->stop();
             Formunits->show();
             Formunits->ui->Editurl2->setText("http://127.0.0.1/typed.txt");
             Formunits->ui->portedit->setText("45111");
         }
-        QAction *top = w->windowActions->alwaysOnTop();
+        QAction *top = inside(w).windowActions->alwaysOnTop();
         for (bool on : {true, false}) {
             top->setChecked(on);
             QCoreApplication::processEvents();
             QCOMPARE(bool(w->windowFlags() & Qt::WindowStaysOnTopHint), on);
             QVERIFY(w->isVisible());
-            QVERIFY(w->mainWindowShown);
-            QVERIFY(w->client->isActive());
-            QCOMPARE(w->client->localPort(), 45000);
+            QVERIFY(inside(w).mainWindowShown);
+            QVERIFY(inside(w).client->isActive());
+            QCOMPARE(inside(w).client->localPort(), 45000);
             QCOMPARE(Formunits->isVisible(), settingsOpen);
             if (settingsOpen) {
                 QCOMPARE(Formunits->ui->Editurl2->text(), QStringLiteral("http://127.0.0.1/typed.txt"));
@@ -185,7 +185,7 @@ private slots:
         // A real showing still restarts the listener on the stored port.
         w->hide();
         w->show();
-        QCOMPARE(w->client->localPort(), 44440);
+        QCOMPARE(inside(w).client->localPort(), 44440);
         QVERIFY(env.errors.messages.isEmpty());
     }
 
@@ -214,9 +214,9 @@ private slots:
         QCOMPARE(seaLevelFeet, 0);
         QVERIFY(!w->ui->Labellightning->isVisibleTo(w));
         QVERIFY(!(w->ui->trend->options() & MiniTrend::TimeLine));
-        QCOMPARE(w->client->multicastGroup(), QStringLiteral("231.31.31.31"));
-        QCOMPARE(w->client->localPort(), 333);
-        QVERIFY(w->client->isActive());
+        QCOMPARE(inside(w).client->multicastGroup(), QStringLiteral("231.31.31.31"));
+        QCOMPARE(inside(w).client->localPort(), 333);
+        QVERIFY(inside(w).client->isActive());
         QCOMPARE(u->portedit->text(), QStringLiteral("333"));
         QCOMPARE(w->ColorDialogbackground.color, QColor(Qt::black));
         QCOMPARE(w->ColorDialognumbers.color, QColor(0, 255, 0));
@@ -257,14 +257,14 @@ private slots:
             Formunits->ui->SpinEditport2->setValue(busy.toInt());
             w->ui->Button3->click();
         }
-        QVERIFY(!w->client->isActive());
+        QVERIFY(!inside(w).client->isActive());
         const QString problem =
             QStringLiteral("UDP port %1 could not be opened: change it in Units/colour/setup, %2").arg(busy, where);
         for (int tick = 0; tick < 2; ++tick) {
             QCOMPARE(w->windowTitle(), "Skyglass vers 9.4 " + problem);
-            QCOMPARE(w->FormTrayIcon1->hint(), problem);
+            QCOMPARE(inside(w).FormTrayIcon1->hint(), problem);
             QCOMPARE(w->ui->datainled->toolTip(), problem);
-            w->Timer1Timer();
+            inside(w).Timer1Timer();
         }
         QCOMPARE(env.errors.messages.size(), 1);
         QVERIFY(env.errors.messages.first().contains(QString::fromLatin1(busy)));
@@ -272,7 +272,7 @@ private slots:
         Formunits->show();
         Formunits->ui->portedit->setText(QStringLiteral("45408"));
         Formunits->ui->BitBtn1->click();
-        QVERIFY(w->client->isActive());
+        QVERIFY(inside(w).client->isActive());
         QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 Waiting for data from 231.31.31.31:45408"));
         QCOMPARE(w->ui->datainled->toolTip(), QStringLiteral("Waiting for data from 231.31.31.31:45408"));
     }
@@ -356,8 +356,8 @@ private slots:
         QCOMPARE(w->ColorDialognumbers.color, QColor(0, 255, 0));
         QCOMPARE(w->ui->Label2->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         // The listener still starts, on the default port.
-        QVERIFY(w->client->isActive());
-        QCOMPARE(w->client->localPort(), 333);
+        QVERIFY(inside(w).client->isActive());
+        QCOMPARE(inside(w).client->localPort(), 333);
 
         // Each message is shown once, after the loading.
         QTRY_COMPARE(env.errors.messages.size(), 2);
@@ -380,8 +380,8 @@ private slots:
         ViewerTestEnv env;
         env.writeSettings("[New units]\r\nport=65869\r\n");
         Tmainform *w = env.start();
-        QCOMPARE(w->client->localPort(), 333);
-        QVERIFY(w->client->isActive());
+        QCOMPARE(inside(w).client->localPort(), 333);
+        QVERIFY(inside(w).client->isActive());
         QTRY_COMPARE(env.errors.messages.size(), 1);
         QVERIFY(env.errors.messages.first().contains("65869 is outside 1 to 65535"));
     }
@@ -390,29 +390,29 @@ private slots:
     {
         ViewerTestEnv env;
         Tmainform *w = env.start();
-        QVERIFY(w->ToolButton1->isEnabled());
-        QCOMPARE(w->ToolButton1->toolTip(), QStringLiteral("Setup Units/Colours"));
-        w->ToolButton1->trigger();
+        QVERIFY(inside(w).ToolButton1->isEnabled());
+        QCOMPARE(inside(w).ToolButton1->toolTip(), QStringLiteral("Setup Units/Colours"));
+        inside(w).ToolButton1->trigger();
         QVERIFY(Formunits->isVisible());
         Formunits->BitBtn2Click();
         QVERIFY(!Formunits->isVisible());
         w->ui->Button1->click();
         QVERIFY(Formunits->isVisible());
         // Timer2 hides the settings window one second after start.
-        w->Timer2Timer();
+        inside(w).Timer2Timer();
         QVERIFY(!Formunits->isVisible());
-        QVERIFY(!w->Timer2->isActive());
+        QVERIFY(!inside(w).Timer2->isActive());
     }
 
     void closingStopsTheListenerFirst()
     {
         ViewerTestEnv env;
         Tmainform *w = env.start();
-        w->ToolButton1->trigger();
+        inside(w).ToolButton1->trigger();
         bool listenerOffWhenSettingsClosed = false;
-        QObject::connect(Formunits, &QDialog::rejected, [&] { listenerOffWhenSettingsClosed = !w->client->isActive(); });
+        QObject::connect(Formunits, &QDialog::rejected, [&] { listenerOffWhenSettingsClosed = !inside(w).client->isActive(); });
         w->close();
-        QVERIFY(!w->client->isActive());
+        QVERIFY(!inside(w).client->isActive());
         QVERIFY(!Formunits->isVisible());
         QVERIFY(listenerOffWhenSettingsClosed);
     }

@@ -1,7 +1,7 @@
-#include "displaytexts.h"
-#include "formunits.h"
+#include "shared/displaytexts.h"
+#include "viewer/formunits.h"
 #include "platform/trayicon.h"
-#include "traypicture.h"
+#include "viewer/traypicture.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "viewertestenv.h"
@@ -20,21 +20,21 @@ private:
     {
         env.writeSettings("[New units]\r\n" + units);
         Tmainform *w = env.start();
-        w->live.liveGustSpeed = 10;
-        w->live.liveAverageSpeed = 8;
-        w->live.liveDirection = 90;
-        w->live.liveTemp = 12.5;
-        w->live.liveHumidity = 80;
-        w->live.livePressure = 1013.2;
-        w->live.liveRainDay = 1.2;
-        w->live.liveIndoorTemp = 21;
-        w->live.liveIndoorHumidity = 45;
-        w->live.liveMaxGust = 20;
-        w->live.liveMaxTemp = 15;
-        w->live.liveMinTemp = 5;
+        inside(w).live.liveGustSpeed = 10;
+        inside(w).live.liveAverageSpeed = 8;
+        inside(w).live.liveDirection = 90;
+        inside(w).live.liveTemp = 12.5;
+        inside(w).live.liveHumidity = 80;
+        inside(w).live.livePressure = 1013.2;
+        inside(w).live.liveRainDay = 1.2;
+        inside(w).live.liveIndoorTemp = 21;
+        inside(w).live.liveIndoorHumidity = 45;
+        inside(w).live.liveMaxGust = 20;
+        inside(w).live.liveMaxTemp = 15;
+        inside(w).live.liveMinTemp = 5;
         w->ui->time->setText("12:34:56   5 Jun");
         // As if a record had brought them.
-        w->dataStatus.recordArrived(QDateTime::currentDateTime());
+        inside(w).dataStatus.recordArrived(QDateTime::currentDateTime());
         return w;
     }
 
@@ -206,14 +206,14 @@ private slots:
         QFETCH(double, top);
         ViewerTestEnv env;
         Tmainform *w = startWith(env, units);
-        w->live.liveTemp = 31;
-        w->Timer1Timer();
+        inside(w).live.liveTemp = 31;
+        inside(w).Timer1Timer();
         QCOMPARE(w->ui->temperaturedial->valueTo(), top);
         QCOMPARE(w->ui->trend->valueTo(1), top);
         QCOMPARE(w->ui->tempscale->valueTo(), top);
         // Never narrowed again when it cools down.
-        w->live.liveTemp = 10;
-        w->Timer1Timer();
+        inside(w).live.liveTemp = 10;
+        inside(w).Timer1Timer();
         QCOMPARE(w->ui->temperaturedial->valueTo(), top);
     }
 
@@ -222,10 +222,10 @@ private slots:
         REQUIRE_ISOLATED_NETWORK();
         ViewerTestEnv env;
         Tmainform *w = startWith(env, "baro=inches\r\nrain=inches\r\n");
-        w->live.livePressure = 1045;
-        w->live.liveRainDay = 60;
-        w->live.liveIndoorHumidity = 0;
-        w->Timer1Timer();
+        inside(w).live.livePressure = 1045;
+        inside(w).live.liveRainDay = 60;
+        inside(w).live.liveIndoorHumidity = 0;
+        inside(w).Timer1Timer();
         QCOMPARE(w->ui->barometerdial->valueTo(), 307.0);
         QVERIFY(qAbs(w->ui->barometerdial->value() - 308.59) < 0.01);
         QCOMPARE(w->ui->barometerdial->valueUnit(), QStringLiteral("30.859 in."));
@@ -234,8 +234,8 @@ private slots:
         QVERIFY(w->ui->raintoday->valueUnit().startsWith("day/mth/yr 2.362 / "));
         QVERIFY(w->ui->indoorhumdial->isHidden());
         QVERIFY(w->ui->Label9->isHidden());
-        w->live.liveIndoorHumidity = 40;
-        w->Timer1Timer();
+        inside(w).live.liveIndoorHumidity = 40;
+        inside(w).Timer1Timer();
         QVERIFY(!w->ui->indoorhumdial->isHidden());
         QVERIFY(!w->ui->Label9->isHidden());
         QCOMPARE(w->ui->indoorhumdial->valueUnit(), QStringLiteral("40 %"));
@@ -243,11 +243,11 @@ private slots:
         // hPa: the top goes to 1050; no barometer (0) lowers nothing.
         Formunits->ui->baroinhpa->setChecked(true);
         w->ui->barometerdial->setRange(970, 1040);
-        w->live.livePressure = 0;
-        w->Timer1Timer();
+        inside(w).live.livePressure = 0;
+        inside(w).Timer1Timer();
         QCOMPARE(w->ui->barometerdial->valueFrom(), 970.0);
-        w->live.livePressure = 1045;
-        w->Timer1Timer();
+        inside(w).live.livePressure = 1045;
+        inside(w).Timer1Timer();
         QCOMPARE(w->ui->barometerdial->valueTo(), 1050.0);
         QCOMPARE(w->ui->barometerdial->valueUnit(), QStringLiteral("1045.0 hPa"));
     }
@@ -257,20 +257,20 @@ private slots:
         REQUIRE_ISOLATED_NETWORK();
         ViewerTestEnv env;
         Tmainform *w = startWith(env, "");
-        w->Timer1Timer();
-        QVERIFY(w->shiftwind->isActive()); // the first tick always starts it
-        QCOMPARE(w->shiftwind->interval(), 9);
+        inside(w).Timer1Timer();
+        QVERIFY(inside(w).shiftwind->isActive()); // the first tick always starts it
+        QCOMPARE(inside(w).shiftwind->interval(), 9);
         // The needle climbs in steps of 0.2 and rests within 0.2 below the target.
-        while (w->shiftwind->isActive())
-            w->shiftwindTimer();
+        while (inside(w).shiftwind->isActive())
+            inside(w).shiftwindTimer();
         QVERIFY(w->ui->gustdial->value() <= 10.0 && w->ui->gustdial->value() > 9.8);
-        w->live.liveGustSpeed = 10.3;
-        w->Timer1Timer();
-        QVERIFY(!w->shiftwind->isActive());
-        w->live.liveGustSpeed = 120;
-        w->Timer1Timer();
-        QVERIFY(w->shiftwind->isActive());
-        QCOMPARE(w->shiftwind->interval(), 1);
+        inside(w).live.liveGustSpeed = 10.3;
+        inside(w).Timer1Timer();
+        QVERIFY(!inside(w).shiftwind->isActive());
+        inside(w).live.liveGustSpeed = 120;
+        inside(w).Timer1Timer();
+        QVERIFY(inside(w).shiftwind->isActive());
+        QCOMPARE(inside(w).shiftwind->interval(), 1);
     }
 
     // A datagram can carry any gust: the animation must end within the dial's
@@ -298,16 +298,16 @@ private slots:
         Gauge *dial = w->ui->gustdial;
         if (rockerUp)
             w->ui->AbRockerSwitch1->click();
-        w->live.liveGustSpeed = gust;
-        w->Timer1Timer();
-        QVERIFY(w->needleTarget >= dial->valueFrom() && w->needleTarget <= dial->valueTo());
+        inside(w).live.liveGustSpeed = gust;
+        inside(w).Timer1Timer();
+        QVERIFY(inside(w).needleTarget >= dial->valueFrom() && inside(w).needleTarget <= dial->valueTo());
         const int bound = int((dial->valueTo() - dial->valueFrom()) / 0.2) + 2;
         int steps = 0;
-        while (w->shiftwind->isActive() && steps <= bound) {
-            w->shiftwindTimer();
+        while (inside(w).shiftwind->isActive() && steps <= bound) {
+            inside(w).shiftwindTimer();
             ++steps;
         }
-        QVERIFY2(!w->shiftwind->isActive(), qPrintable(QStringLiteral("still animating after %1 steps").arg(steps)));
+        QVERIFY2(!inside(w).shiftwind->isActive(), qPrintable(QStringLiteral("still animating after %1 steps").arg(steps)));
         QVERIFY(dial->value() >= dial->valueFrom() && dial->value() <= dial->valueTo());
     }
 
@@ -361,8 +361,8 @@ private slots:
         QFETCH(QString, line);
         ViewerTestEnv env;
         Tmainform *w = startWith(env, units + "screen saver=yes\r\n");
-        w->Timer1Timer(); // the line takes the direction text the previous tick left
-        w->Timer1Timer();
+        inside(w).Timer1Timer(); // the line takes the direction text the previous tick left
+        inside(w).Timer1Timer();
         QCOMPARE(screenIni->readString("screen saver", "data"), line);
     }
 
@@ -416,7 +416,7 @@ private slots:
         // A folder where the screen store should be refuses the write.
         QVERIFY(QDir().mkpath(store));
         for (int tick = 0; tick < 3; ++tick) {
-            w->Timer1Timer();
+            inside(w).Timer1Timer();
             QCoreApplication::processEvents();
         }
         // The poll and the refresh ran all the same, and the message came once.
@@ -426,12 +426,12 @@ private slots:
 
         // Once a write succeeds, a new refusal is reported again.
         QVERIFY(QDir(store).removeRecursively());
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QCoreApplication::processEvents();
         QVERIFY(!screenIni->readString("screen saver", "data").isEmpty());
         QVERIFY(QFile::remove(store) && QDir().mkpath(store));
-        w->Timer1Timer();
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
+        inside(w).Timer1Timer();
         QCoreApplication::processEvents();
         QCOMPARE(env.errors.messages, (QStringList{refused, refused}));
     }
@@ -452,17 +452,17 @@ private slots:
         QFETCH(QString, text);
         ViewerTestEnv env;
         Tmainform *w = startWith(env, "");
-        w->live.liveTemp = temp;
-        w->Timer1Timer();
+        inside(w).live.liveTemp = temp;
+        inside(w).Timer1Timer();
         TrayPicture expected;
         expected.text = text;
         expected.pointSize = 7;
-        QCOMPARE(w->trayBitmap, drawTrayPicture(expected));
+        QCOMPARE(inside(w).trayBitmap, drawTrayPicture(expected));
         // The same number in a new point size is drawn again.
         Formunits->ui->SpinEdittrayicon->setValue(9);
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         expected.pointSize = 9;
-        QCOMPARE(w->trayBitmap, drawTrayPicture(expected));
+        QCOMPARE(inside(w).trayBitmap, drawTrayPicture(expected));
     }
 
     void titleHintAndHiddenCaption()
@@ -470,16 +470,16 @@ private slots:
         REQUIRE_ISOLATED_NETWORK();
         ViewerTestEnv env;
         Tmainform *w = startWith(env, "");
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         const QString summary = QStringLiteral("  E,10.0,12.5 \u00B0C,1.2 mm");
-        QCOMPARE(w->applicationTitle, summary + " 12:34:56   5 Jun");
-        QCOMPARE(w->FormTrayIcon1->hint(), summary);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + w->applicationTitle);
+        QCOMPARE(inside(w).applicationTitle, summary + " 12:34:56   5 Jun");
+        QCOMPARE(inside(w).FormTrayIcon1->hint(), summary);
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + inside(w).applicationTitle);
         QCOMPARE(w->ui->gustdial->toolTip(), QStringLiteral("Max gust =20.0"));
         QCOMPARE(w->ui->temperaturedial->toolTip(), QStringLiteral("Max= 15.0 Min= 5.0"));
         w->hide();
-        w->Timer1Timer();
-        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + w->applicationTitle);
+        inside(w).Timer1Timer();
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + inside(w).applicationTitle);
     }
 
     // The main window's caption (and so its task bar entry) carries the
@@ -501,18 +501,18 @@ private slots:
         Tmainform *w = startWith(env, "");
         if (hiddenFirst) {
             w->hide();
-            w->Timer1Timer();
+            inside(w).Timer1Timer();
             w->show();
         }
         Formunits->show();
-        w->live.liveGustSpeed = 30;
-        w->live.liveTemp = 18;
-        w->live.liveDirection = 340;
-        w->live.liveRainDay = 4;
+        inside(w).live.liveGustSpeed = 30;
+        inside(w).live.liveTemp = 18;
+        inside(w).live.liveDirection = 340;
+        inside(w).live.liveRainDay = 4;
         w->ui->time->setText("13:00:00   5 Jun");
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         const QString title = QStringLiteral("NNW,30.0,18.0 \u00B0C,4.0 mm 13:00:00   5 Jun");
-        QCOMPARE(w->applicationTitle, title);
+        QCOMPARE(inside(w).applicationTitle, title);
         QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + title);
         QCOMPARE(QGuiApplication::applicationDisplayName(), displayName);
         for (QWindow *other : QGuiApplication::topLevelWindows())
@@ -560,17 +560,17 @@ private slots:
             QCOMPARE(m->indoortempdial->valueFrom(), -20.0);
             const QString waiting = QStringLiteral("Waiting for data from ") + source;
             QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + waiting);
-            QCOMPARE(w->FormTrayIcon1->hint(), waiting);
+            QCOMPARE(inside(w).FormTrayIcon1->hint(), waiting);
             QCOMPARE(m->datainled->caption(), QStringLiteral("Waiting for data"));
             QCOMPARE(m->datainled->toolTip(), waiting);
             TrayPicture none;
             none.text = QStringLiteral("--");
-            QCOMPARE(w->trayBitmap, drawTrayPicture(none));
+            QCOMPARE(inside(w).trayBitmap, drawTrayPicture(none));
             QCOMPARE(QGuiApplication::applicationDisplayName(), displayName);
             if (tick == 0) {
-                QSignalSpy done(w->httpgetfile, &HttpClient::finished);
-                w->Timer1Timer();
-                if (!w->Timer1->isActive())
+                QSignalSpy done(inside(w).httpgetfile, &HttpClient::finished);
+                inside(w).Timer1Timer();
+                if (!inside(w).Timer1->isActive())
                     QVERIFY(done.wait(5000));
             }
         }
@@ -586,10 +586,10 @@ private slots:
         Tmainform *w = env.start();
         Ui::Tmainform *m = w->ui;
         QCOMPARE(m->datainled->toolTip(), QStringLiteral("Waiting for data from 231.31.31.31:333"));
-        w->update(record("12.5", "80", "10", "1.2"));
-        const QString at = w->dataStatus.lastRecord().time().toString("HH:mm:ss");
+        inside(w).update(record("12.5", "80", "10", "1.2"));
+        const QString at = inside(w).dataStatus.lastRecord().time().toString("HH:mm:ss");
         QCOMPARE(m->datainled->caption(), QStringLiteral("Last data ") + at);
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QCOMPARE(m->Label3->text(), QStringLiteral("10.0 kts"));
         QCOMPARE(m->temperaturedial->value(), 12.5);
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,10.0,12.5 \u00B0C,1.2 mm")));
@@ -597,18 +597,18 @@ private slots:
         QCOMPARE(m->datainled->toolTip(), QStringLiteral("Last data ") + at + " from 231.31.31.31:333");
 
         const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-61);
-        w->dataStatus.recordArrived(longAgo);
-        w->Timer1Timer();
+        inside(w).dataStatus.recordArrived(longAgo);
+        inside(w).Timer1Timer();
         const QString stopped = QStringLiteral("No data since ") + longAgo.time().toString("HH:mm:ss");
         QCOMPARE(m->datainled->caption(), QStringLiteral("No data since ") + longAgo.time().toString("HH:mm"));
         QCOMPARE(m->datainled->toolTip(), stopped + " from 231.31.31.31:333");
         QCOMPARE(w->windowTitle(), "Skyglass vers 9.4 " + stopped + " from 231.31.31.31:333");
-        QCOMPARE(w->FormTrayIcon1->hint(), stopped + " from 231.31.31.31:333");
+        QCOMPARE(inside(w).FormTrayIcon1->hint(), stopped + " from 231.31.31.31:333");
         QCOMPARE(m->Label3->text(), QStringLiteral("10.0 kts"));
         QCOMPARE(m->temperaturedial->value(), 12.5);
-        w->update(record("12.6", "80", "10", "1.2"));
+        inside(w).update(record("12.6", "80", "10", "1.2"));
         QVERIFY(m->datainled->caption().startsWith(QStringLiteral("Last data ")));
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,10.0,12.6 \u00B0C,1.2 mm")));
     }
 
@@ -698,7 +698,7 @@ private slots:
             f[34] = QString::number(40 + second);
             f[113] = QString::number(second + 1);
             f[4] = second % 2 ? QStringLiteral("25") : QStringLiteral("5"); // the dial's caption turns over
-            w->update(f.join(QLatin1Char(' ')));
+            inside(w).update(f.join(QLatin1Char(' ')));
             QCoreApplication::processEvents();
             QCOMPARE(w->ui->time->text(), QStringLiteral("00:00:0%1   0 Jun").arg(second));
             QCOMPARE(w->ui->stationname->text(), QStringLiteral("Station-%1").arg(second));
@@ -732,13 +732,13 @@ private slots:
         Tmainform *w = env.start();
         Ui::Tmainform *m = w->ui;
         const QByteArray t = temp.toLatin1(), h = humidity.toLatin1(), v = wind.toLatin1();
-        w->update(record(t, h, v, "3.0"));
-        w->Timer1Timer();
-        w->update(record(t, h, v, "6.0"));
-        w->Timer1Timer();
+        inside(w).update(record(t, h, v, "3.0"));
+        inside(w).Timer1Timer();
+        inside(w).update(record(t, h, v, "6.0"));
+        inside(w).Timer1Timer();
         m->Button7->click();
-        w->update(record(t, h, v, "7.5"));
-        w->Timer1Timer();
+        inside(w).update(record(t, h, v, "7.5"));
+        inside(w).Timer1Timer();
         QCOMPARE(m->Label30->text(), label);
         QCOMPARE(m->heatindexdial->maxMarker(), m->heatindexdial->value());
         QCOMPARE(m->heatindexdial->minMarker(), m->heatindexdial->value());
@@ -772,28 +772,28 @@ private slots:
             return withFields(r, more);
         };
         if (!fromTheStart) {
-            w->update(timed("1", {}));
-            w->Timer1Timer();
-            QCOMPARE(w->FormTrayIcon1->hint(), QStringLiteral("  E,10.0,12.5 \u00B0C,1.2 mm"));
+            inside(w).update(timed("1", {}));
+            inside(w).Timer1Timer();
+            QCOMPARE(inside(w).FormTrayIcon1->hint(), QStringLiteral("  E,10.0,12.5 \u00B0C,1.2 mm"));
             Formunits->ui->windinbft->setChecked(true);
         }
         // Gust 47.8 knots is Beaufort 10, the average of 47.0 Beaufort 9, the
         // maximum gust of 60 knots Beaufort 11.
-        w->update(timed("9", {{1, "47.0"}, {2, "47.8"}}));
-        w->Timer1Timer();
+        inside(w).update(timed("9", {{1, "47.0"}, {2, "47.8"}}));
+        inside(w).Timer1Timer();
         QCOMPARE(m->Label3->text(), QStringLiteral("10 bft"));
         QCOMPARE(m->Label1->text(), QStringLiteral("9 bft"));
         QCOMPARE(m->gustdial->value(), 10.0);
         const QString summary = QStringLiteral("  E,10,12.5 \u00B0C,1.2 mm");
         QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + summary + QLatin1Char(' ') + time);
-        QCOMPARE(w->FormTrayIcon1->hint(), summary);
+        QCOMPARE(inside(w).FormTrayIcon1->hint(), summary);
         QCOMPARE(m->gustdial->toolTip(), QStringLiteral("Max gust =11"));
         QCOMPARE(m->temperaturedial->toolTip(), QStringLiteral("Max= 15.0 Min= 5.0"));
 
         // The next record is shown as well.
-        w->update(timed("12", {{1, "3"}, {2, "5.2"}, {3, "180"}, {4, "13.5"}, {46, "16"}}));
-        w->Timer1Timer();
-        QCOMPARE(w->FormTrayIcon1->hint(), QStringLiteral("  S,2,13.5 \u00B0C,1.2 mm"));
+        inside(w).update(timed("12", {{1, "3"}, {2, "5.2"}, {3, "180"}, {4, "13.5"}, {46, "16"}}));
+        inside(w).Timer1Timer();
+        QCOMPARE(inside(w).FormTrayIcon1->hint(), QStringLiteral("  S,2,13.5 \u00B0C,1.2 mm"));
         QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4   S,2,13.5 \u00B0C,1.2 mm 13:05:12   5 Jun"));
         QCOMPARE(m->temperaturedial->toolTip(), QStringLiteral("Max= 16.0 Min= 5.0"));
         QVERIFY(env.errors.messages.isEmpty());

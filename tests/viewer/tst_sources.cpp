@@ -1,4 +1,4 @@
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "httpfixture.h"
 #include "platform/httpclient.h"
 #include "platform/multicastreceiver.h"
@@ -119,8 +119,8 @@ private slots:
                 writeFile(dir + QStringLiteral("b%1.txt").arg(n), record("bookmark" + QByteArray::number(n)));
         Tmainform *w = env.start();
         if (chosen)
-            w->bookmarkSelected(chosen) = true;
-        w->Timer1Timer();
+            inside(w).bookmarkSelected(chosen) = true;
+        inside(w).Timer1Timer();
         QCOMPARE(w->ui->stationname->text(), read);
         QVERIFY(env.errors.messages.isEmpty());
     }
@@ -135,17 +135,17 @@ private slots:
         env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + (dir + "live.txt").toUtf8()
                           + "\r\n");
         Tmainform *w = env.start();
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QCOMPARE(readFile(copy), record("one") + "\r\n");
         writeFile(dir + "live.txt", record("two"));
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QCOMPARE(readFile(copy), record("two"));
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("two"));
 
         // The record file may be the copy's own path: it must survive.
         viewerIni->writeString("clientrawfile", "location", copy);
         Formunits->show();
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QCOMPARE(readFile(copy), record("two"));
     }
 
@@ -173,10 +173,10 @@ private slots:
             env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + (dir + "live.txt").toUtf8()
                               + "\r\n");
         Tmainform *w = env.start();
-        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+        QSignalSpy done(inside(w).httpgetfile, &HttpClient::finished);
         auto tick = [&] {
             const int before = done.size();
-            w->Timer1Timer();
+            inside(w).Timer1Timer();
             if (download)
                 QTRY_VERIFY(done.size() > before);
             QCoreApplication::processEvents();
@@ -230,11 +230,11 @@ private slots:
         env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + path.toUtf8()
                           + "\r\nlocation bookmark1=" + path.toUtf8() + "\r\nbookmark1 use=yes\r\n");
         Tmainform *w = env.start();
-        w->bookmarkSelected1 = asBookmark;
+        inside(w).bookmarkSelected1 = asBookmark;
         w->ui->stationname->setText("unchanged");
         QElapsedTimer t;
         t.start();
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("the tick took %1 ms").arg(t.elapsed())));
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
         QCOMPARE(readFile(dir + "clientraw.txt"), QByteArray("old copy"));
@@ -256,14 +256,14 @@ private slots:
         writeFile(dir + "clientraw.txt", "old copy");
         env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + path.toUtf8() + "\r\n");
         Tmainform *w = env.start();
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("huge"));
         QCOMPARE(readFile(dir + "clientraw.txt"), QByteArray("old copy"));
         // Below the bound the copy is made as before.
         QVERIFY(big.open(QIODevice::ReadWrite));
         QVERIFY(big.resize(maxCopyBytes));
         big.close();
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QCOMPARE(QFileInfo(dir + "clientraw.txt").size(), maxCopyBytes);
     }
 
@@ -275,12 +275,12 @@ private slots:
         env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocal copy=yes\r\nlocation=" + (dir + "live.txt").toUtf8()
                           + "\r\n");
         Tmainform *w = env.start();
-        guarded([w] { w->Timer1Timer(); });
+        guarded([w] { inside(w).Timer1Timer(); });
         QCOMPARE(env.errors.messages, QStringList{QStringLiteral("'' is not a valid integer value")});
         QVERIFY(!QFile::exists(dir + "clientraw.txt"));
         // What came before the error was applied.
         QVERIFY(w->ui->datainled->isChecked());
-        QCOMPARE(w->live.liveTemp, 4.0);
+        QCOMPARE(inside(w).live.liveTemp, 4.0);
     }
 
     void downloadSuccessFailureAndTimeOut()
@@ -289,42 +289,42 @@ private slots:
         HttpFixture server;
         env.writeSettings("[New units]\r\nuse http?=yes\r\ninternet url=" + server.url().toUtf8() + "\r\n");
         Tmainform *w = env.start();
-        QVERIFY(!w->client->isActive());
+        QVERIFY(!inside(w).client->isActive());
         const QString target = programFolder + "skyglassrawdata.txt";
-        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+        QSignalSpy done(inside(w).httpgetfile, &HttpClient::finished);
 
         // Success: parsed in the same tick, Timer1 off while it runs and on after.
         server.body = record("downloaded") + "\r\n";
-        w->Timer1Timer();
-        QVERIFY(!w->Timer1->isActive());
+        inside(w).Timer1Timer();
+        QVERIFY(!inside(w).Timer1->isActive());
         QVERIFY(done.wait(5000));
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("downloaded"));
         QVERIFY(w->ui->datainled->isChecked());
-        QVERIFY(w->Timer1->isActive());
+        QVERIFY(inside(w).Timer1->isActive());
         QCOMPARE(readFile(target), server.body);
 
         // Failure: the last good file stays whole and is not taken for new data.
-        w->ledtimerTimer();
+        inside(w).ledtimerTimer();
         w->ui->stationname->setText("unchanged");
         server.status = 500;
         server.body = "broken";
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QVERIFY(done.wait(5000));
         QCOMPARE(done.last().at(0).toBool(), false);
         QCOMPARE(readFile(target), record("downloaded") + "\r\n");
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
         QVERIFY(!w->ui->datainled->isChecked());
-        QVERIFY(w->Timer1->isActive());
+        QVERIFY(inside(w).Timer1->isActive());
         QVERIFY(w->ui->Memo1->toPlainText().contains("500"));
 
         // A stalled server ends in a time-out, and Timer1 runs again.
-        w->httpgetfile->setTimeoutMs(300);
+        inside(w).httpgetfile->setTimeoutMs(300);
         server.mode = HttpFixture::Mode::Stall;
-        w->Timer1Timer();
-        QVERIFY(!w->Timer1->isActive());
+        inside(w).Timer1Timer();
+        QVERIFY(!inside(w).Timer1->isActive());
         QVERIFY(done.wait(5000));
         QCOMPARE(done.last().at(0).toBool(), false);
-        QVERIFY(w->Timer1->isActive());
+        QVERIFY(inside(w).Timer1->isActive());
         QCOMPARE(readFile(target), record("downloaded") + "\r\n");
         QVERIFY(env.errors.messages.isEmpty());
     }
@@ -391,16 +391,16 @@ private slots:
         writeFile(file, record("last good") + "\r\n");
         w->ui->stationname->setText("unchanged");
         // A trickle never lets the idle time-out (10 s) fire: the deadline ends it.
-        w->httpgetfile->setDeadlineMs(1500);
-        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
+        inside(w).httpgetfile->setDeadlineMs(1500);
+        QSignalSpy done(inside(w).httpgetfile, &HttpClient::finished);
         const qint64 peakBefore = peakResidentKiB();
         QElapsedTimer held;
         held.start();
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QVERIFY(done.wait(20000));
         QCOMPARE(done.last().at(0).toBool(), false);
         QVERIFY2(held.elapsed() < 5000, qPrintable(QStringLiteral("the tick was held %1 ms").arg(held.elapsed())));
-        QVERIFY(w->Timer1->isActive());
+        QVERIFY(inside(w).Timer1->isActive());
         QCOMPARE(readFile(file), record("last good") + "\r\n");
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
         QVERIFY(!w->ui->datainled->isChecked());
@@ -443,8 +443,8 @@ private slots:
         }
         Tmainform *w = env.start();
         Ui::Tmainform *m = w->ui;
-        QSignalSpy downloaded(w->httpgetfile, &HttpClient::finished);
-        QSignalSpy received(w->client, &MulticastReceiver::dataIn);
+        QSignalSpy downloaded(inside(w).httpgetfile, &HttpClient::finished);
+        QSignalSpy received(inside(w).client, &MulticastReceiver::dataIn);
         QUdpSocket sender;
         // The station program puts a record where the source takes it from
         // (a station that stopped leaves the file as it is); then the tick.
@@ -461,26 +461,26 @@ private slots:
                     return false;
             }
             const qsizetype before = downloaded.size();
-            w->Timer1Timer();
+            inside(w).Timer1Timer();
             return source != "download" || QTest::qWaitFor([&] { return downloaded.size() > before; }, 5000);
         };
 
         QVERIFY(deliver(record("first")));
         QVERIFY(m->datainled->isChecked());
         QCOMPARE(m->stationname->text(), QStringLiteral("first"));
-        w->ledtimerTimer();
+        inside(w).ledtimerTimer();
         // As if the record had come a minute ago.
         const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-61);
-        w->dataStatus.recordArrived(longAgo);
+        inside(w).dataStatus.recordArrived(longAgo);
 
         QVERIFY(deliver(record("first")));
         QVERIFY(!m->datainled->isChecked());
-        QCOMPARE(w->dataStatus.lastRecord(), QDateTime::fromMSecsSinceEpoch(longAgo.toMSecsSinceEpoch()));
+        QCOMPARE(inside(w).dataStatus.lastRecord(), QDateTime::fromMSecsSinceEpoch(longAgo.toMSecsSinceEpoch()));
         const QString stopped = "No data since " + longAgo.time().toString("HH:mm:ss") + " from " + from;
         QCOMPARE(m->datainled->caption(), "No data since " + longAgo.time().toString("HH:mm"));
         QCOMPARE(m->datainled->toolTip(), stopped);
         QCOMPARE(w->windowTitle(), "Skyglass vers 9.4 " + stopped);
-        QCOMPARE(w->FormTrayIcon1->hint(), stopped);
+        QCOMPARE(inside(w).FormTrayIcon1->hint(), stopped);
         QCOMPARE(m->stationname->text(), QStringLiteral("first"));
         QCOMPARE(m->temperaturedial->value(), 12.5);
 
@@ -541,22 +541,22 @@ private slots:
         env.writeSettings("[New units]\r\nuse http?=yes\r\nproxy server=proxy.example\r\nproxy port=3128\r\n");
         Tmainform *w = env.start();
         // An empty address: nothing is fetched, and the tick goes on.
-        w->Timer1Timer();
-        QVERIFY(w->Timer1->isActive());
-        QVERIFY(!w->httpgetfile->isBusy());
-        QCOMPARE(w->httpgetfile->proxyServer(), QStringLiteral("proxy.example"));
-        QCOMPARE(w->httpgetfile->proxyPort(), 3128);
+        inside(w).Timer1Timer();
+        QVERIFY(inside(w).Timer1->isActive());
+        QVERIFY(!inside(w).httpgetfile->isBusy());
+        QCOMPARE(inside(w).httpgetfile->proxyServer(), QStringLiteral("proxy.example"));
+        QCOMPARE(inside(w).httpgetfile->proxyPort(), 3128);
         // Paused while the address is edited.
         Formunits->ui->Editurl->setText(server.url());
         httpPaused = true;
-        w->Timer1Timer();
-        QVERIFY(!w->httpgetfile->isBusy());
+        inside(w).Timer1Timer();
+        QVERIFY(!inside(w).httpgetfile->isBusy());
         // An emptied proxy setting means a direct connection.
         httpPaused = false;
         viewerIni->writeString("New units", "proxy server", "");
-        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
-        w->Timer1Timer();
-        QCOMPARE(w->httpgetfile->proxyServer(), QString());
+        QSignalSpy done(inside(w).httpgetfile, &HttpClient::finished);
+        inside(w).Timer1Timer();
+        QCOMPARE(inside(w).httpgetfile->proxyServer(), QString());
         QVERIFY(done.wait(5000));
         QCOMPARE(server.requests, 1);
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("x"));
@@ -656,18 +656,18 @@ private slots:
         env.writeSettings("[New units]\r\nport=45401\r\ninternet url3=http://127.0.0.1/three.txt\r\n"
                           "bookmark port 3=45403\r\nbookmark port 4=45401\r\n");
         Tmainform *w = env.start();
-        QCOMPARE(w->client->localPort(), 45401);
+        QCOMPARE(inside(w).client->localPort(), 45401);
         w->ui->Button4->click();
-        QVERIFY(w->bookmarkSelected3);
-        QVERIFY(!w->bookmarkSelected1);
+        QVERIFY(inside(w).bookmarkSelected3);
+        QVERIFY(!inside(w).bookmarkSelected1);
         QVERIFY(bookmarkChosen);
         QCOMPARE(Formunits->ui->Editurl->text(), QStringLiteral("http://127.0.0.1/three.txt"));
-        QCOMPARE(w->client->localPort(), 45403);
-        QVERIFY(w->client->isActive());
+        QCOMPARE(inside(w).client->localPort(), 45403);
+        QVERIFY(inside(w).client->isActive());
         w->ui->Button5->click();
-        QVERIFY(w->bookmarkSelected4);
-        QVERIFY(!w->bookmarkSelected3);
-        QCOMPARE(w->client->localPort(), 45401);
+        QVERIFY(inside(w).bookmarkSelected4);
+        QVERIFY(!inside(w).bookmarkSelected3);
+        QCOMPARE(inside(w).client->localPort(), 45401);
         QCOMPARE(Formunits->ui->Editurl->text(), QString());
     }
 
@@ -689,7 +689,7 @@ private slots:
         ViewerTestEnv env;
         env.writeSettings("[New units]\r\nport=45404\r\nserver=231.31.31.31\r\n");
         Tmainform *w = env.start();
-        QVERIFY(w->client->isActive());
+        QVERIFY(inside(w).client->isActive());
         QUdpSocket sender;
         const QHostAddress group(QStringLiteral("231.31.31.31"));
         bool appliedWhileOpen = false;
@@ -715,28 +715,28 @@ private slots:
         ViewerTestEnv env;
         env.writeSettings("[New units]\r\nport=45405\r\nserver=231.31.31.31\r\n");
         Tmainform *w = env.start();
-        QVERIFY(w->client->isActive());
+        QVERIFY(inside(w).client->isActive());
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QUdpSocket sender;
         const QHostAddress group(QStringLiteral("231.31.31.31"));
         // Two repaints within a frame: the second is held.
-        for (int attempt = 0; attempt < 20 && !w->client->isDeferred(); ++attempt) {
+        for (int attempt = 0; attempt < 20 && !inside(w).client->isDeferred(); ++attempt) {
             QTest::qWait(50);
             w->QWidget::update();
             QCoreApplication::processEvents();
             w->QWidget::update();
             QCoreApplication::processEvents();
         }
-        QVERIFY(w->client->isDeferred());
+        QVERIFY(inside(w).client->isDeferred());
         for (int n = 1; n <= 3; ++n)
             sender.writeDatagram(record("held" + QByteArray::number(n)), group, 45405);
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("-"));
-        w->Timer1Timer();
+        inside(w).Timer1Timer();
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("held3"));
         QVERIFY(w->ui->datainled->isChecked());
         sender.writeDatagram(record("after"), group, 45405);
         QTRY_COMPARE(w->ui->stationname->text(), QStringLiteral("after"));
-        QTRY_VERIFY(!w->client->isDeferred());
+        QTRY_VERIFY(!inside(w).client->isDeferred());
     }
 
     void multicastDatagramReachesTheParser()
@@ -744,7 +744,7 @@ private slots:
         ViewerTestEnv env;
         env.writeSettings("[New units]\r\nport=45402\r\nserver=231.31.31.31\r\n");
         Tmainform *w = env.start();
-        QVERIFY(w->client->isActive());
+        QVERIFY(inside(w).client->isActive());
         QUdpSocket sender;
         const QByteArray datagram = record("multicast");
         QCOMPARE(sender.writeDatagram(datagram, QHostAddress(QStringLiteral("231.31.31.31")), 45402),
@@ -754,7 +754,7 @@ private slots:
         QCOMPARE(w->ui->stationname->textFormat(), Qt::PlainText);
         QCOMPARE(w->ui->solarreading->textFormat(), Qt::PlainText);
         QVERIFY(w->ui->datainled->isChecked());
-        QCOMPARE(w->live.liveHumidity, qint16(80));
+        QCOMPARE(inside(w).live.liveHumidity, qint16(80));
     }
 };
 

@@ -1,4 +1,4 @@
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "platform/designfont.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "mainform.h"
+#include "mainformaccess.h"
+#include "viewer/mainform.h"
 #include "platform/apperror.h"
-#include "platform/dialogs.h"
+#include "scripteddialogs.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "datastatus.h"
+#include "shared/datastatus.h"
 
 namespace {
 // The clock time of a record, the same whatever the desktop's locale, as the

@@ -1,5 +1,5 @@
 #include "platform/apperror.h"
-#include "weatherrecord.h"
+#include "shared/weatherrecord.h"
 
 #include <QtTest>
 #include <cmath>

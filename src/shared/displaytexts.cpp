@@ -1,4 +1,4 @@
-#include "displaytexts.h"
+#include "shared/displaytexts.h"
 
 #include "platform/numbers.h"
 

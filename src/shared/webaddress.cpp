@@ -1,6 +1,5 @@
-#include "webaddress.h"
+#include "shared/webaddress.h"
 
-#include "customscreen/tagexchange.h"
 #include "platform/apperror.h"
 #include "platform/webview.h"
 
@@ -13,7 +12,7 @@ QString webPanelTarget(const QString &address)
     if (address.trimmed().isEmpty())
         return QStringLiteral("about:blank");
     // A page saved on disk may have a name that also reads as a host name.
-    if (isExistingFile(address))
+    if (QFileInfo(address).isFile())
         return QUrl::fromLocalFile(QFileInfo(address).absoluteFilePath()).toString(QUrl::FullyEncoded);
     const QString typed = address.trimmed();
     if (typed.compare(QLatin1String("about:blank"), Qt::CaseInsensitive) == 0)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "videoplayer.h"
+#include "platform/videoplayer.h"
 
 #include <QStringList>
 

@@ -1,10 +1,10 @@
-#include "settingsrules.h"
+#include "shared/settingsrules.h"
 
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"
-#include "displaytexts.h"
-#include "viewerstate.h"
+#include "shared/displaytexts.h"
+#include "shared/viewerstate.h"
 
 #include <QFile>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "viewerstate.h"
+#include "shared/viewerstate.h"
 
 IniFile *viewerIni = nullptr;
 IniFile *screenIni = nullptr;
@@ -17,6 +17,7 @@ bool bookmarkChosen = false;
 int lastIoResult = 0;
 Tmainform *mainform = nullptr;
 TFormunits *Formunits = nullptr;
+TickedUnits tickedUnits;
 TFormgraphs *Formgraphs = nullptr;
 
 QString &bookmarkPath(int n)

@@ -1,4 +1,4 @@
-#include "weatherrecord.h"
+#include "shared/weatherrecord.h"
 
 #include "platform/apperror.h"
 #include "platform/numbers.h"

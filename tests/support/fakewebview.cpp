@@ -1,6 +1,6 @@
 #include "fakewebview.h"
 
-#include "apperror.h"
+#include "platform/apperror.h"
 
 void FakeWebView::navigate(const QString &address)
 {
