@@ -13,7 +13,7 @@
 #include "../support/mediaenv.h"
 #include "../viewer/viewertestenv.h"
 #include "desktoplook.h"
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "sidewindows/formgraphs.h"
 #include "sidewindows/formimageview.h"
 #include "sidewindows/formnexstorm.h"

@@ -380,7 +380,7 @@ private slots:
             f.write("12345 8 9 90 12.5 80 1013.2 1.2 0 0 0 0 21 45 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 " + name
                     + " 0 0 0 6\r\n");
             f.close();
-            w->Timer1Timer();
+            inside(w).Timer1Timer();
             QCoreApplication::processEvents();
         };
         Tmainform *w = startWith(env, "[clientrawfile]\r\nuse=yes\r\nlocation=" + record.toUtf8() + "\r\n");

@@ -1,4 +1,4 @@
-#include "formunits.h"
+#include "viewer/formunits.h"
 #include "mediaenv.h"
 #include "testscreen.h"
 #include "platform/apperror.h"

@@ -510,8 +510,8 @@ private slots:
         const QString file = programFolder + "skyglassrawdata.txt";
         writeFile(file, record("last good") + "\r\n");
         w->ui->stationname->setText("unchanged");
-        QSignalSpy done(w->httpgetfile, &HttpClient::finished);
-        w->Timer1Timer();
+        QSignalSpy done(inside(w).httpgetfile, &HttpClient::finished);
+        inside(w).Timer1Timer();
         QVERIFY(done.wait(10000));
         QCOMPARE(done.last().at(0).toBool(), false);
         QCOMPARE(proxy.requestLines, QList<QByteArray>{"CONNECT station.skyglass.test:443 HTTP/1.1"});
@@ -527,7 +527,7 @@ private slots:
         ViewerTestEnv env;
         Tmainform *w = env.start();
         for (int poll = 1; poll <= 1500; ++poll)
-            emit w->httpgetfile->error(HttpClient::ConnectionFailed, QStringLiteral("poll %1 failed").arg(poll));
+            emit inside(w).httpgetfile->error(HttpClient::ConnectionFailed, QStringLiteral("poll %1 failed").arg(poll));
         QCOMPARE(w->ui->Memo1->blockCount(), 1000);
         QVERIFY(w->ui->Memo1->toPlainText().endsWith("poll 1500 failed"));
         QVERIFY(w->ui->Memo1->toPlainText().startsWith("poll 501 failed"));
