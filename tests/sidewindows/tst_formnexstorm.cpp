@@ -252,6 +252,38 @@ private slots:
         QVERIFY(env.errors.messages.isEmpty());
     }
 
+    // The window reads the last 5,000 lines of a strike file: a file of
+    // 5,000 lines is read whole, one of 5,001 loses its first line. The
+    // first line's strike lies north, every later one south.
+    void lineBound_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("firstDrawn");
+        QTest::newRow("4,999 lines") << 4999 << true;
+        QTest::newRow("5,000 lines") << 5000 << true;
+        QTest::newRow("5,001 lines") << 5001 << false;
+    }
+    void lineBound()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, firstDrawn);
+        LightningEnv env;
+        QByteArray file = strike("11:59:00", 0, 10) + "\r\n";
+        for (int i = 1; i < lines; ++i)
+            file += strike("11:59:30", 180, 10) + "\r\n";
+        env.write("strikes.txt", file);
+        env.set("filename", env.path("strikes.txt"));
+        env.open();
+        const QImage &p = env.form->plot().picture;
+        const auto &classes = env.form->ColorDialog;
+        auto drawn = [&](int x, int y) {
+            return std::find(classes.begin(), classes.end(), QColor(p.pixel(x, y))) != classes.end();
+        };
+        QVERIFY(drawn(196, 238));
+        QCOMPARE(drawn(196, 158), firstDrawn);
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
     // Refreshes reuse the pictures' memory: each one starts from the bare
     // background, and the plot as shown has the strikes and leaves out the
     // grey surround.
