@@ -667,7 +667,7 @@ void TestHistoryChart::handMadeHistory_data()
     // Rain top steps.
     const QList<QPair<double, double>> rainTops = {{30, 30},   {30.5, 100},    {99.5, 100},  {100, 200}, {199.5, 200},
                                                    {200, 300}, {299.5, 300},   {300, 400},   {399.5, 400}, {400, 400},
-                                                   {999.5, 999.5}, {1000, 1000}, {1000.5, 1000}};
+                                                   {400.5, 400.5}, {999.5, 999.5}, {1000, 1000}, {1000.5, 1000}};
     for (const auto &[rain, top] : rainTops) {
         const QByteArray name = "rain top of " + QByteArray::number(rain) + " mm";
         row(name.constData(), at(F::Rain, rain)) << 180 << 1 << kts << false << false << true << 0 << S << int(RainTop)
@@ -698,6 +698,20 @@ void TestHistoryChart::handMadeHistory_data()
                                                            << 5 << 225.0;
     row("1200.5 hPa drawn as 1,013", at(F::Barometer, 1200.5)) << 180 << 1 << kts << false << false << true << 44601
                                                                << T << 5 << 38.0;
+
+    // Pressure top: raised to the floor + 45 only when below it. The
+    // highest 1014.5 gives 1019.5, below 975 + 45; 1015.5 gives 1020.5.
+    row("pressure top 1019.5 raised to 1020", at(F::Barometer, 1014.5)) << 180 << 1 << kts << false << false << true << 0
+                                                                        << S << int(PressureTop) << 1020.0;
+    row("pressure top 1020.5 kept", at(F::Barometer, 1015.5)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                              << int(PressureTop) << 1020.5;
+
+    // Beaufort on the knots x 1.15: 40 kn is 46 mph, on the bound of
+    // force 8; 27 kn is 31.05 mph, just past the bound of 31: force 7.
+    row("40 kn: 46 mph, force 8", at(F::Gust, 40)) << 180 << 1 << bft << false << false << true << 44601 << T << 2
+                                                   << 8.0;
+    row("27 kn: 31.05 mph, force 7", at(F::Gust, 27)) << 180 << 1 << bft << false << false << true << 44601 << T << 2
+                                                      << 7.0;
 
     // Gust top: only strictly between 28 and 30 becomes 30.
     row("gust top 28 stays", at(F::Gust, 28)) << 180 << 1 << kts << false << false << true << 0 << S << int(GustTop)
