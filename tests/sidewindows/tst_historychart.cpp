@@ -798,6 +798,25 @@ void TestHistoryChart::handMadeHistory_data()
                                                        << 20.68169;
     row("after 339, 19.68169 as it is", edge(339, 21)) << 180 << 1 << kts << false << false << true << 44611 << D << 2
                                                        << 19.68169;
+    // The opposite, d + 180, keeps to the same edge rule against the
+    // previous opposite. Half an hour at 250 first, so that the opposite of
+    // 200 (20) is reached from above and not across north.
+    auto oppositeEdge = [](int before, int heavy) {
+        return Changes{{F::Direction, 44560, 44589, 250.0}, {F::Direction, 44590, 44609, double(before)},
+                       set(F::Direction, 44610, heavy), set(F::Speed, 44610, 255)};
+    };
+    row("opposite after 20: 340.29204 is drawn at 1", oppositeEdge(200, 159))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 1.0;
+    row("opposite after 20: 339.31830 as it is", oppositeEdge(200, 158))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 339.31830;
+    row("opposite after 21: 340.31830 as it is", oppositeEdge(201, 159))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 340.31830;
+    row("opposite after 340: 19.70796 is drawn at 359", edge(160, 201))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 359.0;
+    row("opposite after 340: 20.68170 as it is", edge(160, 202))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 20.68170;
+    row("opposite after 339: 19.68170 as it is", edge(159, 201))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 19.68170;
 }
 
 void TestHistoryChart::handMadeHistory()
