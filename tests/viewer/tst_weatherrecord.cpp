@@ -427,6 +427,13 @@ private slots:
         QTest::newRow("-80 dry") << -80.0 << 0.0 << notANumber << inf;
         QTest::newRow("1e6") << 1e6 << 30.0 << notANumber << inf;
         QTest::newRow("-1e300") << -1e300 << 30.0 << notANumber << inf;
+        // The iteration as written, to its last step: from t - 3, stopping
+        // after the first step below 0.005. Where it ends depends on both:
+        // starting from t - 2 or t - 4, or stopping below 0.004 or 0.006,
+        // moves one of these by more than 9e-7.
+        QTest::newRow("-29.5 C, 31 %: the path") << -29.5 << 31.0 << -41.3192394432 << 1e-7;
+        QTest::newRow("-34 C, 27 %: the path") << -34.0 << 27.0 << -46.6454208176 << 1e-7;
+        QTest::newRow("-39.5 C, 76 %: the path") << -39.5 << 76.0 << -42.1476618209 << 1e-7;
     }
     void dewPoint()
     {
