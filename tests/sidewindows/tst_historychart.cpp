@@ -664,6 +664,16 @@ void TestHistoryChart::handMadeHistory_data()
         Changes{set(F::Temperature, 44601, 59.5), set(F::Humidity, 44601, 1), set(F::Humidity, 44580, 50)})
         << 180 << 1 << kts << false << false << false << 0 << S << int(TempFloor) << -15.0;
 
+    // Magnus itself gives 50 from 110 % on: at -30 C, 109 % is -29.08226
+    // (e = 0.55774, ln e = -0.58386), rounded to -30 with the 1 % minute
+    // at 50 %; 110 % leaves the 0 C minute's -9.20166, rounded to -10.
+    row("109 % at -30 C in the dew floor",
+        Changes{set(F::Temperature, 44601, -30), set(F::Humidity, 44601, 109), set(F::Humidity, 44580, 50)})
+        << 180 << 1 << kts << false << false << false << 0 << S << int(TempFloor) << -30.0;
+    row("110 % at -30 C: Magnus's 50",
+        Changes{set(F::Temperature, 44601, -30), set(F::Humidity, 44601, 110), set(F::Humidity, 44580, 50)})
+        << 180 << 1 << kts << false << false << false << 0 << S << int(TempFloor) << -10.0;
+
     // Rain top steps.
     const QList<QPair<double, double>> rainTops = {{30, 30},   {30.5, 100},    {99.5, 100},  {100, 200}, {199.5, 200},
                                                    {200, 300}, {299.5, 300},   {300, 400},   {399.5, 400}, {400, 400},
@@ -798,6 +808,11 @@ void TestHistoryChart::handMadeHistory_data()
                                                        << 20.68169;
     row("after 339, 19.68169 as it is", edge(339, 21)) << 180 << 1 << kts << false << false << true << 44611 << D << 2
                                                        << 19.68169;
+    // Ten minutes at 180 give 180.00003: the opposite, 360.00003, is above
+    // 360 and wraps to 0.00003, which after an opposite of 340 or more is
+    // drawn at the edge, 359.
+    row("opposite above 360 wraps, at the edge", Changes{{F::Direction, 44590, 44610, 180.0}})
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 359.0;
     // The opposite, d + 180, keeps to the same edge rule against the
     // previous opposite. Half an hour at 250 first, so that the opposite of
     // 200 (20) is reached from above and not across north.
