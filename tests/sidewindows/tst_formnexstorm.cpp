@@ -72,6 +72,13 @@ struct LightningEnv
         return form.get();
     }
     Ui::TFormnexstorm *ui() const { return form->ui; }
+    // A strike of some age class is drawn at x, y of the plot.
+    bool drawn(int x, int y) const
+    {
+        const auto &classes = form->ColorDialog;
+        const QColor at(form->plot().picture.pixel(x, y));
+        return std::find(classes.begin(), classes.end(), at) != classes.end();
+    }
 };
 
 // A strike record: time, date, bearing, distance.
@@ -242,13 +249,8 @@ private slots:
         env.open();
         QCOMPARE(env.ui()->Label1->text(), QString("11:33:19"));
         QCOMPARE(env.ui()->Label2->text(), QString("01/02/2024"));
-        const QImage &p = env.form->plot().picture;
-        const auto &classes = env.form->ColorDialog;
-        auto drawn = [&](int x, int y) {
-            return std::find(classes.begin(), classes.end(), QColor(p.pixel(x, y))) != classes.end();
-        };
-        QVERIFY(drawn(196, 238));  // bearing 180: the newest
-        QVERIFY(!drawn(196, 158)); // bearing 0: the oldest, cut off
+        QVERIFY(env.drawn(196, 238));  // bearing 180: the newest
+        QVERIFY(!env.drawn(196, 158)); // bearing 0: the oldest, cut off
         QVERIFY(env.errors.messages.isEmpty());
     }
 
@@ -274,13 +276,8 @@ private slots:
         env.write("strikes.txt", file);
         env.set("filename", env.path("strikes.txt"));
         env.open();
-        const QImage &p = env.form->plot().picture;
-        const auto &classes = env.form->ColorDialog;
-        auto drawn = [&](int x, int y) {
-            return std::find(classes.begin(), classes.end(), QColor(p.pixel(x, y))) != classes.end();
-        };
-        QVERIFY(drawn(196, 238));
-        QCOMPARE(drawn(196, 158), firstDrawn);
+        QVERIFY(env.drawn(196, 238));
+        QCOMPARE(env.drawn(196, 158), firstDrawn);
         QVERIFY(env.errors.messages.isEmpty());
     }
 
