@@ -1,8 +1,12 @@
 #include "customscreen/fontdescription.h"
 
+#include "platform/designfont.h"
 #include "platform/numbers.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 
@@ -37,6 +41,37 @@ qint64 divideRounded(qint64 num, qint64 den)
 int clampToInt(qint64 v)
 {
     return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The desktop's fixed font when it really is fixed pitch, else the first
+// installed face that is. Left to itself, fontconfig answers an unknown
+// family with a TypeWriter hint by the desktop's default face on many
+// machines (Droid or Noto fallbacks), and columns lined up with blanks fall
+// apart.
+QString fixedPitchFace()
+{
+    const QFontInfo desktop(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (desktop.fixedPitch())
+        return desktop.family();
+    for (const QString &family : QFontDatabase::families())
+        if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::isFixedPitch(family))
+            return family;
+    return desktop.family();
+}
+
+// The face a stored name is drawn in: itself when installed; a missing face
+// keeps its pitch, the faces our windows' designs name take their stand-ins,
+// and any other face the design's sans face.
+QString drawnFace(const QString &name, bool fixedPitch)
+{
+    if (QFontDatabase::hasFamily(name))
+        return name;
+    if (fixedPitch)
+        return fixedPitchFace();
+    const QString standIn = installedFace(name);
+    if (standIn != name && QFontDatabase::hasFamily(standIn))
+        return standIn;
+    return installedFace(QStringLiteral("MS Sans Serif"));
 }
 } // namespace
 
@@ -77,9 +112,8 @@ int FontDescription::heightAt(int labelPixelsPerInch) const
 QFont FontDescription::toQFont(int labelPixelsPerInch) const
 {
     QFont f;
-    f.setFamily(name);
-    // Most stored faces are Windows ones that are not installed here; the
-    // hint steers the substitute towards the same kind of face.
+    // Most stored faces are Windows ones that are not installed here.
+    f.setFamily(drawnFace(name, pitch == 2));
     f.setStyleHint(pitch == 2 ? QFont::TypeWriter : QFont::SansSerif);
     f.setFixedPitch(pitch == 2);
     const int h = heightAt(labelPixelsPerInch);

@@ -40,7 +40,10 @@ struct FontDescription
     int heightAt(int labelPixelsPerInch) const;
 
     // The Qt font for a label drawn at labelPixelsPerInch. The colour is not
-    // part of a QFont: the caller puts it into the label's palette.
+    // part of a QFont: the caller puts it into the label's palette. A face
+    // that is not installed keeps its pitch: fixed pitch draws in the
+    // desktop's fixed font (or the first monospace face), any other in the
+    // stand-in of a face our designs name, else the design's sans face.
     QFont toQFont(int labelPixelsPerInch) const;
     // A font chosen in a font dialog, with the colour and pixels per inch
     // that go with it.

@@ -2,6 +2,7 @@
 #include "instruments/trendplot.h"
 
 #include <QDateTime>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,6 +12,9 @@
 #include <cmath>
 
 namespace {
+
+// Below this a unit squeezed under the top figure is no longer legible.
+constexpr int minimumUnitPixels = 7;
 
 bool same(double a, double b)
 {
@@ -480,18 +484,55 @@ void TrendRecorder::paintEvent(QPaintEvent *)
             const double top = std::clamp(y - fm.height() / 2, 2.0, std::max(2.0, height() - 2 - fm.height()));
             return QRectF(column.left(), top, column.width(), fm.height());
         };
-        for (int i = 0; i <= m_gridSteps; ++i) {
-            const double v = lo + (hi - lo) * i / m_gridSteps;
-            p.drawText(labelBox(i), Qt::AlignLeft | Qt::AlignVCenter, scaleText(v, hi - lo));
+        const auto figure = [&](int i) { return scaleText(lo + (hi - lo) * i / m_gridSteps, hi - lo); };
+        // Where drawText puts a one-line text vertically centred in a box.
+        const auto baselineIn = [](const QRectF &box, const QFontMetricsF &m) {
+            return box.top() + (box.height() - m.height()) / 2 + m.ascent();
+        };
+        // The unit goes under the top figure; beside it the column is too
+        // narrow for both. It is placed by its ink between the ink of the top
+        // two figures: a tall font (a Japanese desktop's) has far more line
+        // height than Latin letters need, so a whole line may not fit where
+        // the letters do. Where they do not fit either, the unit is drawn
+        // smaller, down to a legible size; below that it takes the second
+        // figure's place: the scale may lose one figure, never its unit.
+        QFont unitFont = font();
+        QString unitText;
+        QPointF unitAt;
+        bool unitReplacesFigure = false;
+        if (!ch.unit.isEmpty()) {
+            const QRectF topBox = labelBox(m_gridSteps);
+            const QRectF nextBox = labelBox(m_gridSteps - 1);
+            const double bandTop = baselineIn(topBox, fm) + fm.tightBoundingRect(figure(m_gridSteps)).bottom() + 1;
+            const double bandBottom = baselineIn(nextBox, fm) + fm.tightBoundingRect(figure(m_gridSteps - 1)).top() - 1;
+            int pixels = QFontInfo(unitFont).pixelSize();
+            for (;;) {
+                const QFontMetricsF um(unitFont);
+                unitText = um.elidedText(ch.unit, Qt::ElideRight, column.width());
+                const QRectF ink = um.tightBoundingRect(unitText);
+                if (ink.height() <= bandBottom - bandTop) {
+                    unitAt = QPointF(column.left(), bandTop + (bandBottom - bandTop - ink.height()) / 2 - ink.top());
+                    break;
+                }
+                if (pixels <= minimumUnitPixels) {
+                    unitFont = font();
+                    unitText = fm.elidedText(ch.unit, Qt::ElideRight, column.width());
+                    unitAt = QPointF(column.left(), baselineIn(nextBox, fm));
+                    unitReplacesFigure = true;
+                    break;
+                }
+                unitFont.setPixelSize(--pixels);
+            }
         }
-        // The unit goes under the top figure, where the grid leaves room;
-        // beside it the column is too narrow for both.
-        if (!ch.unit.isEmpty() && m_gridSteps > 0) {
-            const QRectF top = labelBox(m_gridSteps);
-            const QRectF unitBox(column.left(), top.bottom(), column.width(), fm.height());
-            if (unitBox.bottom() <= labelBox(m_gridSteps - 1).top())
-                p.drawText(unitBox, Qt::AlignLeft | Qt::AlignVCenter,
-                           fm.elidedText(ch.unit, Qt::ElideRight, column.width()));
+        for (int i = 0; i <= m_gridSteps; ++i) {
+            if (unitReplacesFigure && i == m_gridSteps - 1)
+                continue;
+            p.drawText(labelBox(i), Qt::AlignLeft | Qt::AlignVCenter, figure(i));
+        }
+        if (!unitText.isEmpty()) {
+            p.setFont(unitFont);
+            p.drawText(unitAt, unitText);
+            p.setFont(font());
         }
     }
 

@@ -1,6 +1,8 @@
 #include "customscreen/fonttext.h"
 #include "platform/apperror.h"
+#include "platform/designfont.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <limits>
 #include <QtTest>
@@ -314,6 +316,55 @@ private slots:
 
         // A stored height no screen can use is drawn at a bounded size.
         QVERIFY(font(0, -2000000000, "DejaVu Sans", 0, 96, "nnnn").toQFont(96).pixelSize() <= 2048);
+    }
+
+    // A face that is not installed keeps its pitch: a fixed one is drawn in
+    // a monospace face (columns lined up with blanks stay lined up), any
+    // other in the design's sans face, whatever else the desktop has.
+    void missingFaceKeepsItsPitch_data()
+    {
+        QTest::addColumn<int>("pitch");
+        QTest::newRow("fixed") << 2;
+        QTest::newRow("variable") << 1;
+        QTest::newRow("default") << 0;
+    }
+    void missingFaceKeepsItsPitch()
+    {
+        QFETCH(int, pitch);
+        const QFontInfo drawn(font(0, -14, "No Such Face Installed", pitch, 96, "nnnn").toQFont(96));
+        if (pitch == 2) {
+            QVERIFY2(drawn.fixedPitch(), qPrintable(drawn.family()));
+            // Every character as wide as the next, as the face claims.
+            const QFontMetrics m(font(0, -14, "No Such Face Installed", 2, 96, "nnnn").toQFont(96));
+            QCOMPARE(m.horizontalAdvance(QStringLiteral("iiiii")), m.horizontalAdvance(QStringLiteral("WWWWW")));
+        } else {
+            QCOMPARE(drawn.family(), QFontInfo(designFont(QStringLiteral("MS Sans Serif"))).family());
+        }
+    }
+
+    // An installed face is drawn in itself, whatever pitch the text gives.
+    void installedFaceStays_data()
+    {
+        QTest::addColumn<bool>("fixed");
+        QTest::addColumn<int>("pitch");
+        QTest::newRow("fixed face, fixed pitch") << true << 2;
+        QTest::newRow("fixed face, default pitch") << true << 0;
+        QTest::newRow("proportional face, default pitch") << false << 0;
+    }
+    void installedFaceStays()
+    {
+        QFETCH(bool, fixed);
+        QFETCH(int, pitch);
+        QString face;
+        for (const QString &family : QFontDatabase::families())
+            if (!QFontDatabase::isPrivateFamily(family) && QFontDatabase::isFixedPitch(family) == fixed
+                && QFontDatabase::isSmoothlyScalable(family)) {
+                face = family;
+                break;
+            }
+        if (face.isEmpty())
+            QSKIP("no such face installed");
+        QCOMPARE(QFontInfo(font(0, -14, face, pitch, 96, "nnnn").toQFont(96)).family(), face);
     }
 
     // A positive height is the cell height: the Qt font's ascent plus

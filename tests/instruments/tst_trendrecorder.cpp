@@ -69,6 +69,8 @@ private slots:
     void emptyOrReversedRangeDraws();
     void fillChannelFillsDownToBottom();
     void axisTextsStayWhole();
+    void unitAlwaysDrawn_data();
+    void unitAlwaysDrawn();
 };
 
 // The caller passes value - |from| and the recorder adds |from| back, so the
@@ -327,6 +329,57 @@ void TestTrendRecorder::axisTextsStayWhole()
                 QVERIFY2(!lit(plain, x, y), qPrintable(QStringLiteral("unit over a figure at %1,%2").arg(x).arg(y)));
             }
     QVERIFY(unitPixels > 20);
+}
+
+// However little room the figures leave (a short chart, or a tall font such
+// as a Japanese desktop's), the scale keeps its unit: drawn in the column,
+// clear of every figure, smaller or in a figure's place where it must.
+void TestTrendRecorder::unitAlwaysDrawn_data()
+{
+    QTest::addColumn<int>("height");
+    // From room for a whole line under the top figure, through room for
+    // the letters only and for smaller letters, to a figure giving way
+    // (where each change comes depends on the face).
+    QTest::newRow("200 pixels") << 200;
+    QTest::newRow("150 pixels") << 150;
+    QTest::newRow("132 pixels") << 132;
+    QTest::newRow("100 pixels") << 100;
+}
+
+void TestTrendRecorder::unitAlwaysDrawn()
+{
+    QFETCH(int, height);
+    Bench b;
+    b.w.resize(320, height);
+    b.w.setOptions(TrendRecorder::ValueScale);
+    b.w.setScaleChannel(3);
+    b.w.setRange(3, 0, 100);
+    b.add(50);
+    const QImage plain = b.image();
+    b.w.setValueUnit(3, QStringLiteral("counts"));
+    const QImage withUnit = b.image();
+    const int columnLeft = int(std::ceil(b.w.plotRect().right())) + 2;
+    auto columnRuns = [&](const QImage &img) {
+        return inkRuns(3, img.height() - 3, 0, [&](int y) {
+            for (int x = columnLeft; x < img.width() - 3; ++x)
+                if (img.pixelColor(x, y) != QColor(Qt::black))
+                    return true;
+            return false;
+        });
+    };
+    const auto figures = columnRuns(plain);
+    QCOMPARE(figures.size(), b.w.gridSteps() + 1);
+    int figureHeight = 0;
+    for (const auto &[top, bottom] : figures)
+        figureHeight = std::max(figureHeight, bottom - top + 1);
+    const auto texts = columnRuns(withUnit);
+    QVERIFY(withUnit != plain);
+    // The unit is a text of its own, or stands where one figure stood.
+    QVERIFY2(texts.size() >= figures.size(), qPrintable(QString::number(texts.size())));
+    // None touches another: a unit drawn over or against a figure would
+    // make one taller run of the two.
+    for (const auto &[top, bottom] : texts)
+        QVERIFY2(bottom - top + 1 <= figureHeight + 1, qPrintable(QStringLiteral("rows %1..%2").arg(top).arg(bottom)));
 }
 
 QTEST_MAIN(TestTrendRecorder)

@@ -270,6 +270,9 @@ private slots:
         QTest::newRow("370") << "370" << 10;
         QTest::newRow("-10") << "-10" << 350;
         QTest::newRow("360 stays") << "360" << 360;
+        QTest::newRow("361 becomes 1") << "361" << 1;
+        QTest::newRow("0 stays") << "0" << 0;
+        QTest::newRow("-1 becomes 359") << "-1" << 359;
         QTest::newRow("359.6 rounds up to 360") << "359.6" << 360;
         QTest::newRow("720") << "720" << 360;
         QTest::newRow("-360") << "-360" << 0;
@@ -374,6 +377,26 @@ private slots:
         QVERIFY2(std::abs(satVapourSlope(t) - numeric) < 1e-6, qPrintable(QString::number(satVapourSlope(t))));
     }
 
+    // Lowe's polynomials at the ends of their range, where the last digit of
+    // every coefficient moves the value by more than 1e-9 (the smallest, of
+    // the slope's t^5 term, by 8e-9 at 60 C).
+    void lowePolynomials_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("hPa");
+        QTest::addColumn<double>("slope");
+        QTest::newRow("60") << 60.0 << 199.38804626176 << 9.244482308576;
+        QTest::newRow("-60") << -60.0 << 0.00779694976 << 0.004390147424;
+    }
+    void lowePolynomials()
+    {
+        QFETCH(double, t);
+        QFETCH(double, hPa);
+        QFETCH(double, slope);
+        QVERIFY2(std::abs(satVapourPressure(t) - hPa) < 1e-9, qPrintable(QString::number(satVapourPressure(t), 'g', 15)));
+        QVERIFY2(std::abs(satVapourSlope(t) - slope) < 1e-9, qPrintable(QString::number(satVapourSlope(t), 'g', 15)));
+    }
+
     // Where the iteration settles, the result is the formula's: the
     // saturation pressure at the dew point is the given share of the one at
     // the temperature, above 100 % too. Where it cannot settle (no root), only
@@ -404,6 +427,13 @@ private slots:
         QTest::newRow("-80 dry") << -80.0 << 0.0 << notANumber << inf;
         QTest::newRow("1e6") << 1e6 << 30.0 << notANumber << inf;
         QTest::newRow("-1e300") << -1e300 << 30.0 << notANumber << inf;
+        // The iteration as written, to its last step: from t - 3, stopping
+        // after the first step below 0.005. Where it ends depends on both:
+        // starting from t - 2 or t - 4, or stopping below 0.004 or 0.006,
+        // moves one of these by more than 9e-7.
+        QTest::newRow("-29.5 C, 31 %: the path") << -29.5 << 31.0 << -41.3192394432 << 1e-7;
+        QTest::newRow("-34 C, 27 %: the path") << -34.0 << 27.0 << -46.6454208176 << 1e-7;
+        QTest::newRow("-39.5 C, 76 %: the path") << -39.5 << 76.0 << -42.1476618209 << 1e-7;
     }
     void dewPoint()
     {
@@ -429,20 +459,30 @@ private slots:
         QTest::addColumn<double>("tempC");
         QTest::addColumn<double>("knots");
         QTest::addColumn<double>("chillF");
+        QTest::addColumn<double>("tolerance");
         // 30 °F in 10 mph of wind: the index's own table gives 21 °F.
-        QTest::newRow("30 F in 10 mph") << (30 - 32) / 1.8 << 10 / 1.15 << 21.25;
-        QTest::newRow("no wind") << 5.0 << 0.0 << 41.0;
-        QTest::newRow("negative speed as no wind") << 5.0 << -3.0 << 41.0;
-        QTest::newRow("warm air is not chilled") << 20.0 << 10.0 << 68.0;
-        QTest::newRow("speed beyond any number") << 20.0 << 1.7e308 << 68.0;
+        QTest::newRow("30 F in 10 mph") << (30 - 32) / 1.8 << 10 / 1.15 << 21.25 << 0.01;
+        QTest::newRow("no wind") << 5.0 << 0.0 << 41.0 << 0.01;
+        QTest::newRow("negative speed as no wind") << 5.0 << -3.0 << 41.0 << 0.01;
+        QTest::newRow("warm air is not chilled") << 20.0 << 10.0 << 68.0 << 0.01;
+        QTest::newRow("speed beyond any number") << 20.0 << 1.7e308 << 68.0 << 0.01;
+        // -10 C in 40 kn: V = 46 mph, V^0.16 = 1.84519, TF = 14; WF = 35.74
+        // + 8.701 - 65.96557 + 11.04347 = -10.48110 F. A change in the last
+        // digit of any factor moves it by 0.0014 F or more.
+        QTest::newRow("every factor to its last digit") << -10.0 << 40.0 << -10.4811007 << 1e-4;
+        // At 10 C the index crosses the temperature between 2.3 and 2.4 kn:
+        // 10.01077 C is above the air, so the air's 50 F; 9.94701 C is not.
+        QTest::newRow("just above the air: the air") << 10.0 << 2.3 << 50.0 << 1e-9;
+        QTest::newRow("just below the air") << 10.0 << 2.4 << 49.9046224 << 1e-6;
     }
     void windchill()
     {
         QFETCH(double, tempC);
         QFETCH(double, knots);
         QFETCH(double, chillF);
+        QFETCH(double, tolerance);
         const double w = windchillC(tempC, knots);
-        QVERIFY2(std::abs(w * 1.8 + 32 - chillF) < 0.01, qPrintable(QString::number(w * 1.8 + 32)));
+        QVERIFY2(std::abs(w * 1.8 + 32 - chillF) < tolerance, qPrintable(QString::number(w * 1.8 + 32, 'f', 9)));
         const double depression = tempC - w;
         QVERIFY(std::abs(windchillDepression(tempC, w, false) - depression) < 1e-9);
         QVERIFY(std::abs(windchillDepression(tempC, w, true) - depression * 1.8) < 1e-9);
@@ -453,16 +493,21 @@ private slots:
         QTest::addColumn<double>("tempC");
         QTest::addColumn<int>("humidity");
         QTest::addColumn<double>("indexF");
-        QTest::newRow("90 F at 50 %") << (90 - 32) / 1.8 << 50 << 94.6;
-        QTest::newRow("dry heat: never below the temperature") << 30.0 << 10 << 86.0;
+        QTest::addColumn<double>("tolerance");
+        QTest::newRow("90 F at 50 %") << (90 - 32) / 1.8 << 50 << 94.6 << 0.01;
+        QTest::newRow("dry heat: never below the temperature") << 30.0 << 10 << 86.0 << 0.01;
+        // 122 F at 100 %, where the last digit of every coefficient moves
+        // the index by 1e-6 F or more.
+        QTest::newRow("every coefficient to its last digit") << 50.0 << 100 << 403.07743734 << 1e-7;
     }
     void heatIndex()
     {
         QFETCH(double, tempC);
         QFETCH(int, humidity);
         QFETCH(double, indexF);
-        QVERIFY2(std::abs(heatIndexF(tempC, humidity) - indexF) < 0.01,
-                 qPrintable(QString::number(heatIndexF(tempC, humidity))));
+        QFETCH(double, tolerance);
+        QVERIFY2(std::abs(heatIndexF(tempC, humidity) - indexF) < tolerance,
+                 qPrintable(QString::number(heatIndexF(tempC, humidity), 'f', 9)));
     }
 
     void cloudBase_data()

@@ -73,6 +73,13 @@ struct LightningEnv
         return form.get();
     }
     Ui::TFormnexstorm *ui() const { return form->ui; }
+    // A strike of some age class is drawn at x, y of the plot.
+    bool drawn(int x, int y) const
+    {
+        const auto &classes = inside(form).ColorDialog;
+        const QColor at(inside(form).plot().picture.pixel(x, y));
+        return std::find(classes.begin(), classes.end(), at) != classes.end();
+    }
 };
 
 // A strike record: time, date, bearing, distance.
@@ -244,13 +251,35 @@ private slots:
         env.open();
         QCOMPARE(env.ui()->Label1->text(), QString("11:33:19"));
         QCOMPARE(env.ui()->Label2->text(), QString("01/02/2024"));
-        const QImage &p = inside(env.form).plot().picture;
-        const auto &classes = inside(env.form).ColorDialog;
-        auto drawn = [&](int x, int y) {
-            return std::find(classes.begin(), classes.end(), QColor(p.pixel(x, y))) != classes.end();
-        };
-        QVERIFY(drawn(196, 238));  // bearing 180: the newest
-        QVERIFY(!drawn(196, 158)); // bearing 0: the oldest, cut off
+        QVERIFY(env.drawn(196, 238));  // bearing 180: the newest
+        QVERIFY(!env.drawn(196, 158)); // bearing 0: the oldest, cut off
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // The window reads the last 5,000 lines of a strike file: a file of
+    // 5,000 lines is read whole, one of 5,001 loses its first line. The
+    // first line's strike lies north, every later one south.
+    void lineBound_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("firstDrawn");
+        QTest::newRow("4,999 lines") << 4999 << true;
+        QTest::newRow("5,000 lines") << 5000 << true;
+        QTest::newRow("5,001 lines") << 5001 << false;
+    }
+    void lineBound()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, firstDrawn);
+        LightningEnv env;
+        QByteArray file = strike("11:59:00", 0, 10) + "\r\n";
+        for (int i = 1; i < lines; ++i)
+            file += strike("11:59:30", 180, 10) + "\r\n";
+        env.write("strikes.txt", file);
+        env.set("filename", env.path("strikes.txt"));
+        env.open();
+        QVERIFY(env.drawn(196, 238));
+        QCOMPARE(env.drawn(196, 158), firstDrawn);
         QVERIFY(env.errors.messages.isEmpty());
     }
 

@@ -108,6 +108,14 @@ void TestHistoryChart::floorRounding_data()
     QTest::newRow("F -34") << -34.0 << false << -35.0;
     QTest::newRow("F 32 stays") << 32.0 << false << 32.0;
     QTest::newRow("F -35 stays") << -35.0 << false << -35.0;
+    // Just past each end of the rounding, and just inside it.
+    QTest::newRow("C 0.5 stays") << 0.5 << true << 0.5;
+    QTest::newRow("C -64.5") << -64.5 << true << -65.0;
+    QTest::newRow("C -65.5 stays") << -65.5 << true << -65.5;
+    QTest::newRow("F 31.5") << 31.5 << false << 30.0;
+    QTest::newRow("F 32.5 stays") << 32.5 << false << 32.5;
+    QTest::newRow("F -34.5") << -34.5 << false << -35.0;
+    QTest::newRow("F -35.5 stays") << -35.5 << false << -35.5;
 }
 
 void TestHistoryChart::floorRounding()
@@ -245,6 +253,14 @@ void TestHistoryChart::beaufortBounds_data()
     QTest::newRow("72") << 72.0 << 11;
     QTest::newRow("72.1") << 72.1 << 12;
     QTest::newRow("huge") << 1e9 << 12;
+    // Every bound of the table belongs to the lower force; a hair above
+    // it, the next.
+    const double bounds[] = {1, 3, 7, 12, 18, 24, 31, 38, 46, 54, 63, 72};
+    for (int force = 0; force < 12; ++force) {
+        const double b = bounds[force];
+        QTest::addRow("at %g", b) << b << force;
+        QTest::addRow("past %g", b) << b + 0.01 << force + 1;
+    }
 }
 
 void TestHistoryChart::beaufortBounds()
@@ -320,6 +336,7 @@ void TestHistoryChart::labelsFollowTheirSpikes_data()
     QTest::addColumn<int>("maxLabels");
     QTest::newRow("24 hrs, every hour") << 1440 << 17 << 24 << 25;
     QTest::newRow("48 hrs, every third hour") << 2880 << 36 << 16 << 17;
+    QTest::newRow("72 hrs, every third hour") << 4320 << 54 << 23 << 25;
     QTest::newRow("7 days, every day") << 10080 << 108 << 7 << 8;
 }
 
@@ -439,7 +456,44 @@ std::unique_ptr<THistoryRecord> handMadeRecord()
 
 enum Series { Bottom, Top, Direction, Scale };
 enum ScaleField { TempFloor, TempTop, RainTop, GustTop, PressureFloor, PressureTop };
+
+// A row's own change to the hand-made history: minutes from .. to of one
+// field set to a value, for a value at or beside a bound. MinTemp sets the
+// "Use" minimum in place of -10 C (its minutes are not used).
+enum class Field { Gust, Speed, Temperature, Humidity, Barometer, Rain, Direction, Solar, MinTemp };
+struct Change {
+    Field field;
+    int from;
+    int to;
+    double value;
+};
+using Changes = QList<Change>;
+Change set(Field field, int minute, double value)
+{
+    return {field, minute, minute, value};
+}
+
+void apply(const Changes &changes, THistoryRecord &d, THistoryExtraRecord &e, GraphOptions &options)
+{
+    for (const Change &c : changes) {
+        for (size_t i = size_t(c.from); i <= size_t(c.to); ++i) {
+            switch (c.field) {
+            case Field::Gust: d.gust[i] = std::uint8_t(c.value); break;
+            case Field::Speed: d.speed[i] = std::uint8_t(c.value); break;
+            case Field::Temperature: d.temperature[i] = c.value; break;
+            case Field::Humidity: d.humidity[i] = int(c.value); break;
+            case Field::Barometer: d.barometer[i] = c.value; break;
+            case Field::Rain: d.rain[i] = c.value; break;
+            case Field::Direction: d.direction[i] = int(c.value); break;
+            case Field::Solar: e.solar[i] = c.value; break;
+            case Field::MinTemp: options.minTemp = int(c.value); break;
+            }
+        }
+    }
+}
 } // namespace
+
+Q_DECLARE_METATYPE(Changes)
 
 // Expected values worked out by hand from the chart rules for the history
 // above (a calculator for the powers and logarithms). A row names the span,
@@ -451,6 +505,7 @@ enum ScaleField { TempFloor, TempTop, RainTop, GustTop, PressureFloor, PressureT
 // 975; top 1,000 + 5, raised to 975 + 45 = 1,020.
 void TestHistoryChart::handMadeHistory_data()
 {
+    QTest::addColumn<Changes>("changes");
     QTest::addColumn<int>("span");
     QTest::addColumn<int>("offset");
     QTest::addColumn<int>("wind");
@@ -463,7 +518,9 @@ void TestHistoryChart::handMadeHistory_data()
     QTest::addColumn<double>("expected");
     const int kts = int(GraphWindUnit::Knots), mph = int(GraphWindUnit::Mph), kmh = int(GraphWindUnit::Kmh),
               ms = int(GraphWindUnit::Ms), bft = int(GraphWindUnit::Beaufort);
-    auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
+    auto row = [](const char *name, const Changes &changes = {}) -> QTestData & {
+        return QTest::newRow(name) << changes;
+    };
 
     // Wind, top chart: 2 gust, 3 mean, 4 third.
     row("mean of 11 minutes: 11 / 11") << 180 << 1 << kts << false << false << true << 44500 << int(Top) << 3 << 1.0;
@@ -559,10 +616,227 @@ void TestHistoryChart::handMadeHistory_data()
     row("F top from it") << 180 << 1 << kts << true << false << false << 0 << int(Scale) << int(TempTop) << 32.54133;
     row("C floor shifts the air: 10 + 45") << 180 << 1 << kts << false << false << false << 44500 << int(Bottom) << 7
                                            << -35.0;
+
+    // Every bound below is met by a row at it, one just inside and one
+    // just outside, each changing one minute of the history above (44601
+    // unless it says otherwise; drawn in 3 hrs, with nothing else on it).
+    using F = Field;
+    const int S = int(Scale), B = int(Bottom), T = int(Top), D = int(Direction);
+    auto one = [](Field f, int minute, double v) { return Changes{set(f, minute, v)}; };
+    auto at = [&](Field f, double v) { return one(f, 44601, v); };
+
+    // The scan: minutes 44640 - span to 44640, both included, whatever the offset.
+    row("scan: 3 hrs from 44460", one(F::Gust, 44460, 30)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                          << int(GustTop) << 30.0;
+    row("scan: 44459 is older", one(F::Gust, 44459, 30)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                        << int(GustTop) << 25.0;
+    row("scan: to 44640, never drawn", one(F::Gust, 44640, 30)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                               << int(GustTop) << 30.0;
+    row("scan: 7 days from 34560", one(F::Barometer, 34560, 900)) << 10080 << 108 << kts << false << false << true << 0
+                                                                 << S << int(PressureFloor) << 880.0;
+    row("scan: 34559 is older", one(F::Barometer, 34559, 900)) << 10080 << 108 << kts << false << false << true << 0 << S
+                                                              << int(PressureFloor) << 975.0;
+    row("scan: 31 days from 1440", one(F::Barometer, 1440, 900)) << 43200 << 216 << kts << false << false << true << 0
+                                                                << S << int(PressureFloor) << 880.0;
+    row("scan: 1439 is older", one(F::Barometer, 1439, 900)) << 43200 << 216 << kts << false << false << true << 0 << S
+                                                            << int(PressureFloor) << 975.0;
+
+    // Gusts below 150 in the scale; temperatures below 60 in its top.
+    row("gust 149 in the scale", at(F::Gust, 149)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                   << int(GustTop) << 149.0;
+    row("gust 150 left out", at(F::Gust, 150)) << 180 << 1 << kts << false << false << true << 0 << S << int(GustTop)
+                                               << 25.0;
+    row("59.5 C raises the top", at(F::Temperature, 59.5)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                           << int(TempTop) << 59.5;
+    row("60 C does not", at(F::Temperature, 60)) << 180 << 1 << kts << false << false << true << 0 << S << int(TempTop)
+                                                 << 40.0;
+    // Dew floor: only air strictly between -60 and 60 C. Magnus at -59.5 C,
+    // 50 %: e = 0.0101279, ln e = -4.59246, -64.79845 C = -84.63721 F (in F
+    // it is not rounded). At -60 C the 1 % minute's -47.45867 F stays.
+    row("-59.5 C in the dew floor", at(F::Temperature, -59.5)) << 180 << 1 << kts << true << false << false << 0 << S
+                                                               << int(TempFloor) << -84.63721;
+    row("-60 C not in it", at(F::Temperature, -60)) << 180 << 1 << kts << true << false << false << 0 << S
+                                                    << int(TempFloor) << -47.45867;
+    // With the 1 % minute at 50 %, 59.5 C at 1 % is the lowest: e = 1.95319,
+    // ln e = 0.66946, -14.78318 C, rounded down to -15 (else -9.20166 from
+    // 0 C, to -10).
+    row("59.5 C at 1 % in the dew floor",
+        Changes{set(F::Temperature, 44601, 59.5), set(F::Humidity, 44601, 1), set(F::Humidity, 44580, 50)})
+        << 180 << 1 << kts << false << false << false << 0 << S << int(TempFloor) << -15.0;
+
+    // Magnus itself gives 50 from 110 % on: at -30 C, 109 % is -29.08226
+    // (e = 0.55774, ln e = -0.58386), rounded to -30 with the 1 % minute
+    // at 50 %; 110 % leaves the 0 C minute's -9.20166, rounded to -10.
+    row("109 % at -30 C in the dew floor",
+        Changes{set(F::Temperature, 44601, -30), set(F::Humidity, 44601, 109), set(F::Humidity, 44580, 50)})
+        << 180 << 1 << kts << false << false << false << 0 << S << int(TempFloor) << -30.0;
+    row("110 % at -30 C: Magnus's 50",
+        Changes{set(F::Temperature, 44601, -30), set(F::Humidity, 44601, 110), set(F::Humidity, 44580, 50)})
+        << 180 << 1 << kts << false << false << false << 0 << S << int(TempFloor) << -10.0;
+
+    // Rain top steps.
+    const QList<QPair<double, double>> rainTops = {{30, 30},   {30.5, 100},    {99.5, 100},  {100, 200}, {199.5, 200},
+                                                   {200, 300}, {299.5, 300},   {300, 400},   {399.5, 400}, {400, 400},
+                                                   {400.5, 400.5}, {999.5, 999.5}, {1000, 1000}, {1000.5, 1000}};
+    for (const auto &[rain, top] : rainTops) {
+        const QByteArray name = "rain top of " + QByteArray::number(rain) + " mm";
+        row(name.constData(), at(F::Rain, rain)) << 180 << 1 << kts << false << false << true << 0 << S << int(RainTop)
+                                                 << top;
+    }
+    row("rain top in inches: 1000 x 0.03937", at(F::Rain, 1000)) << 180 << 1 << kts << false << true << true << 0 << S
+                                                                 << int(RainTop) << 39.37;
+    // Rain drawn: above 1,000 and below 0 as 0.
+    row("1000 mm drawn", at(F::Rain, 1000)) << 180 << 1 << kts << false << false << true << 44601 << B << 8 << 1000.0;
+    row("1000.5 mm drawn as 0", at(F::Rain, 1000.5)) << 180 << 1 << kts << false << false << true << 44601 << B << 8
+                                                     << 0.0;
+    row("1000 mm in inches: 39.37", at(F::Rain, 1000)) << 180 << 1 << kts << false << true << true << 44601 << B << 8
+                                                       << 39.37;
+    row("0.5 mm drawn", at(F::Rain, 0.5)) << 180 << 1 << kts << false << false << true << 44601 << B << 8 << 0.5;
+    row("-0.5 mm drawn as 0", at(F::Rain, -0.5)) << 180 << 1 << kts << false << false << true << 44601 << B << 8 << 0.0;
+
+    // Barometer: above 850 in the floor, below 1,200 in the top; drawn as
+    // 1,013 above 1,200.
+    row("850 hPa not in the floor", at(F::Barometer, 850)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                           << int(PressureFloor) << 975.0;
+    row("850.5 hPa in it", at(F::Barometer, 850.5)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                    << int(PressureFloor) << 830.5;
+    row("1199.5 hPa in the top", at(F::Barometer, 1199.5)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                           << int(PressureTop) << 1204.5;
+    row("1200 hPa not in it", at(F::Barometer, 1200)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                      << int(PressureTop) << 1020.0;
+    row("1200 hPa drawn as it is", at(F::Barometer, 1200)) << 180 << 1 << kts << false << false << true << 44601 << T
+                                                           << 5 << 225.0;
+    row("1200.5 hPa drawn as 1,013", at(F::Barometer, 1200.5)) << 180 << 1 << kts << false << false << true << 44601
+                                                               << T << 5 << 38.0;
+
+    // Pressure top: raised to the floor + 45 only when below it. The
+    // highest 1014.5 gives 1019.5, below 975 + 45; 1015.5 gives 1020.5.
+    row("pressure top 1019.5 raised to 1020", at(F::Barometer, 1014.5)) << 180 << 1 << kts << false << false << true << 0
+                                                                        << S << int(PressureTop) << 1020.0;
+    row("pressure top 1020.5 kept", at(F::Barometer, 1015.5)) << 180 << 1 << kts << false << false << true << 0 << S
+                                                              << int(PressureTop) << 1020.5;
+
+    // Beaufort on the knots x 1.15: 40 kn is 46 mph, on the bound of
+    // force 8; 27 kn is 31.05 mph, just past the bound of 31: force 7.
+    row("40 kn: 46 mph, force 8", at(F::Gust, 40)) << 180 << 1 << bft << false << false << true << 44601 << T << 2
+                                                   << 8.0;
+    row("27 kn: 31.05 mph, force 7", at(F::Gust, 27)) << 180 << 1 << bft << false << false << true << 44601 << T << 2
+                                                      << 7.0;
+
+    // Gust top: only strictly between 28 and 30 becomes 30.
+    row("gust top 28 stays", at(F::Gust, 28)) << 180 << 1 << kts << false << false << true << 0 << S << int(GustTop)
+                                              << 28.0;
+    row("gust top 58 kn in m/s: 29.85 becomes 30", at(F::Gust, 58)) << 180 << 1 << ms << false << false << true << 0 << S
+                                                                    << int(GustTop) << 30.0;
+    row("gust top 59 kn in m/s: 30.36541 stays", at(F::Gust, 59)) << 180 << 1 << ms << false << false << true << 0 << S
+                                                                  << int(GustTop) << 30.36541;
+
+    // In F a floor of 15 and above keeps the top: -9 C is 15.8 F, the top
+    // stays 40 C = 104 F.
+    row("F floor 15.8: the top stays", one(F::MinTemp, 0, -9)) << 180 << 1 << kts << true << false << true << 0 << S
+                                                               << int(TempTop) << 104.0;
+
+    // Chill of a calm minute: 35.74 + 0.6215 T(F). At 11.5 C: 68.49305 F =
+    // 20.27392 C, not below 20, kept; at 10.5 C: 67.37435 F = 19.65242 C,
+    // above the air and below 20: the air's.
+    row("chill 20.27 C kept", at(F::Temperature, 11.5)) << 180 << 1 << kts << false << false << true << 44601 << B << 4
+                                                        << 10.27392;
+    row("chill 19.65 C: the air", at(F::Temperature, 10.5)) << 180 << 1 << kts << false << false << true << 44601 << B
+                                                            << 4 << 0.5;
+    row("chill 68.49 F kept", at(F::Temperature, 11.5)) << 180 << 1 << kts << true << false << true << 44601 << B << 4
+                                                        << 54.49305;
+    row("chill 67.37 F: the air's 50.9", at(F::Temperature, 10.5)) << 180 << 1 << kts << true << false << true << 44601
+                                                                   << B << 4 << 36.9;
+    // At -57 C in 100 kn (V^0.16 = 2.13654) the chill is -100.55744 C, past
+    // -100: the air's -57. At -56.5 C it is -99.79000 and stays.
+    row("chill below -100: the air", Changes{set(F::Temperature, 44601, -57), set(F::Gust, 44601, 100)})
+        << 180 << 1 << kts << false << false << true << 44601 << B << 4 << -67.0;
+    row("chill of -99.79 kept", Changes{set(F::Temperature, 44601, -56.5), set(F::Gust, 44601, 100)})
+        << 180 << 1 << kts << false << false << true << 44601 << B << 4 << -109.79000;
+
+    // Dew point and temperature beyond 100 either way are drawn as 0; at 1 %
+    // the dew point is the air.
+    const double airs[] = {-100.5, -99.5, 99.5, 100.5};
+    for (double air : airs) {
+        const double drawn = std::fabs(air) > 100 ? -10.0 : air - 10;
+        const QByteArray dew = "dew point of " + QByteArray::number(air) + " C";
+        row(dew.constData(), Changes{set(F::Temperature, 44601, air), set(F::Humidity, 44601, 1)})
+            << 180 << 1 << kts << false << false << true << 44601 << B << 6 << drawn;
+        const QByteArray temp = "air of " + QByteArray::number(air) + " C";
+        row(temp.constData(), at(F::Temperature, air)) << 180 << 1 << kts << false << false << true << 44601 << B << 7
+                                                       << drawn;
+    }
+    // 2 % is Magnus's: e = 0.24521, ln e = -1.40566, -37.52429 C.
+    row("2 %: Magnus", at(F::Humidity, 2)) << 180 << 1 << kts << false << false << true << 44601 << B << 6 << -47.52429;
+
+    row("solar 1499.5", at(F::Solar, 1499.5)) << 180 << 1 << kts << false << false << true << 44601 << B << 2 << 1499.5;
+    row("solar 1500.5: 1,500", at(F::Solar, 1500.5)) << 180 << 1 << kts << false << false << true << 44601 << B << 2
+                                                     << 1500.0;
+
+    // The mean of minutes i - 10 to i: 11 kn at 44490 only.
+    row("mean at 44489: 44490 not yet in") << 180 << 1 << kts << false << false << true << 44489 << T << 3 << 0.0;
+    row("mean at 44490: its own minute in") << 180 << 1 << kts << false << false << true << 44490 << T << 3 << 1.0;
+    row("mean at 44501: 44490 past") << 180 << 1 << kts << false << false << true << 44501 << T << 3 << 0.0;
+    // The direction of minutes i - 10 to i - 1: one calm minute at 180
+    // among nine at 90: E = 9, N = -1, 90 - asin(-0.110432) = 96.34019.
+    row("direction at 44620: 44620 not in", one(F::Direction, 44620, 180))
+        << 180 << 1 << kts << false << false << true << 44620 << D << 2 << 90.0;
+    row("direction at 44621: 44620 the last", one(F::Direction, 44620, 180))
+        << 180 << 1 << kts << false << false << true << 44621 << D << 2 << 96.34019;
+    row("direction at 44630: 44620 the first", one(F::Direction, 44620, 180))
+        << 180 << 1 << kts << false << false << true << 44630 << D << 2 << 96.34019;
+    row("direction at 44631: 44620 past", one(F::Direction, 44620, 180))
+        << 180 << 1 << kts << false << false << true << 44631 << D << 2 << 90.0;
+
+    // North edge: ten minutes at one direction, then one of 255 kn that
+    // pulls the mean of the next column across; the nine calm ones weigh
+    // 1 each. Ten minutes at 20 give 20.0000 (rounded 20), at 340
+    // 339.99994 (rounded 340).
+    auto edge = [](int before, int heavy) {
+        return Changes{{F::Direction, 44590, 44609, double(before)}, set(F::Direction, 44610, heavy),
+                       set(F::Speed, 44610, 255)};
+    };
+    row("after 20, a mean of 340.29198 is drawn at 1", edge(20, 339))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 2 << 1.0;
+    row("after 20, 339.31824 as it is", edge(20, 338)) << 180 << 1 << kts << false << false << true << 44611 << D << 2
+                                                       << 339.31824;
+    row("after 21, 340.31824 as it is", edge(21, 339)) << 180 << 1 << kts << false << false << true << 44611 << D << 2
+                                                       << 340.31824;
+    row("after 340, a mean of 19.70795 is drawn at 359", edge(340, 21))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 2 << 359.0;
+    row("after 340, 20.68169 as it is", edge(340, 22)) << 180 << 1 << kts << false << false << true << 44611 << D << 2
+                                                       << 20.68169;
+    row("after 339, 19.68169 as it is", edge(339, 21)) << 180 << 1 << kts << false << false << true << 44611 << D << 2
+                                                       << 19.68169;
+    // Ten minutes at 180 give 180.00003: the opposite, 360.00003, is above
+    // 360 and wraps to 0.00003, which after an opposite of 340 or more is
+    // drawn at the edge, 359.
+    row("opposite above 360 wraps, at the edge", Changes{{F::Direction, 44590, 44610, 180.0}})
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 359.0;
+    // The opposite, d + 180, keeps to the same edge rule against the
+    // previous opposite. Half an hour at 250 first, so that the opposite of
+    // 200 (20) is reached from above and not across north.
+    auto oppositeEdge = [](int before, int heavy) {
+        return Changes{{F::Direction, 44560, 44589, 250.0}, {F::Direction, 44590, 44609, double(before)},
+                       set(F::Direction, 44610, heavy), set(F::Speed, 44610, 255)};
+    };
+    row("opposite after 20: 340.29204 is drawn at 1", oppositeEdge(200, 159))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 1.0;
+    row("opposite after 20: 339.31830 as it is", oppositeEdge(200, 158))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 339.31830;
+    row("opposite after 21: 340.31830 as it is", oppositeEdge(201, 159))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 340.31830;
+    row("opposite after 340: 19.70796 is drawn at 359", edge(160, 201))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 359.0;
+    row("opposite after 340: 20.68170 as it is", edge(160, 202))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 20.68170;
+    row("opposite after 339: 19.68170 as it is", edge(159, 201))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 3 << 19.68170;
 }
 
 void TestHistoryChart::handMadeHistory()
 {
+    QFETCH(Changes, changes);
     QFETCH(int, span);
     QFETCH(int, offset);
     QFETCH(int, wind);
@@ -574,8 +848,9 @@ void TestHistoryChart::handMadeHistory()
     QFETCH(int, channel);
     QFETCH(double, expected);
 
-    static const std::unique_ptr<THistoryRecord> data = handMadeRecord();
-    static const auto extra = std::make_unique<THistoryExtraRecord>();
+    static const std::unique_ptr<THistoryRecord> handMade = handMadeRecord();
+    auto data = std::make_unique<THistoryRecord>(*handMade);
+    auto extra = std::make_unique<THistoryExtraRecord>();
     GraphUnits units;
     units.wind = GraphWindUnit(wind);
     units.celsius = !fahrenheit;
@@ -587,6 +862,8 @@ void TestHistoryChart::handMadeHistory()
     options.spanOffset = offset;
     options.useMinTemp = useMin;
     options.minTemp = -10;
+    options.plotSolar = true;
+    apply(changes, *data, *extra, options);
     GraphRecords out;
     buildGraphRecords(*data, *extra, units, options, out);
 
