@@ -8,6 +8,7 @@
 #include "shared/viewerstate.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cirrova Skyglass"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     probe::ShowWatcher watcher;
     Tmainform window;
     // As main.cpp: the graphs window, hidden, right after the main window

@@ -14,10 +14,10 @@ int main(int argc, char *argv[])
     // while the settings window closes must not.
     QApplication::setQuitOnLastWindowClosed(false);
     // Qt's raster engine splits tall fills and gradients over the global
-    // thread pool; for instruments a few hundred pixels high, waking those
-    // threads costs more than the fill, and with records arriving many times
-    // a second it doubled the CPU of a repaint. We run no tasks of our own
-    // in the pool, so one thread is all it needs.
+    // thread pool; for instruments a few hundred pixels high, starting and
+    // waking those threads costs more than the fill: without the cap the
+    // start-up took about a tenth more CPU. We run no tasks of our own in
+    // the pool, so one thread is all it needs.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     Tmainform window;

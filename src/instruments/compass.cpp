@@ -55,14 +55,22 @@ double Compass::angleOf(double v) const
     return t * 360.0;
 }
 
+Compass::Dial Compass::dial() const
+{
+    Dial d;
+    d.side = std::min(width(), height());
+    d.drawn = d.side >= 20;
+    d.c = QPointF(width() / 2.0, height() / 2.0);
+    d.outer = d.side / 2.0 - 1;
+    d.face = d.outer - std::max(3.0, d.outer * 0.07);
+    return d;
+}
+
 void Compass::paintFace(QPainter &p) const
 {
-    const double side = std::min(width(), height());
-    if (side < 20)
+    const auto [drawn, side, c, outer, face] = dial();
+    if (!drawn)
         return;
-    const QPointF c(width() / 2.0, height() / 2.0);
-    const double outer = side / 2.0 - 1;
-    const double face = outer - std::max(3.0, outer * 0.07);
 
     QLinearGradient ring(c - QPointF(outer, outer), c + QPointF(outer, outer));
     ring.setColorAt(0, outerBevelColor().lighter(190));
@@ -124,12 +132,9 @@ void Compass::paintFace(QPainter &p) const
 
 void Compass::paintValue(QPainter &p) const
 {
-    const double side = std::min(width(), height());
-    if (side < 20)
+    const auto [drawn, side, c, outer, face] = dial();
+    if (!drawn)
         return;
-    const QPointF c(width() / 2.0, height() / 2.0);
-    const double outer = side / 2.0 - 1;
-    const double face = outer - std::max(3.0, outer * 0.07);
 
     // Markers on the rim.
     if (markersDrawn()) {

@@ -26,6 +26,16 @@ protected:
     void paintValue(QPainter &p) const override;
 
 private:
+    // Where the rose lies: face and pointers share it.
+    struct Dial
+    {
+        bool drawn;    // big enough to show anything
+        double side;   // the shorter of width and height
+        QPointF c;     // centre
+        double outer;  // radius of the bevel ring
+        double face;   // radius of the rose inside it
+    };
+    Dial dial() const;
     // Degrees clockwise from the top for v; NaN when v is not a number.
     double angleOf(double v) const;
 

@@ -35,7 +35,7 @@ void Gauge::setValueFrom(double v)
     if (same(m_from, v))
         return;
     m_from = v;
-    rangeChanged();
+    invalidateFace();
     update();
 }
 
@@ -44,7 +44,7 @@ void Gauge::setValueTo(double v)
     if (same(m_to, v))
         return;
     m_to = v;
-    rangeChanged();
+    invalidateFace();
     update();
 }
 
@@ -54,7 +54,7 @@ void Gauge::setRange(double from, double to)
         return;
     m_from = from;
     m_to = to;
-    rangeChanged();
+    invalidateFace();
     update();
 }
 
@@ -63,7 +63,6 @@ void Gauge::setValueUnit(const QString &unit)
     if (m_unit == unit)
         return;
     m_unit = unit;
-    overlayChanged(OverlayUnit);
     update();
 }
 
@@ -93,10 +92,8 @@ void Gauge::setValue(double v)
     if (std::isfinite(v)) {
         const double newMin = std::isnan(m_min) ? v : std::min(m_min, v);
         const double newMax = std::isnan(m_max) ? v : std::max(m_max, v);
-        if (!same(newMin, m_min) || !same(newMax, m_max)) {
+        if (!same(newMin, m_min) || !same(newMax, m_max))
             changed = true;
-            overlayChanged(OverlayMarkers);
-        }
         m_min = newMin;
         m_max = newMax;
     }
@@ -109,7 +106,6 @@ void Gauge::setMinMarker(double v)
     if (same(m_min, v))
         return;
     m_min = v;
-    overlayChanged(OverlayMarkers);
     update();
 }
 
@@ -118,7 +114,6 @@ void Gauge::setMaxMarker(double v)
     if (same(m_max, v))
         return;
     m_max = v;
-    overlayChanged(OverlayMarkers);
     update();
 }
 
@@ -127,7 +122,6 @@ void Gauge::setMarkersVisible(bool on)
     if (m_markersVisible == on)
         return;
     m_markersVisible = on;
-    overlayChanged(OverlayMarkers);
     update();
 }
 
@@ -162,48 +156,16 @@ void Gauge::paintEvent(QPaintEvent *)
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (m_face.isNull() || m_faceBuiltAt != m_faceGeneration || m_face.size() != pixels
         || m_face.devicePixelRatio() != ratio) {
-        const FaceKey key{m_faceLook, m_from, m_to};
-        auto fits = [&](const QPixmap &face, const FaceKey &k) {
-            return !face.isNull() && k.look == key.look && same(k.from, key.from) && same(k.to, key.to)
-                && face.size() == pixels && face.devicePixelRatio() == ratio;
-        };
-        if (fits(m_previousFace, m_previousFaceKey)) {
-            std::swap(m_face, m_previousFace);
-            std::swap(m_faceKey, m_previousFaceKey);
-        } else {
-            if (!m_face.isNull()) {
-                m_previousFace = m_face;
-                m_previousFaceKey = m_faceKey;
-            }
-            m_face = QPixmap(pixels);
-            m_face.setDevicePixelRatio(ratio);
-            m_face.fill(Qt::transparent);
-            QPainter fp(&m_face);
-            fp.setRenderHint(QPainter::Antialiasing);
-            fp.setRenderHint(QPainter::TextAntialiasing);
-            paintFace(fp);
-            m_faceKey = key;
-        }
+        m_face = QPixmap(pixels);
+        m_face.setDevicePixelRatio(ratio);
+        m_face.fill(Qt::transparent);
+        QPainter fp(&m_face);
+        fp.setRenderHint(QPainter::Antialiasing);
+        fp.setRenderHint(QPainter::TextAntialiasing);
+        paintFace(fp);
         m_faceBuiltAt = m_faceGeneration;
-        // A new face needs its overlay again, on a pixmap of the new size.
-        m_faceWithOverlay = QPixmap();
     }
-    if (m_overlayParts == 0) {
-        p.drawPixmap(0, 0, m_face);
-    } else {
-        if (m_faceWithOverlay.isNull() || m_overlayBuiltAt != m_overlayGeneration
-            || m_overlayFaceBuiltAt != m_faceBuiltAt) {
-            m_faceWithOverlay = m_face.copy();
-            m_faceWithOverlay.setDevicePixelRatio(ratio);
-            QPainter op(&m_faceWithOverlay);
-            op.setRenderHint(QPainter::Antialiasing);
-            op.setRenderHint(QPainter::TextAntialiasing);
-            paintOverlay(op);
-            m_overlayBuiltAt = m_overlayGeneration;
-            m_overlayFaceBuiltAt = m_faceBuiltAt;
-        }
-        p.drawPixmap(0, 0, m_faceWithOverlay);
-    }
+    p.drawPixmap(0, 0, m_face);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     paintValue(p);
@@ -221,10 +183,6 @@ void Gauge::paintFace(QPainter &) const
 }
 
 void Gauge::paintValue(QPainter &) const
-{
-}
-
-void Gauge::paintOverlay(QPainter &) const
 {
 }
 

@@ -88,28 +88,12 @@ protected:
     // or something the setters below change. Must depend on neither the
     // value nor the unit text.
     virtual void paintFace(QPainter &p) const;
-    // The value text, pointer and markers (those an overlay does not hold),
-    // painted over the face each time.
+    // The value text, pointer, markers and whatever else follows records
+    // (the unit text, into which the main window puts the reading itself on
+    // some dials: "65 %"), painted over the face each time.
     virtual void paintValue(QPainter &p) const;
-    // What changes with records, but far less often than the value: the unit
-    // text, into which the main window puts the reading itself on some dials
-    // ("65 %"), and the markers, which move only at a new extreme. Painted
-    // over a copy of the cached face, again only when what it shows or the
-    // face changes: a new reading costs one copy and one text instead of the
-    // whole face, and a needle's sweep draws neither text nor markers.
-    // Only for what lies on opaque parts of the face, where painting on the
-    // copy gives the very pixels that painting on the window would.
-    virtual void paintOverlay(QPainter &p) const;
-    enum OverlayPart { OverlayUnit = 1, OverlayMarkers = 2 };
-    // Set by an instrument to say what its paintOverlay draws (OverlayPart
-    // flags); nothing by default, and then there is no overlay.
-    void setOverlayParts(int parts) { m_overlayParts = parts; }
     // For state of a subclass's own that its face shows.
-    void invalidateFace()
-    {
-        ++m_faceGeneration;
-        ++m_faceLook;
-    }
+    void invalidateFace() { ++m_faceGeneration; }
     // Changes whenever the face must be painted again, but for size and
     // pixel ratio: a key, with the size, for what is worked out from both.
     quint64 faceGeneration() const { return m_faceGeneration; }
@@ -194,14 +178,6 @@ protected:
     static void drawHub(QPainter &p, const QPointF &centre, qreal radius);
 
 private:
-    void overlayChanged(OverlayPart part)
-    {
-        if (m_overlayParts & part)
-            ++m_overlayGeneration;
-    }
-    // A new range: the face changes, the rest of its look does not.
-    void rangeChanged() { ++m_faceGeneration; }
-
     double m_from = 0;
     double m_to = 100;
     QString m_unit;
@@ -222,25 +198,4 @@ private:
     QPixmap m_face;
     quint64 m_faceGeneration = 0;
     quint64 m_faceBuiltAt = 0;
-    // What a face shows but for its size: every change but the range's
-    // counts in the look. A dial may switch between two ranges again and
-    // again (the heat-index dial at each crossing of its threshold), so the
-    // face of the range before is kept and taken back when nothing else of
-    // it changed meanwhile.
-    struct FaceKey
-    {
-        quint64 look = 0;
-        double from = 0;
-        double to = 0;
-    };
-    quint64 m_faceLook = 0;
-    FaceKey m_faceKey;
-    QPixmap m_previousFace;
-    FaceKey m_previousFaceKey;
-    // The face with its overlay.
-    int m_overlayParts = 0;
-    QPixmap m_faceWithOverlay;
-    quint64 m_overlayGeneration = 0;
-    quint64 m_overlayBuiltAt = 0;
-    quint64 m_overlayFaceBuiltAt = 0;
 };

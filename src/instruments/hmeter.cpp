@@ -18,7 +18,6 @@ struct HMeter::Layout {
 HMeter::HMeter(QWidget *parent)
     : Gauge(parent)
 {
-    setOverlayParts(OverlayUnit);
 }
 
 HMeter::~HMeter() = default;
@@ -124,6 +123,9 @@ void HMeter::paintValue(QPainter &p) const
     const Layout &l = layout();
     if (!l.drawn)
         return;
+    p.save();
+    paintUnit(p);
+    p.restore();
     const qreal h = height();
     const QRectF &track = l.track;
     const qreal left = l.left;
@@ -150,7 +152,7 @@ void HMeter::paintValue(QPainter &p) const
     }
 }
 
-void HMeter::paintOverlay(QPainter &p) const
+void HMeter::paintUnit(QPainter &p) const
 {
     const Layout &l = layout();
     if (!l.drawn || valueUnit().isEmpty())

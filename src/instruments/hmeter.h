@@ -19,10 +19,11 @@ public:
 
 protected:
     void paintFace(QPainter &p) const override;
-    void paintOverlay(QPainter &p) const override;
     void paintValue(QPainter &p) const override;
 
 private:
+    // The unit text under the bar, which may be a whole line of figures.
+    void paintUnit(QPainter &p) const;
     struct Layout;
     // Worked out with font metrics at each paint, it cost more than the
     // bar: kept until the size or the face changes.

@@ -1,7 +1,5 @@
 #include "instruments/led.h"
 
-#include <QEvent>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -25,7 +23,6 @@ void Led::setCaption(const QString &text)
     if (m_caption == text)
         return;
     m_caption = text;
-    invalidatePictures();
     update();
 }
 
@@ -34,7 +31,6 @@ void Led::setFontColor(const QColor &c)
     if (m_fontColor == c)
         return;
     m_fontColor = c;
-    invalidatePictures();
     update();
 }
 
@@ -43,7 +39,6 @@ void Led::setLedColor(const QColor &c)
     if (m_ledColor == c)
         return;
     m_ledColor = c;
-    invalidatePictures();
     update();
 }
 
@@ -52,28 +47,7 @@ void Led::paintEvent(QPaintEvent *)
     if (width() <= 0 || height() <= 0)
         return;
     QPainter p(this);
-    // The ratio of what is painted on: the window's backing store, or the
-    // image of a grab() or render(), which may differ from the screen's.
-    const qreal ratio = p.paintEngine()->paintDevice()->devicePixelRatioF();
-    const QSize pixels = (QSizeF(size()) * ratio).toSize();
-    Picture &picture = m_pictures[m_checked ? 1 : 0];
-    if (picture.pixmap.isNull() || picture.builtAt != m_generation || picture.pixmap.size() != pixels
-        || picture.pixmap.devicePixelRatio() != ratio) {
-        picture.pixmap = QPixmap(pixels);
-        picture.pixmap.setDevicePixelRatio(ratio);
-        picture.pixmap.fill(Qt::transparent);
-        QPainter pp(&picture.pixmap);
-        paintLamp(pp, m_checked);
-        picture.builtAt = m_generation;
-    }
-    p.drawPixmap(0, 0, picture.pixmap);
-}
-
-void Led::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::FontChange)
-        invalidatePictures();
-    QWidget::changeEvent(event);
+    paintLamp(p, m_checked);
 }
 
 void Led::paintLamp(QPainter &p, bool lit) const

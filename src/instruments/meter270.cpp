@@ -38,8 +38,6 @@ struct Meter270::Geometry {
 Meter270::Meter270(QWidget *parent)
     : Gauge(parent)
 {
-    // Unit text and markers lie on the opaque dial face.
-    setOverlayParts(OverlayUnit | OverlayMarkers);
     setRange(0, 50);
 }
 
@@ -140,7 +138,7 @@ void Meter270::paintFace(QPainter &p) const
     }
 }
 
-void Meter270::paintOverlay(QPainter &p) const
+void Meter270::paintUnitAndMarkers(QPainter &p) const
 {
     const Geometry g = geometry();
     if (g.face <= 2)
@@ -180,6 +178,9 @@ void Meter270::paintValue(QPainter &p) const
     if (g.face <= 2)
         return;
     const QPointF c = g.centre;
+    p.save();
+    paintUnitAndMarkers(p);
+    p.restore();
 
     // Needle, from a short tail behind the hub to the scale arc.
     const double a = angleOf(fraction(drawnValue()));

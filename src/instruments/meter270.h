@@ -16,10 +16,11 @@ public:
 
 protected:
     void paintFace(QPainter &p) const override;
-    void paintOverlay(QPainter &p) const override;
     void paintValue(QPainter &p) const override;
 
 private:
     struct Geometry;
     Geometry geometry() const;
+    // The unit text at the foot of the dial, and the markers with the span between them.
+    void paintUnitAndMarkers(QPainter &p) const;
 };

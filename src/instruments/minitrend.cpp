@@ -13,12 +13,10 @@ namespace {
 
 constexpr qint64 minuteMs = 60 * 1000;
 
-bool same(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-
+using trendplot::channelAt;
 using trendplot::orderedRange;
+using trendplot::readChannel;
+using trendplot::writeChannel;
 
 QString valueText(double v, double span)
 {
@@ -40,80 +38,53 @@ MiniTrend::MiniTrend(QWidget *parent)
     m_channels[1].colour = QColor(40, 170, 255);
 }
 
-MiniTrend::Channel *MiniTrend::channelAt(int channel)
-{
-    return (channel == 1 || channel == 2) ? &m_channels[channel - 1] : nullptr;
-}
-
-const MiniTrend::Channel *MiniTrend::channelAt(int channel) const
-{
-    return (channel == 1 || channel == 2) ? &m_channels[channel - 1] : nullptr;
-}
-
 double MiniTrend::valueFrom(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->from : std::nan("");
+    return readChannel(m_channels, channel, &Channel::from, std::nan(""));
 }
 
 void MiniTrend::setValueFrom(int channel, double v)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || same(ch->from, v))
-        return;
-    ch->from = v;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::from, v))
+        update();
 }
 
 double MiniTrend::valueTo(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->to : std::nan("");
+    return readChannel(m_channels, channel, &Channel::to, std::nan(""));
 }
 
 void MiniTrend::setValueTo(int channel, double v)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || same(ch->to, v))
-        return;
-    ch->to = v;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::to, v))
+        update();
 }
 
 QString MiniTrend::valueUnit(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->unit : QString();
+    return readChannel(m_channels, channel, &Channel::unit, QString());
 }
 
 void MiniTrend::setValueUnit(int channel, const QString &unit)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || ch->unit == unit)
-        return;
-    ch->unit = unit;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::unit, unit))
+        update();
 }
 
 QColor MiniTrend::signalColor(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->colour : QColor();
+    return readChannel(m_channels, channel, &Channel::colour, QColor());
 }
 
 void MiniTrend::setSignalColor(int channel, const QColor &c)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || ch->colour == c)
-        return;
-    ch->colour = c;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::colour, c))
+        update();
 }
 
 double MiniTrend::value(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->last : std::nan("");
+    return readChannel(m_channels, channel, &Channel::last, std::nan(""));
 }
 
 void MiniTrend::setValue(int channel, double v)
@@ -123,7 +94,7 @@ void MiniTrend::setValue(int channel, double v)
 
 void MiniTrend::addSample(int channel, double v, qint64 msecsSinceEpoch)
 {
-    Channel *ch = channelAt(channel);
+    Channel *ch = channelAt(m_channels, channel);
     if (!ch)
         return;
     while (!ch->samples.empty() && ch->samples.back().time > msecsSinceEpoch)
@@ -136,13 +107,13 @@ void MiniTrend::addSample(int channel, double v, qint64 msecsSinceEpoch)
 
 int MiniTrend::sampleCount(int channel) const
 {
-    const Channel *ch = channelAt(channel);
+    const Channel *ch = channelAt(m_channels, channel);
     return ch ? int(ch->samples.size()) : 0;
 }
 
 void MiniTrend::clearSamples(int channel)
 {
-    Channel *ch = channelAt(channel);
+    Channel *ch = channelAt(m_channels, channel);
     if (!ch)
         return;
     ch->samples.clear();

@@ -75,8 +75,6 @@ private:
         double last = std::numeric_limits<double>::quiet_NaN();
         std::deque<Sample> samples;
     };
-    Channel *channelAt(int channel);
-    const Channel *channelAt(int channel) const;
     void prune();
     qint64 newestTime() const;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "instruments/gauge.h"
+#include "instruments/verticalgauge.h"
 
 // A vertical thermometer: glass tube with bulb and a red column, a scale with
 // numbers on its right, the minimum and maximum markers on its left, and the
 // value with its unit in a text box underneath.
-class Thermometer : public Gauge
+class Thermometer : public VerticalGauge
 {
     Q_OBJECT
 public:
@@ -15,10 +15,11 @@ public:
     QSize minimumSizeHint() const override { return QSize(40, 100); }
 
 protected:
-    void paintFace(QPainter &p) const override;
-    void paintValue(QPainter &p) const override;
+    void placeColumn(Frame &f) const override;
+    void paintColumnFace(QPainter &p, const Frame &f) const override;
+    void paintColumnValue(QPainter &p, const Frame &f) const override;
 
 private:
-    struct Layout;
-    Layout layout() const;
+    struct Tube;
+    Tube tube(const Frame &f) const;
 };

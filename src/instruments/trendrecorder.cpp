@@ -11,15 +11,14 @@
 #include <algorithm>
 #include <cmath>
 
+using trendplot::channelAt;
+using trendplot::readChannel;
+using trendplot::writeChannel;
+
 namespace {
 
 // Below this a unit squeezed under the top figure is no longer legible.
 constexpr int minimumUnitPixels = 7;
-
-bool same(double a, double b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
 
 QString scaleText(double v, double span)
 {
@@ -38,44 +37,26 @@ TrendRecorder::TrendRecorder(QWidget *parent)
     setMouseTracking(true);
 }
 
-TrendRecorder::Channel *TrendRecorder::channelAt(int channel)
-{
-    return (channel >= 1 && channel <= channelCount) ? &m_channels[channel - 1] : nullptr;
-}
-
-const TrendRecorder::Channel *TrendRecorder::channelAt(int channel) const
-{
-    return (channel >= 1 && channel <= channelCount) ? &m_channels[channel - 1] : nullptr;
-}
-
 double TrendRecorder::valueFrom(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->from : std::nan("");
+    return readChannel(m_channels, channel, &Channel::from, std::nan(""));
 }
 
 void TrendRecorder::setValueFrom(int channel, double v)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || same(ch->from, v))
-        return;
-    ch->from = v;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::from, v))
+        update();
 }
 
 double TrendRecorder::valueTo(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->to : std::nan("");
+    return readChannel(m_channels, channel, &Channel::to, std::nan(""));
 }
 
 void TrendRecorder::setValueTo(int channel, double v)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || same(ch->to, v))
-        return;
-    ch->to = v;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::to, v))
+        update();
 }
 
 void TrendRecorder::setRange(int channel, double from, double to)
@@ -86,83 +67,63 @@ void TrendRecorder::setRange(int channel, double from, double to)
 
 QColor TrendRecorder::channelColor(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->colour : QColor();
+    return readChannel(m_channels, channel, &Channel::colour, QColor());
 }
 
 void TrendRecorder::setChannelColor(int channel, const QColor &c)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || ch->colour == c)
-        return;
-    ch->colour = c;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::colour, c))
+        update();
 }
 
 bool TrendRecorder::channelVisible(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch && ch->visible;
+    return readChannel(m_channels, channel, &Channel::visible, false);
 }
 
 void TrendRecorder::setChannelVisible(int channel, bool visible)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || ch->visible == visible)
-        return;
-    ch->visible = visible;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::visible, visible))
+        update();
 }
 
 int TrendRecorder::penWidth(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->penWidth : 0;
+    return readChannel(m_channels, channel, &Channel::penWidth, 0);
 }
 
 void TrendRecorder::setPenWidth(int channel, int width)
 {
-    Channel *ch = channelAt(channel);
     width = std::clamp(width, 1, 20);
-    if (!ch || ch->penWidth == width)
-        return;
-    ch->penWidth = width;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::penWidth, width))
+        update();
 }
 
 bool TrendRecorder::hidesOutOfRange(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch && ch->hideOutOfRange;
+    return readChannel(m_channels, channel, &Channel::hideOutOfRange, false);
 }
 
 void TrendRecorder::setHidesOutOfRange(int channel, bool hide)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || ch->hideOutOfRange == hide)
-        return;
-    ch->hideOutOfRange = hide;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::hideOutOfRange, hide))
+        update();
 }
 
 QString TrendRecorder::valueUnit(int channel) const
 {
-    const Channel *ch = channelAt(channel);
-    return ch ? ch->unit : QString();
+    return readChannel(m_channels, channel, &Channel::unit, QString());
 }
 
 void TrendRecorder::setValueUnit(int channel, const QString &unit)
 {
-    Channel *ch = channelAt(channel);
-    if (!ch || ch->unit == unit)
-        return;
-    ch->unit = unit;
-    update();
+    if (writeChannel(m_channels, channel, &Channel::unit, unit))
+        update();
 }
 
 void TrendRecorder::setFillChannelNo(int channel)
 {
-    if (!channelAt(channel))
+    if (!channelAt(m_channels, channel))
         channel = 0;
     if (m_fillChannel == channel)
         return;
@@ -227,7 +188,7 @@ void TrendRecorder::clearRecords()
 
 double TrendRecorder::recordValue(int index, int channel) const
 {
-    if (index < 0 || index >= recordCount() || !channelAt(channel))
+    if (index < 0 || index >= recordCount() || !channelAt(m_channels, channel))
         return std::nan("");
     return double(m_records[size_t(index)].values[size_t(channel - 1)]);
 }
@@ -308,7 +269,7 @@ void TrendRecorder::setGridPitch(int pixels)
 
 void TrendRecorder::setScaleChannel(int channel)
 {
-    if (!channelAt(channel) || m_scaleChannel == channel)
+    if (!channelAt(m_channels, channel) || m_scaleChannel == channel)
         return;
     m_scaleChannel = channel;
     update();

@@ -142,8 +142,6 @@ private:
         bool hideOutOfRange = false;
         QString unit;
     };
-    Channel *channelAt(int channel);
-    const Channel *channelAt(int channel) const;
     void followMouse(double x);
     void dropOverflow();
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "instruments/gauge.h"
+#include "instruments/verticalgauge.h"
 
 // A vertical bar with two caption lines (name1, name2) above it, a scale on
 // its right, the markers on its left and the value with its unit in a text
 // box underneath.
-class VBar : public Gauge
+class VBar : public VerticalGauge
 {
     Q_OBJECT
 public:
@@ -15,10 +15,11 @@ public:
     QSize minimumSizeHint() const override { return QSize(40, 100); }
 
 protected:
-    void paintFace(QPainter &p) const override;
-    void paintValue(QPainter &p) const override;
+    void placeColumn(Frame &f) const override;
+    void paintColumnFace(QPainter &p, const Frame &f) const override;
+    void paintColumnValue(QPainter &p, const Frame &f) const override;
 
 private:
-    struct Layout;
-    Layout layout() const;
+    // The bar's sunken track, the length of the scale and a little more.
+    QRectF track(const Frame &f) const;
 };

@@ -4,108 +4,86 @@
 
 #include <algorithm>
 
-struct VSlider::Layout {
-    bool drawn = false;       // big enough to show anything
-    bool grooveFits = false;  // and to show the groove and scale
-    QRectF frame;
-    QRectF inner;
-    qreal px = 9;
-    QRectF box;
-    qreal markerSize = 0;
+struct VSlider::Groove {
     qreal thumbW = 0;
     qreal thumbH = 0;
-    qreal grooveX = 0;
-    qreal grooveW = 0;
-    qreal yHigh = 0;
-    qreal yLow = 0;
+    qreal x = 0;
+    qreal width = 0;
 };
 
 VSlider::VSlider(QWidget *parent)
-    : Gauge(parent)
+    : VerticalGauge({.minWidth = 24, .inset = 3, .pxPerWidth = 0.155, .pxPerHeight = 0.06, .pxMost = 13,
+                     .markerPerWidth = 0.07, .tickPerWidth = 0.06},
+                    parent)
 {
     setRange(0, 12000);
     setValueUnit(QStringLiteral("ft"));
 }
 
-VSlider::Layout VSlider::layout() const
+VSlider::Groove VSlider::groove(const Frame &f) const
 {
-    Layout l;
     const qreal w = width();
-    const qreal h = height();
-    if (w < 24 || h < 40)
-        return l;
-    l.drawn = true;
-    l.frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-    l.px = std::clamp(std::min(w * 0.155, h * 0.06), 9.0, 13.0);
-    l.inner = l.frame.adjusted(2, 2, -2, -2);
-    const qreal top = captionsBottom(l.inner, l.px);
-    l.box = valueBoxRect(l.inner, l.px);
+    Groove g;
+    g.thumbW = std::max(12.0, w * 0.22);
+    g.thumbH = std::max(8.0, f.px * 0.9);
+    g.x = f.area.left() + f.markerSize + 2 + g.thumbW / 2;
+    g.width = std::max(4.0, w * 0.06);
+    return g;
+}
 
-    l.markerSize = std::max(5.0, w * 0.07);
-    l.thumbW = std::max(12.0, w * 0.22);
-    l.thumbH = std::max(8.0, l.px * 0.9);
-    l.grooveX = l.inner.left() + l.markerSize + 2 + l.thumbW / 2;
-    l.grooveW = std::max(4.0, w * 0.06);
-    l.yHigh = top + std::max(l.px * 0.6, l.thumbH / 2) + 3;
-    l.yLow = l.box.top() - std::max(l.px * 0.6, l.thumbH / 2) - 3;
-    l.grooveFits = l.yLow - l.yHigh >= 10;
-    return l;
+void VSlider::placeColumn(Frame &f) const
+{
+    const Groove g = groove(f);
+    f.yHigh = f.top + std::max(f.px * 0.6, g.thumbH / 2) + 3;
+    f.yLow = f.box.top() - std::max(f.px * 0.6, g.thumbH / 2) - 3;
+    // The thumb is the column's widest part.
+    f.left = g.x - g.thumbW / 2;
+    f.right = g.x + g.thumbW / 2;
 }
 
 void VSlider::paintFace(QPainter &p) const
 {
-    const Layout l = layout();
-    if (!l.drawn)
-        return;
-
-    // Outer bevel: a frame round the whole instrument.
-    QLinearGradient bevel(l.frame.topLeft(), l.frame.bottomRight());
-    bevel.setColorAt(0, outerBevelColor().lighter(170));
-    bevel.setColorAt(1, outerBevelColor().darker(170));
-    p.setPen(QPen(QBrush(bevel), 2));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(l.frame, 4, 4);
-
-    drawCaptions(p, l.inner, l.px);
-    drawValueBox(p, l.box);
-    if (!l.grooveFits)
-        return;
-
-    const QRectF groove(l.grooveX - l.grooveW / 2, l.yHigh - 2, l.grooveW, l.yLow - l.yHigh + 4);
-    p.setPen(QPen(QColor(90, 90, 90), 1));
-    p.setBrush(QColor(10, 10, 12));
-    p.drawRoundedRect(groove, l.grooveW / 2, l.grooveW / 2);
-
-    const qreal scaleX = l.grooveX + l.thumbW / 2 + 3;
-    const qreal major = std::max(4.0, width() * 0.06);
-    drawVerticalScale(p, scaleX, l.yLow, l.yHigh, +1, major, l.inner.right() - scaleX - major - 2, l.px);
+    const Frame f = frame();
+    if (f.drawn) {
+        // Outer bevel: a frame round the whole instrument.
+        const QRectF outline = f.area.adjusted(-2, -2, 2, 2);
+        QLinearGradient bevel(outline.topLeft(), outline.bottomRight());
+        bevel.setColorAt(0, outerBevelColor().lighter(170));
+        bevel.setColorAt(1, outerBevelColor().darker(170));
+        p.setPen(QPen(QBrush(bevel), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(outline, 4, 4);
+    }
+    VerticalGauge::paintFace(p);
 }
 
-void VSlider::paintValue(QPainter &p) const
+void VSlider::paintColumnFace(QPainter &p, const Frame &f) const
 {
-    const Layout l = layout();
-    if (!l.drawn)
-        return;
-    drawValueText(p, l.box, valueWithUnit(), l.px * 1.05);
-    if (!l.grooveFits)
-        return;
+    const Groove g = groove(f);
+    const QRectF track(g.x - g.width / 2, f.yHigh - 2, g.width, f.yLow - f.yHigh + 4);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(QColor(10, 10, 12));
+    p.drawRoundedRect(track, g.width / 2, g.width / 2);
+}
 
+void VSlider::paintColumnValue(QPainter &p, const Frame &f) const
+{
     // The groove fills below the thumb so the height reads at a glance.
-    const qreal valueY = along(drawnValue(), l.yLow, l.yHigh);
-    const qreal grooveLeft = l.grooveX - l.grooveW / 2;
+    const Groove g = groove(f);
+    const qreal valueY = along(drawnValue(), f.yLow, f.yHigh);
+    const qreal grooveLeft = g.x - g.width / 2;
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(120, 180, 255, 170));
-    const QRectF fill(grooveLeft + 1, valueY, l.grooveW - 2, l.yLow + 1 - valueY);
+    const QRectF fill(grooveLeft + 1, valueY, g.width - 2, f.yLow + 1 - valueY);
     paintInBands(p, fill, [&] { p.drawRoundedRect(fill, 1, 1); });
+}
 
-    if (markersDrawn()) {
-        const qreal tipX = l.grooveX - l.thumbW / 2 - 1;
-        drawMarker(p, QPointF(tipX, along(minMarker(), l.yLow, l.yHigh)), 0, l.markerSize, minMarkerColor());
-        drawMarker(p, QPointF(tipX, along(maxMarker(), l.yLow, l.yHigh)), 0, l.markerSize, maxMarkerColor());
-    }
-
+void VSlider::paintOverMarkers(QPainter &p, const Frame &f) const
+{
     // Thumb with a bright index line at the value.
-    const QRectF thumb(l.grooveX - l.thumbW / 2, valueY - l.thumbH / 2, l.thumbW, l.thumbH);
+    const Groove g = groove(f);
+    const qreal valueY = along(drawnValue(), f.yLow, f.yHigh);
+    const QRectF thumb(g.x - g.thumbW / 2, valueY - g.thumbH / 2, g.thumbW, g.thumbH);
     QLinearGradient metal(thumb.topLeft(), thumb.bottomLeft());
     metal.setColorAt(0, QColor(235, 235, 235));
     metal.setColorAt(0.5, QColor(150, 150, 155));

@@ -1,6 +1,6 @@
 #include "platform/apperror.h"
 
-#include "screenfit.h"
+#include "platform/screenfit.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "designstyle.h"
+#include "platform/designstyle.h"
 
 #include <QApplication>
 #include <QChildEvent>

@@ -1,7 +1,5 @@
 #include "platform/textcodec.h"
 
-#include <cstring>
-
 namespace {
 // 0x80..0x9F; the five undefined places map through to the C1 controls.
 const char16_t high[32] = {
@@ -13,28 +11,12 @@ const char16_t high[32] = {
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    // Latin-1 agrees with the code page everywhere but 0x80..0x9F, and Qt
-    // widens Latin-1 with vector instructions: a record of a thousand bytes
-    // arrives several times a second, so only those 32 places are mended.
+    // Latin-1 agrees with the code page everywhere but 0x80..0x9F.
     QString out = QString::fromLatin1(bytes);
-    const char *s = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    // Eight bytes at a time: bit 7 of a byte in the mask is set when the
-    // byte is 100xxxxx, that is 0x80..0x9F.
-    for (; i + 8 <= n; i += 8) {
-        quint64 x;
-        std::memcpy(&x, s + i, sizeof x);
-        if ((x & ~(x << 1) & ~(x << 2) & 0x8080808080808080ULL) != 0)
-            break;
-    }
-    if (i == n)
-        return out;
-    QChar *d = out.data();
-    for (; i < n; ++i) {
-        const uchar b = uchar(s[i]);
-        if (b >= 0x80 && b < 0xA0)
-            d[i] = QChar(high[b - 0x80]);
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char16_t c = out.at(i).unicode();
+        if (c >= 0x80 && c < 0xA0)
+            out[i] = QChar(high[c - 0x80]);
     }
     return out;
 }

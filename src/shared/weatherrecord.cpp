@@ -4,13 +4,8 @@
 #include "platform/numbers.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -46,27 +41,6 @@ void appendPadded(QString &out, QStringView text)
     out.append(text);
 }
 
-// Bit k set where p[k] is a blank, for the first `count` (at most 64) characters.
-quint64 blankMask(const char16_t *p, int count)
-{
-#if defined(__SSE2__)
-    if (count == 64) {
-        const __m128i blank = _mm_set1_epi16(' ');
-        quint64 mask = 0;
-        for (int k = 0; k < 64; k += 16) {
-            const __m128i lo = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k)), blank);
-            const __m128i hi = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k + 8)), blank);
-            mask |= quint64(quint16(_mm_movemask_epi8(_mm_packs_epi16(lo, hi)))) << k;
-        }
-        return mask;
-    }
-#endif
-    quint64 mask = 0;
-    for (int k = 0; k < count; ++k)
-        mask |= quint64(p[k] == u' ') << k;
-    return mask;
-}
-
 const char *const monthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -95,21 +69,15 @@ RecordFields splitRecord(const QString &text)
 {
     RecordFields f;
     f.m_text = text;
-    const char16_t *d = reinterpret_cast<const char16_t *>(f.m_text.utf16());
     // Characters past the limit are not looked at, as if the text ended there.
     const int n = int(std::min<qsizetype>(f.m_text.size(), RecordFields::maxLength));
-    // A blank every few characters defeats the branch predictor, so the
-    // blanks of 64 characters at a time are found as one bit mask.
-    for (int base = 0; base < n; base += 64) {
-        quint64 mask = blankMask(d + base, std::min(64, n - base));
-        if (f.m_count + std::popcount(mask) >= RecordFields::maxFields) {
-            // The blank that ends field 499 is the last one looked at.
-            for (; f.m_count < RecordFields::maxFields; mask &= mask - 1)
-                f.m_ends[f.m_count++] = quint16(base + std::countr_zero(mask));
+    for (int i = 0; i < n; ++i) {
+        if (f.m_text.at(i) != u' ')
+            continue;
+        f.m_ends[f.m_count++] = quint16(i);
+        // The blank that ends field 499 is the last one looked at.
+        if (f.m_count == RecordFields::maxFields)
             return f;
-        }
-        for (; mask != 0; mask &= mask - 1)
-            f.m_ends[f.m_count++] = quint16(base + std::countr_zero(mask));
     }
     f.m_ends[f.m_count++] = quint16(n);
     return f;

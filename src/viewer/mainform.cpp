@@ -673,20 +673,27 @@ void Tmainform::applyWindLayout(bool atStart)
 void Tmainform::showDerivedTemperatures()
 {
     Ui::Tmainform *m = ui;
-    Ui::TFormunits *u = Formunits->ui;
-    const bool celsius = u->tempincelsius->isChecked();
-    const bool faren = u->tempinfaren->isChecked();
+    const bool faren = Formunits->ui->tempinfaren->isChecked();
     if (firstRecordPending) {
         // No record yet: the dial waits with the first showing's range.
         m->heatindexdial->setRange(faren ? 68 : 18, faren ? 140 : 50);
         m->heatindexdial->setValueUnit(faren ? degF : degC);
         return;
     }
+    // The mode stays; its range and unit are given again in the new unit.
+    heatIndex.dialRangeApplied = 0;
+    showWindchillAndHeatIndex();
+}
+
+void Tmainform::showWindchillAndHeatIndex()
+{
+    Ui::Tmainform *m = ui;
+    Ui::TFormunits *u = Formunits->ui;
+    const bool celsius = u->tempincelsius->isChecked();
+    const bool faren = u->tempinfaren->isChecked();
     const double w = windchillC(live.liveTemp, live.liveAverageSpeed);
     m->windchill->setValue(windchillDepression(live.liveTemp, w, faren));
     const double hf = heatIndexF(live.liveTemp, live.liveHumidity);
-    // The mode stays; its range and unit are given again in the new unit.
-    heatIndex.dialRangeApplied = 0;
     const HeatIndexMode::Update mode = heatIndex.update(live.liveTemp, celsius);
     if (mode.labelText)
         m->Label30->setText(*mode.labelText);
@@ -694,6 +701,7 @@ void Tmainform::showDerivedTemperatures()
         m->heatindexdial->setValueUnit(mode.range->unitText);
         m->heatindexdial->setRange(mode.range->minimum, mode.range->maximum);
     }
+    // Set once, to what it shows: the markers follow every value given.
     if (mode.showHeatIndex)
         m->heatindexdial->setValue(faren ? hf : (hf - 32) / 1.8);
     else
@@ -1494,23 +1502,7 @@ void Tmainform::update(const QString &text)
     }
     showValues();
 
-    const bool celsius = u->tempincelsius->isChecked();
-    const bool faren = u->tempinfaren->isChecked();
-    const double w = windchillC(live.liveTemp, live.liveAverageSpeed);
-    m->windchill->setValue(windchillDepression(live.liveTemp, w, faren));
-    const double hf = heatIndexF(live.liveTemp, live.liveHumidity);
-    const HeatIndexMode::Update mode = heatIndex.update(live.liveTemp, celsius);
-    if (mode.labelText)
-        m->Label30->setText(*mode.labelText);
-    if (mode.range) {
-        m->heatindexdial->setValueUnit(mode.range->unitText);
-        m->heatindexdial->setRange(mode.range->minimum, mode.range->maximum);
-    }
-    // Set once, to what it shows: the markers follow every value given.
-    if (mode.showHeatIndex)
-        m->heatindexdial->setValue(faren ? hf : (hf - 32) / 1.8);
-    else
-        m->heatindexdial->setValue(celsius ? w : w * 1.8 + 32);
+    showWindchillAndHeatIndex();
     m->cloudheight->setValue(
         cloudBase(live.liveTemp, live.liveHumidity, seaLevelFeet, u->CheckBoxcloud->isChecked()));
 

@@ -285,6 +285,9 @@ private:
     // Windchill bar and heat-index dial from the current values, the dial's
     // mode and range decided afresh in the chosen unit.
     void showDerivedTemperatures();
+    // Windchill bar, heat-index dial and its label from the current values in
+    // the chosen temperature unit, for a record and for a change of unit alike.
+    void showWindchillAndHeatIndex();
     // The units the dials are laid out for; empty until the first showing.
     std::optional<UnitChoice> unitsShown;
     // Graph ranges the user set, converted to the unit just chosen; empty

@@ -210,7 +210,6 @@ public:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
         this->paintFace(p);
-        this->paintOverlay(p);
         this->paintValue(p);
         return img;
     }
@@ -268,8 +267,8 @@ private slots:
     void heldRepaintTakesWhatChangesBeforeIt();
     void cachedFaceFollowsChanges_data();
     void cachedFaceFollowsChanges();
-    void faceOfTheRangeBeforeIsTakenBackUnchangedOnly_data();
-    void faceOfTheRangeBeforeIsTakenBackUnchangedOnly();
+    void rangeSwitchedBackShowsTheLookOfNow_data();
+    void rangeSwitchedBackShowsTheLookOfNow();
     void cachedFaceMatchesStraightPaint_data();
     void cachedFaceMatchesStraightPaint();
     void recordsReuseTheFace_data();
@@ -635,8 +634,8 @@ void TestInstruments::cachedFaceFollowsChanges()
         pictureOf(*changed, ratio);
         setDrawn(changed.get(), what, 1);
         QCOMPARE(pictureOf(*changed, ratio), pictureOf(*prepared(1), ratio));
-        // And back, for the lamp, which keeps a picture for each state: one
-        // must not outlive a change made while the other showed.
+        // And back, for the lamp: a change made while it was lit shows
+        // once it is unlit again.
         if (type == "Led") {
             setDrawn(changed.get(), what, 0);
             QCOMPARE(pictureOf(*changed, ratio), pictureOf(*prepared(0), ratio));
@@ -644,7 +643,7 @@ void TestInstruments::cachedFaceFollowsChanges()
     }
 }
 
-void TestInstruments::faceOfTheRangeBeforeIsTakenBackUnchangedOnly_data()
+void TestInstruments::rangeSwitchedBackShowsTheLookOfNow_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("what");
@@ -657,7 +656,7 @@ void TestInstruments::faceOfTheRangeBeforeIsTakenBackUnchangedOnly_data()
 
 // A dial that goes back to the range it had shows that range's face again
 // as a dial that never left it would, whatever changed in between.
-void TestInstruments::faceOfTheRangeBeforeIsTakenBackUnchangedOnly()
+void TestInstruments::rangeSwitchedBackShowsTheLookOfNow()
 {
     QFETCH(QString, type);
     QFETCH(QString, what);
