@@ -7,6 +7,7 @@
 #include "textfiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cctype>
@@ -189,20 +190,38 @@ QString IniFile::fault() const
     return QStringLiteral("The settings file %1 cannot be read: settings are not saved").arg(m_fileName);
 }
 
+QString IniFile::unableToWrite() const
+{
+    // The system's own words first; then, for a file the user can mend,
+    // why and which file.
+    QString message = QStringLiteral("Unable to write to %1").arg(m_fileName);
+    QString file;
+    const AtomicFile::ReadOnly readOnly = AtomicFile::readOnly(m_fileName, &file);
+    file = QFileInfo(file).absoluteFilePath();
+    const bool elsewhere = file != m_fileName;
+    if (readOnly == AtomicFile::ReadOnly::File)
+        message += elsewhere ? QStringLiteral(": the file it stands for, %1, is read-only").arg(file)
+                             : QStringLiteral(": the file is read-only");
+    else if (readOnly == AtomicFile::ReadOnly::FileSystem)
+        message += QStringLiteral(": the file system that holds %1 is read-only")
+                       .arg(elsewhere ? file : QStringLiteral("it"));
+    return message;
+}
+
 void IniFile::store(const QByteArray &content, bool readable)
 {
     // A file that exists but cannot be read is never replaced by one that
     // holds only the keys written now.
     if (m_batchDepth > 0) {
         if (!readable)
-            throw AppError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+            throw AppError(unableToWrite());
         m_batchContent = content;
         m_batchDirty = true;
         return;
     }
     // A file past the bound would not be read again: every setting lost.
     if (!readable || content.size() > maxFileBytes || !AtomicFile::writeWhole(m_fileName, content))
-        throw AppError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        throw AppError(unableToWrite());
 }
 
 IniFile::Batch::Batch(IniFile &file)
@@ -244,7 +263,7 @@ void IniFile::endBatch(bool raise)
     if (!dirty)
         return;
     if (content.size() > maxFileBytes || !AtomicFile::writeWhole(m_fileName, content)) {
-        const QString message = QStringLiteral("Unable to write to %1").arg(m_fileName);
+        const QString message = unableToWrite();
         if (raise)
             throw AppError(message);
         // A batch ended by its owner's return without commit(): still said.

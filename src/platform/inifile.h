@@ -73,6 +73,9 @@ private:
     QByteArray load(bool *readable = nullptr) const;
     void store(const QByteArray &content, bool readable);
     void endBatch(bool raise);
+    // "Unable to write to %s" with the file's name, and why when the file
+    // or its file system is read-only.
+    QString unableToWrite() const;
 
     QString m_fileName;
     int m_batchDepth = 0;

@@ -238,7 +238,9 @@ private slots:
             QCoreApplication::processEvents();
         }
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("polled"));
-        QCOMPARE(env.errors.messages, QStringList{QStringLiteral("Unable to write to %1").arg(screenIni->fileName())});
+        QCOMPARE(env.errors.messages,
+                 QStringList{QStringLiteral("Unable to write to %1: the file system that holds it is read-only")
+                                 .arg(screenIni->fileName())});
         QCOMPARE(readFile(settings + "/crvscreen.ini"), QByteArray("[screen saver]\r\ndata=old line\r\n"));
         env.window.reset();
     }

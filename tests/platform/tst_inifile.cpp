@@ -268,26 +268,52 @@ private slots:
     }
 
     // As a normal user the rename replaced a file the user could not write;
-    // a read-only file is refused as a plain write would refuse it.
+    // a read-only file is refused as a plain write would refuse it, and the
+    // message says why and which file the user has to mend.
+    void readOnlyFileIsNotReplaced_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("file") << false;
+        QTest::newRow("link to a read-only file") << true;
+    }
     void readOnlyFileIsNotReplaced()
     {
+        QFETCH(bool, link);
         const QByteArray before = "[New units]\r\nwind=kts\r\n";
-        put("ro.ini", before);
+        const QString real = path(link ? "ro-real.ini" : "ro.ini");
+        QFile::remove(real);
+        QFile::remove(path("ro.ini"));
+        put(QFileInfo(real).fileName(), before);
         const QString p = path("ro.ini");
-        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (link)
+            QVERIFY(QFile::link(real, p));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QString message = link ? QStringLiteral("Unable to write to %1: the file it stands for, %2, is read-only")
+                                           .arg(p, real)
+                                     : QStringLiteral("Unable to write to %1: the file is read-only").arg(p);
         IniFile ini(p);
-        QVERIFY_THROWS_EXCEPTION(AppError, ini.writeString("New units", "wind", "mph"));
+        try {
+            ini.writeString("New units", "wind", "mph");
+            QFAIL("no error raised");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), message);
+        }
         {
             IniFile::Batch batch(ini);
             ini.writeString("New units", "wind", "mph");
             ini.writeString("New units", "rain", "mm");
-            QVERIFY_THROWS_EXCEPTION(AppError, batch.commit());
+            try {
+                batch.commit();
+                QFAIL("no error raised");
+            } catch (const AppError &e) {
+                QCOMPARE(e.message(), message);
+            }
         }
-        QCOMPARE(get("ro.ini"), before);
-        QCOMPARE(QFileInfo(p).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(get(QFileInfo(real).fileName()), before);
+        QCOMPARE(QFileInfo(real).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
-        QCOMPARE(QDir(dir.path()).entryList({"ro.ini*"}, QDir::Files), QStringList{"ro.ini"});
-        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(QDir(dir.path()).entryList({"ro*.ini*"}, QDir::Files).size(), link ? 2 : 1);
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
     }
 
     // A window's keys go in one replacement: inside the batch the file is
