@@ -194,6 +194,64 @@ private slots:
         QCOMPARE(a.readString("s", "k"), QStringLiteral("2"));
     }
 
+    // Another program may rewrite the file in place with a value of the same
+    // size, within the same second, or long after the store last read it:
+    // the next read sees it.
+    void rewriteOfTheSameSizeIsSeen_data()
+    {
+        QTest::addColumn<int>("settleMs");
+        QTest::newRow("at once") << 0;
+        // Past the time after which a file that keeps its identity is not read again.
+        QTest::newRow("after the file settled") << 2200;
+    }
+    void rewriteOfTheSameSizeIsSeen()
+    {
+        QFETCH(int, settleMs);
+        put("same.ini", "[s]\nk=1\n");
+        IniFile ini(path("same.ini"));
+        QCOMPARE(ini.readString("s", "k"), QStringLiteral("1"));
+        QTest::qSleep(settleMs);
+        QCOMPARE(ini.readString("s", "k"), QStringLiteral("1"));
+        for (const char *value : {"2", "3"}) {
+            QFile f(path("same.ini"));
+            QVERIFY(f.open(QIODevice::ReadWrite)); // in place: same inode, same size
+            QVERIFY(f.seek(6));
+            QCOMPARE(f.write(value, 1), qint64(1));
+            f.close();
+            QCOMPARE(ini.readString("s", "k"), QString::fromLatin1(value));
+        }
+        QVERIFY(QFile::remove(path("same.ini")));
+        QCOMPARE(ini.readString("s", "k", "gone"), QStringLiteral("gone"));
+    }
+
+    // A settings file of line breaks or of many short lines stalled the
+    // start: every key read split the whole file again. A read costs the
+    // file's bytes at most, whatever the number of keys read.
+    void manyLinesCostTheirBytesOnce_data()
+    {
+        QTest::addColumn<QByteArray>("filler");
+        QTest::newRow("1 MB of line breaks") << QByteArray(1000 * 1000, '\n');
+        QByteArray shortLines;
+        for (int i = 0; i < 209000; ++i)
+            shortLines += "k" + QByteArray::number(i % 10) + "\n";
+        QTest::newRow("209,000 short lines") << shortLines;
+    }
+    void manyLinesCostTheirBytesOnce()
+    {
+        QFETCH(QByteArray, filler);
+        put("lines.ini", "[New units]\r\nwind=mph\r\n" + filler + "[graphs]\r\nspan=180\r\n");
+        IniFile ini(path("lines.ini"));
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 300; ++i) {
+            QCOMPARE(ini.readString("New units", "wind"), QStringLiteral("mph"));
+            QCOMPARE(ini.readInteger("graphs", "span", 0), 180);
+            QCOMPARE(ini.readString("graphs", QStringLiteral("missing%1").arg(i), "none"), QStringLiteral("none"));
+        }
+        // The old store took seconds here, about 10 ms a read.
+        QVERIFY2(clock.elapsed() < 1500, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    }
+
     // A FIFO hung the start, a link to /dev/zero read gigabytes, a 30 MB
     // file took 40 s: none is read, none is written over, and fault() says why.
     void notAPlainFileIsNeitherReadNorWritten_data()
