@@ -215,13 +215,15 @@ namespace {
 
 enum class FileState { Missing, Read, NotRegular, TooLarge, Unreadable };
 
-// A change to a file moves its change time to the clock's present; the
-// time stamps of some file systems are coarse (FAT's two seconds). A file
-// read this long after its last change reads the same as long as its
+// A change to a file moves its change time to the clock's present, in the
+// file system's steps: a tick of the kernel's coarse clock where stamps
+// carry nanoseconds, whole seconds or two (FAT) where they do not. A file
+// read more than a step after its last change reads the same as long as its
 // identity stays the same; one read sooner is read again at every use and
-// compared, as a rewrite of the same size within one tick of the stamps
-// would leave the identity alone.
-constexpr qint64 settledNs = 2'000'000'000;
+// compared, as a rewrite of the same size within one step would leave the
+// identity alone.
+constexpr qint64 fineStepNs = 100'000'000;
+constexpr qint64 coarseStepNs = 2'000'000'000;
 
 qint64 nanoseconds(const timespec &t)
 {
@@ -376,7 +378,8 @@ IniFile::Parsed &IniFile::current() const
     c.state = FileState::Read;
     c.known = true;
     c.identity = identity;
-    c.settled = std::max(identity.modified, identity.changed) + settledNs < readAt;
+    const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
+    c.settled = std::max(identity.modified, identity.changed) + (fine ? fineStepNs : coarseStepNs) < readAt;
     return c.file;
 }
 

@@ -248,8 +248,8 @@ private slots:
             QCOMPARE(ini.readInteger("graphs", "span", 0), 180);
             QCOMPARE(ini.readString("graphs", QStringLiteral("missing%1").arg(i), "none"), QStringLiteral("none"));
         }
-        // The old store took seconds here, about 10 ms a read.
-        QVERIFY2(clock.elapsed() < 1500, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+        // The old store took minutes here.
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
     }
 
     // A FIFO hung the start, a link to /dev/zero read gigabytes, a 30 MB

@@ -443,8 +443,10 @@ private slots:
                      qPrintable(e.message()));
             QVERIFY2(e.message().contains(why), qPrintable(e.message()));
         }
+        // The sanitizer's shadow of a large allocation counts too, untouched
+        // as the allocation is: some 18 MB for a picture of 7000 x 7000.
         const long grown = peakResidentKiB() - before;
-        QVERIFY2(grown < 16 * 1024, qPrintable(QStringLiteral("%1 KiB more at the peak").arg(grown)));
+        QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB more at the peak").arg(grown)));
     }
 
     void refuses()
