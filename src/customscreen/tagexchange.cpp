@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 QString requestFileName(int slot)
 {
     return QStringLiteral("viewercustomtemp%1.txt").arg(slot);
@@ -95,7 +97,24 @@ void ensureMarker(const QString &folder, const QString &name)
 void exchangeTags(const QString &folder, const TagSlots &table,
                   const std::function<void(int, const QString &)> &setCaption, int *lastIo)
 {
-    ensureMarker(folder, QString::fromLatin1(refreshMarkerName));
+    // A folder that takes no new file (full, or read-only) may still hold
+    // the station's answers: they are shown, and the first failed write is
+    // raised once the pass is through.
+    std::optional<AppError> firstFailure;
+    const auto attempt = [&](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const AppError &e) {
+            if (!firstFailure)
+                firstFailure = e;
+        }
+    };
+    const QString marker = QString::fromLatin1(refreshMarkerName);
+    // A folder that is not there holds no answers either: its error ends the
+    // pass before anything is touched.
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
+        ensureMarker(folder, marker);
+    attempt([&] { ensureMarker(folder, marker); });
     for (int n = 1; n <= tagSlotCount; ++n) {
         const TagSlot &slot = table[n - 1];
         if (slot.tagText.isEmpty())
@@ -107,10 +126,12 @@ void exchangeTags(const QString &folder, const TagSlots &table,
             if (lastIo)
                 *lastIo = code;
         } else {
-            writeNamedChecked(folder, requestFileName(n), request, customFolderSetting, WriteSync::NoFlush);
+            attempt([&] { writeNamedChecked(folder, requestFileName(n), request, customFolderSetting, WriteSync::NoFlush); });
         }
         setCaption(n, tagCaption(slot, readAnswer(folder + answerFileName(n))));
     }
+    if (firstFailure)
+        throw *firstFailure;
 }
 
 bool countReload(bool anyReloadOn, qint32 &count)

@@ -54,8 +54,10 @@ void ensureMarker(const QString &folder, const QString &name);
 // One pass over the slots (marker, then each slot with a tag in ascending
 // order: request written, answer read, caption handed to setCaption with
 // the slot number 1..35). Slot 1's request write may fail quietly (its code
-// goes to *lastIo); any other failed write raises its I/O error and ends
-// the pass, slots before it having got their captions.
+// goes to *lastIo). Any other failed write does not stop the pass: every
+// slot still gets the answer the folder holds, and the first failure's I/O
+// error is raised at the end. A folder that does not exist ends the pass at
+// once with its error, no slot touched.
 void exchangeTags(const QString &folder, const TagSlots &table,
                   const std::function<void(int slot, const QString &caption)> &setCaption, int *lastIo);
 

@@ -68,6 +68,26 @@ AtomicFile::~AtomicFile()
     discard();
 }
 
+AtomicFile::ReadOnly AtomicFile::readOnly(const QString &target, QString *file)
+{
+    const QFileInfo info(target);
+    const QString path = info.isSymLink() && info.exists() ? info.canonicalFilePath() : target;
+    if (file)
+        *file = path;
+    // The rename would replace a file whatever its own mode says; a file
+    // its owner made read-only is refused as a plain write would refuse it
+    // (root included, who could write it but whose user said not to).
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return ReadOnly::No;
+    if ((st.st_mode & 0222) == 0)
+        return ReadOnly::File;
+    if (::access(name.constData(), W_OK) == 0)
+        return ReadOnly::No;
+    return errno == EROFS ? ReadOnly::FileSystem : ReadOnly::File;
+}
+
 void AtomicFile::fail(const QString &what, int err)
 {
     m_failed = true;
@@ -83,18 +103,10 @@ bool AtomicFile::open()
     m_systemError = 0;
     m_written = 0;
     // A settings file kept as a link elsewhere stays a link: its destination is replaced.
-    const QFileInfo info(m_target);
-    QString path = m_target;
-    if (info.isSymLink() && info.exists())
-        path = info.canonicalFilePath();
+    QString path;
+    const ReadOnly refused = readOnly(m_target, &path);
     m_path = QFile::encodeName(path);
-
-    // The rename would replace a file whatever its own mode says; a file
-    // its owner made read-only is refused as a plain write would refuse it
-    // (root included, who could write it but whose user said not to).
-    struct stat old;
-    if (::stat(m_path.constData(), &old) == 0 && S_ISREG(old.st_mode)
-        && ((old.st_mode & 0222) == 0 || ::access(m_path.constData(), W_OK) != 0)) {
+    if (refused != ReadOnly::No) {
         fail(QStringLiteral("Cannot replace %1: the file is read-only").arg(m_target), EACCES);
         return false;
     }

@@ -47,6 +47,13 @@ public:
     // The system's error number of the last failed step; 0 when it had none.
     int systemError() const { return m_systemError; }
 
+    // Whether an existing target is a file that may not be replaced: one
+    // without write permission for this user or its owner, or one on a file
+    // system mounted read-only. *file (when given) gets the file's full
+    // name, a link's destination for a link.
+    enum class ReadOnly { No, File, FileSystem };
+    static ReadOnly readOnly(const QString &target, QString *file = nullptr);
+
     // One whole replacement; on failure *error (when given) says why.
     static bool writeWhole(const QString &target, const QByteArray &bytes, QString *error = nullptr);
 

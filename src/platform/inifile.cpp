@@ -7,9 +7,11 @@
 #include "platform/textfiles.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cctype>
+#include <cstring>
 #include <cerrno>
 #include <charconv>
 #include <exception>
@@ -17,46 +19,35 @@
 
 namespace {
 
-struct Line
+bool isBlankByte(char c)
 {
-    QByteArray raw;  // as in the file, without its line end
-    QByteArray end;  // "\r\n", "\n" or "" for a last line without one
-};
-
-QList<Line> splitLines(const QByteArray &content)
-{
-    QList<Line> lines;
-    qsizetype start = 0;
-    while (start < content.size()) {
-        qsizetype nl = content.indexOf('\n', start);
-        Line line;
-        if (nl < 0) {
-            line.raw = content.mid(start);
-            start = content.size();
-        } else {
-            line.raw = content.mid(start, nl - start);
-            line.end = "\n";
-            start = nl + 1;
-        }
-        if (line.raw.endsWith('\r')) {
-            line.raw.chop(1);
-            line.end.prepend('\r');
-        }
-        lines.append(line);
-    }
-    return lines;
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// The section a line opens, or a null string when it opens none.
-QString sectionName(const QByteArray &raw)
+QByteArrayView trimmedView(QByteArrayView v)
 {
-    const QByteArray t = raw.trimmed();
-    if (!t.startsWith('['))
-        return {};
-    const qsizetype close = t.indexOf(']');
-    if (close < 0)
-        return {};
-    return fromWindows1252(t.mid(1, close - 1)).trimmed();
+    while (!v.isEmpty() && isBlankByte(v.front()))
+        v = v.sliced(1);
+    while (!v.isEmpty() && isBlankByte(v.back()))
+        v.chop(1);
+    return v;
+}
+
+bool isAscii(QByteArrayView v)
+{
+    for (char c : v)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Names compare as QString::compare without case does, one character
+// folded at a time; the fold is the key of the index.
+QString folded(QString name)
+{
+    for (QChar &c : name)
+        c = c.toCaseFolded();
+    return name;
 }
 
 bool sameName(const QString &a, const QString &b)
@@ -64,17 +55,117 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Key of a "key=value" line, or null for comments and lines without "=".
-QString keyName(const QByteArray &raw)
+// One line of the file: its text without the line end, where it starts and
+// where the next line starts.
+struct LineView
 {
-    const QByteArray t = raw.trimmed();
+    qsizetype start;
+    QByteArrayView raw;
+    qsizetype next;
+};
+
+// Calls visit for every line that holds more than blanks, in order, until it
+// returns false. Runs of blank lines cost a pass over their bytes and no
+// more: a file of a million line breaks is read as fast as one line.
+template <typename Visit>
+void forEachLine(QByteArrayView content, Visit &&visit)
+{
+    const char *d = content.data();
+    const qsizetype n = content.size();
+    qsizetype pos = 0;
+    while (pos < n) {
+        qsizetype start = pos;
+        while (pos < n && isBlankByte(d[pos])) {
+            if (d[pos] == '\n')
+                start = pos + 1;
+            ++pos;
+        }
+        if (pos >= n)
+            return;
+        const auto *nl = static_cast<const char *>(std::memchr(d + pos, '\n', size_t(n - pos)));
+        qsizetype end = nl ? nl - d : n;
+        const qsizetype next = nl ? end + 1 : n;
+        if (end > start && d[end - 1] == '\r')
+            --end;
+        if (!visit(LineView{start, QByteArrayView(d + start, end - start), next}))
+            return;
+        pos = next;
+    }
+}
+
+// What a line is: a section header with its name's bytes, a "key=value"
+// line with its key's bytes, or neither (a comment, a line without "=").
+enum class LineKind { Other, Header, Key };
+
+LineKind kindOf(QByteArrayView raw, QByteArrayView &name)
+{
+    const QByteArrayView t = trimmedView(raw);
+    if (t.startsWith('[')) {
+        const qsizetype close = t.indexOf(']');
+        if (close >= 0) {
+            name = t.sliced(1, close - 1);
+            return LineKind::Header;
+        }
+    }
     if (t.isEmpty() || t.startsWith(';'))
-        return {};
+        return LineKind::Other;
     const qsizetype eq = raw.indexOf('=');
     if (eq < 0)
-        return {};
-    return fromWindows1252(raw.left(eq)).trimmed();
+        return LineKind::Other;
+    name = raw.first(eq);
+    return LineKind::Key;
 }
+
+// A name as the file spells it, trimmed as text.
+QString nameText(QByteArrayView bytes)
+{
+    return fromWindows1252(bytes.toByteArray()).trimmed();
+}
+
+// The index key of a name in the file: plain ASCII, the common case, is
+// folded without decoding.
+QString foldedName(QByteArrayView bytes)
+{
+    if (!isAscii(bytes))
+        return folded(nameText(bytes));
+    const QByteArrayView t = trimmedView(bytes);
+    QString out(t.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < t.size(); ++i)
+        out[i] = QLatin1Char(char(std::tolower(uchar(t[i]))));
+    return out;
+}
+
+// A wanted section or key name, compared with the names of the file's lines
+// without decoding them where both are plain ASCII.
+class WantedName
+{
+public:
+    explicit WantedName(const QString &name)
+        : m_text(name.trimmed())
+        , m_folded(folded(m_text))
+    {
+        bool ascii = true;
+        for (QChar c : m_folded)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            m_ascii = m_folded.toLatin1();
+    }
+    const QString &text() const { return m_text; }
+    const QString &key() const { return m_folded; }
+    bool matches(QByteArrayView bytes) const
+    {
+        if (!m_ascii.isNull() && isAscii(bytes)) {
+            const QByteArrayView t = trimmedView(bytes);
+            return t.size() == m_ascii.size() && qstrnicmp(t.data(), t.size(), m_ascii.constData(), m_ascii.size()) == 0;
+        }
+        return sameName(nameText(bytes), m_text);
+    }
+
+private:
+    QString m_text;
+    QString m_folded;
+    QByteArray m_ascii;
+};
 
 // The store's own integer reading, wider than the strict conversion: a value
 // that begins with "0x" is hexadecimal and may spell the whole 32-bit
@@ -104,16 +195,17 @@ bool readStoredInt(const QString &text, int &out)
     return true;
 }
 
-QString valueOf(const QByteArray &raw)
+QString valueOf(QByteArrayView raw)
 {
     const qsizetype eq = raw.indexOf('=');
-    return fromWindows1252(raw.mid(eq + 1)).trimmed().left(IniFile::maxValueLength);
+    return fromWindows1252(raw.sliced(eq + 1).toByteArray()).trimmed().left(IniFile::maxValueLength);
 }
 
 } // namespace
 
 IniFile::IniFile(QString fileName)
     : m_fileName(std::move(fileName))
+    , m_cache(std::make_unique<Cache>())
 {
 }
 
@@ -123,18 +215,123 @@ namespace {
 
 enum class FileState { Missing, Read, NotRegular, TooLarge, Unreadable };
 
+// A change to a file moves its change time to the clock's present, in the
+// file system's steps: a tick of the kernel's coarse clock where stamps
+// carry nanoseconds, whole seconds or two (FAT) where they do not. A file
+// read more than a step after its last change reads the same as long as its
+// identity stays the same; one read sooner is read again at every use and
+// compared, as a rewrite of the same size within one step would leave the
+// identity alone.
+constexpr qint64 fineStepNs = 100'000'000;
+constexpr qint64 coarseStepNs = 2'000'000'000;
+
+qint64 nanoseconds(const timespec &t)
+{
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+qint64 nowNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+// What tells one version of a file from another without reading it.
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0;
+    qint64 changed = 0;
+    bool operator==(const Identity &) const = default;
+};
+
+Identity identityOf(const struct stat &st)
+{
+    return Identity{st.st_dev, st.st_ino, st.st_size, nanoseconds(st.st_mtim), nanoseconds(st.st_ctim)};
+}
+
+// Where a value lies in the bytes it was indexed from.
+struct Span
+{
+    qsizetype start = 0; // of its line
+    qsizetype size = 0;
+};
+
+} // namespace
+
+// Bytes of the file, as read or as a batch holds them, with an index of
+// their values made at the first read: each read is a look-up, and the
+// bytes are split once for every version of the file, not once a key.
+struct IniFile::Parsed
+{
+    QByteArray content;
+    bool indexed = false;
+    // Sections by folded name, their keys by folded name: where the first
+    // line of that key in a section of that name lies.
+    QHash<QString, QHash<QString, Span>> index;
+
+    void reset(const QByteArray &bytes)
+    {
+        content = bytes;
+        indexed = false;
+        index.clear();
+    }
+
+    bool find(const QString &section, const QString &key, QString &value)
+    {
+        if (!indexed) {
+            QHash<QString, Span> *keys = nullptr;
+            forEachLine(content, [&](const LineView &line) {
+                QByteArrayView name;
+                switch (kindOf(line.raw, name)) {
+                case LineKind::Header:
+                    keys = &index[foldedName(name)];
+                    break;
+                case LineKind::Key:
+                    if (keys) {
+                        const QString k = foldedName(name);
+                        if (!keys->contains(k))
+                            keys->insert(k, Span{line.start, line.raw.size()});
+                    }
+                    break;
+                case LineKind::Other:
+                    break;
+                }
+                return true;
+            });
+            indexed = true;
+        }
+        const auto s = index.constFind(folded(section.trimmed()));
+        if (s == index.cend())
+            return false;
+        const auto k = s->constFind(folded(key.trimmed()));
+        if (k == s->cend())
+            return false;
+        value = valueOf(QByteArrayView(content).sliced(k->start, k->size));
+        return true;
+    }
+};
+
+struct IniFile::Cache
+{
+    Parsed file;
+    FileState state = FileState::Missing;
+    bool known = false;   // file holds the bytes of the version identity names
+    bool settled = false; // read long enough after its last change to trust identity
+    Identity identity;
+    Parsed batch;         // the pending content of an open batch
+};
+
+namespace {
+
+// Reads a regular file of at most the bound; opened as the other readers
+// open files, so a file swapped for a FIFO since the look is not waited on.
 FileState readBounded(const QString &fileName, QByteArray &content)
 {
     content.clear();
-    struct stat st;
-    const QByteArray path = QFile::encodeName(fileName);
-    if (::stat(path.constData(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable;
-    if (!S_ISREG(st.st_mode))
-        return FileState::NotRegular;
-    // Every read goes to the file: a large one is not read a megabyte at a time.
-    if (st.st_size > IniFile::maxFileBytes)
-        return FileState::TooLarge;
     QFile f;
     if (!openRegularFile(f, fileName))
         return FileState::Unreadable;
@@ -149,19 +346,55 @@ FileState readBounded(const QString &fileName, QByteArray &content)
 
 } // namespace
 
+IniFile::Parsed &IniFile::current() const
+{
+    Cache &c = *m_cache;
+    const auto forget = [&c](FileState state) -> Parsed & {
+        c.state = state;
+        c.known = false;
+        if (!c.file.content.isEmpty() || c.file.indexed)
+            c.file.reset({});
+        return c.file;
+    };
+    struct stat st;
+    const QByteArray path = QFile::encodeName(m_fileName);
+    if (::stat(path.constData(), &st) != 0)
+        return forget(errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable);
+    if (!S_ISREG(st.st_mode))
+        return forget(FileState::NotRegular);
+    // A large file is not read a megabyte at a time.
+    if (st.st_size > maxFileBytes)
+        return forget(FileState::TooLarge);
+    const Identity identity = identityOf(st);
+    if (c.known && c.settled && identity == c.identity)
+        return c.file;
+    const qint64 readAt = nowNs();
+    QByteArray content;
+    const FileState state = readBounded(m_fileName, content);
+    if (state != FileState::Read)
+        return forget(state);
+    if (!c.known || content != c.file.content)
+        c.file.reset(content);
+    c.state = FileState::Read;
+    c.known = true;
+    c.identity = identity;
+    const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
+    c.settled = std::max(identity.modified, identity.changed) + (fine ? fineStepNs : coarseStepNs) < readAt;
+    return c.file;
+}
+
 QByteArray IniFile::load(bool *readable) const
 {
     if (m_batchDepth > 0 && m_batchLoaded) {
         if (readable)
             *readable = m_batchReadable;
-        return m_batchContent;
+        return m_cache->batch.content;
     }
-    QByteArray content;
-    const FileState state = readBounded(m_fileName, content);
-    const bool ok = state == FileState::Read || state == FileState::Missing;
+    const QByteArray content = current().content;
+    const bool ok = m_cache->state == FileState::Read || m_cache->state == FileState::Missing;
     if (m_batchDepth > 0) {
         m_batchLoaded = true;
-        m_batchContent = content;
+        m_cache->batch.reset(content);
         m_batchReadable = ok;
     }
     if (readable)
@@ -171,8 +404,8 @@ QByteArray IniFile::load(bool *readable) const
 
 QString IniFile::fault() const
 {
-    QByteArray content;
-    switch (readBounded(m_fileName, content)) {
+    current();
+    switch (m_cache->state) {
     case FileState::Missing:
     case FileState::Read:
         return {};
@@ -189,20 +422,38 @@ QString IniFile::fault() const
     return QStringLiteral("The settings file %1 cannot be read: settings are not saved").arg(m_fileName);
 }
 
+QString IniFile::unableToWrite() const
+{
+    // The system's own words first; then, for a file the user can mend,
+    // why and which file.
+    QString message = QStringLiteral("Unable to write to %1").arg(m_fileName);
+    QString file;
+    const AtomicFile::ReadOnly readOnly = AtomicFile::readOnly(m_fileName, &file);
+    file = QFileInfo(file).absoluteFilePath();
+    const bool elsewhere = file != m_fileName;
+    if (readOnly == AtomicFile::ReadOnly::File)
+        message += elsewhere ? QStringLiteral(": the file it stands for, %1, is read-only").arg(file)
+                             : QStringLiteral(": the file is read-only");
+    else if (readOnly == AtomicFile::ReadOnly::FileSystem)
+        message += QStringLiteral(": the file system that holds %1 is read-only")
+                       .arg(elsewhere ? file : QStringLiteral("it"));
+    return message;
+}
+
 void IniFile::store(const QByteArray &content, bool readable)
 {
     // A file that exists but cannot be read is never replaced by one that
     // holds only the keys written now.
     if (m_batchDepth > 0) {
         if (!readable)
-            throw AppError(QStringLiteral("Unable to write to %1").arg(m_fileName));
-        m_batchContent = content;
+            throw AppError(unableToWrite());
+        m_cache->batch.reset(content);
         m_batchDirty = true;
         return;
     }
     // A file past the bound would not be read again: every setting lost.
     if (!readable || content.size() > maxFileBytes || !AtomicFile::writeWhole(m_fileName, content))
-        throw AppError(QStringLiteral("Unable to write to %1").arg(m_fileName));
+        throw AppError(unableToWrite());
 }
 
 IniFile::Batch::Batch(IniFile &file)
@@ -237,14 +488,14 @@ void IniFile::endBatch(bool raise)
     if (--m_batchDepth > 0)
         return;
     const bool dirty = m_batchDirty;
-    const QByteArray content = m_batchContent;
+    const QByteArray content = m_cache->batch.content;
     m_batchLoaded = false;
     m_batchDirty = false;
-    m_batchContent.clear();
+    m_cache->batch.reset({});
     if (!dirty)
         return;
     if (content.size() > maxFileBytes || !AtomicFile::writeWhole(m_fileName, content)) {
-        const QString message = QStringLiteral("Unable to write to %1").arg(m_fileName);
+        const QString message = unableToWrite();
         if (raise)
             throw AppError(message);
         // A batch ended by its owner's return without commit(): still said.
@@ -255,30 +506,41 @@ void IniFile::endBatch(bool raise)
 
 bool IniFile::lookup(const QByteArray &content, const QString &section, const QString &key, QString &value)
 {
-    const QString wantSection = section.trimmed();
-    const QString wantKey = key.trimmed();
+    const WantedName wantSection(section);
+    const WantedName wantKey(key);
     bool inSection = false;
-    for (const Line &line : splitLines(content)) {
-        const QString s = sectionName(line.raw);
-        if (!s.isNull()) {
-            inSection = sameName(s, wantSection);
-            continue;
+    bool found = false;
+    forEachLine(content, [&](const LineView &line) {
+        QByteArrayView name;
+        switch (kindOf(line.raw, name)) {
+        case LineKind::Header:
+            inSection = wantSection.matches(name);
+            break;
+        case LineKind::Key:
+            if (inSection && wantKey.matches(name)) {
+                value = valueOf(line.raw);
+                found = true;
+                return false;
+            }
+            break;
+        case LineKind::Other:
+            break;
         }
-        if (!inSection)
-            continue;
-        const QString k = keyName(line.raw);
-        if (!k.isNull() && sameName(k, wantKey)) {
-            value = valueOf(line.raw);
-            return true;
-        }
-    }
-    return false;
+        return true;
+    });
+    return found;
 }
 
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     QString value;
-    if (!lookup(load(), section, key, value))
+    if (m_batchDepth > 0) {
+        load();
+        if (!m_cache->batch.find(section, key, value))
+            return defaultValue;
+        return value;
+    }
+    if (!current().find(section, key, value))
         return defaultValue;
     return value;
 }
@@ -295,58 +557,69 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
 QByteArray IniFile::withValue(const QByteArray &content, const QString &section, const QString &key,
                               const QString &value)
 {
-    QList<Line> lines = splitLines(content);
-    const QByteArray newLine = toWindows1252(key.trimmed()) + '=' + toWindows1252(value);
-    const QString wantSection = section.trimmed();
-    const QString wantKey = key.trimmed();
+    const WantedName wantSection(section);
+    const WantedName wantKey(key);
+    const QByteArray newLine = toWindows1252(wantKey.text()) + '=' + toWindows1252(value);
 
-    qsizetype sectionStart = -1;  // line index of the header
-    qsizetype lastInSection = -1; // last non-blank line of the section
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString s = sectionName(lines[i].raw);
-        if (!s.isNull()) {
-            if (sectionStart >= 0)
-                break;
-            if (sameName(s, wantSection)) {
-                sectionStart = i;
-                lastInSection = i;
+    // Only the first section of that name is looked at: the key's line there
+    // is replaced, or the new line follows the section's last line that is
+    // not blank.
+    bool inSection = false;
+    qsizetype insertAt = -1;
+    qsizetype replaceFrom = -1, replaceTo = -1;
+    forEachLine(content, [&](const LineView &line) {
+        QByteArrayView name;
+        const LineKind kind = kindOf(line.raw, name);
+        if (kind == LineKind::Header) {
+            if (inSection)
+                return false;
+            if (wantSection.matches(name)) {
+                inSection = true;
+                insertAt = line.next;
             }
-            continue;
+            return true;
         }
-        if (sectionStart < 0)
-            continue;
-        const QString k = keyName(lines[i].raw);
-        if (!k.isNull() && sameName(k, wantKey)) {
-            lines[i].raw = newLine;
-            lastInSection = -2;
-            break;
+        if (!inSection)
+            return true;
+        if (kind == LineKind::Key && wantKey.matches(name)) {
+            replaceFrom = line.start;
+            replaceTo = line.start + line.raw.size();
+            return false;
         }
-        if (!lines[i].raw.trimmed().isEmpty())
-            lastInSection = i;
-    }
+        insertAt = line.next;
+        return true;
+    });
 
-    // New lines follow the file's own line ends; a new file gets CR LF.
-    QByteArray eol = "\r\n";
-    if (!lines.isEmpty() && lines.first().end == "\n")
-        eol = "\n";
+    // New lines follow the file's own line ends (those of its first line);
+    // a new file gets CR LF.
+    const qsizetype firstEnd = content.indexOf('\n');
+    const QByteArray eol = firstEnd >= 0 && !(firstEnd > 0 && content[firstEnd - 1] == '\r') ? "\n" : "\r\n";
     // A last line without its line end, or cut after a lone CR, is ended
     // first, so a new line never runs into it.
-    if (!lines.isEmpty() && !lines.last().end.endsWith('\n'))
-        lines.last().end = eol;
-
-    if (lastInSection == -2) {
-        // replaced in place
-    } else if (sectionStart >= 0) {
-        lines.insert(lastInSection + 1, Line{newLine, eol});
-    } else {
-        lines.append(Line{'[' + toWindows1252(wantSection) + ']', eol});
-        lines.append(Line{newLine, eol});
-    }
-
     QByteArray out;
-    out.reserve(content.size() + newLine.size() + 8);
-    for (const Line &line : lines)
-        out += line.raw + line.end;
+    out.reserve(content.size() + newLine.size() + wantSection.text().size() + 8);
+    qsizetype body = content.size();
+    if (!content.isEmpty() && !content.endsWith('\n') && content.endsWith('\r'))
+        --body;
+    const bool endLast = !content.isEmpty() && !content.endsWith('\n');
+    const auto appendBody = [&](qsizetype from, qsizetype to) {
+        out.append(content.constData() + from, std::min(to, body) - from);
+        if (to >= content.size() && endLast)
+            out += eol;
+    };
+    if (replaceFrom >= 0) {
+        out.append(content.constData(), replaceFrom);
+        out += newLine;
+        appendBody(replaceTo, content.size());
+    } else if (insertAt >= 0) {
+        appendBody(0, insertAt);
+        out += newLine + eol;
+        if (insertAt < content.size())
+            appendBody(insertAt, content.size());
+    } else {
+        appendBody(0, content.size());
+        out += '[' + toWindows1252(wantSection.text()) + ']' + eol + newLine + eol;
+    }
     return out;
 }
 

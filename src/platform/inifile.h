@@ -2,11 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 // A settings file with the semantics of the Windows profile functions, which
 // settings files copied from Windows rely on: section and key names compared
-// without regard to case; every read and write goes to the file (no cache,
-// so two stores on one file, or another program, never see stale values);
+// without regard to case; every read and write goes to the file, so two
+// stores on one file, or another program, never see stale values (a read
+// looks at the file's identity and reads it again when that changed, or
+// when it changed too lately to be sure; a version is split only once);
 // values read back trimmed and at most 2047 characters long; lines it does
 // not touch are kept as they are; a write replaces the file atomically.
 //
@@ -70,16 +73,23 @@ public:
     };
 
 private:
+    struct Parsed;
+    struct Cache;
+    // The file's bytes as they are now, read again only when it changed.
+    Parsed &current() const;
     QByteArray load(bool *readable = nullptr) const;
     void store(const QByteArray &content, bool readable);
     void endBatch(bool raise);
+    // "Unable to write to %s" with the file's name, and why when the file
+    // or its file system is read-only.
+    QString unableToWrite() const;
 
     QString m_fileName;
     int m_batchDepth = 0;
-    // The file's content inside a batch, once read; with whether it was
-    // readable and whether a write changed it.
+    // Inside a batch, whether the file's content was taken in (the content
+    // is in the cache), whether it was readable and whether a write changed it.
     mutable bool m_batchLoaded = false;
-    mutable QByteArray m_batchContent;
     mutable bool m_batchReadable = true;
     bool m_batchDirty = false;
+    std::unique_ptr<Cache> m_cache;
 };

@@ -125,12 +125,29 @@ void jpegFatal(j_common_ptr cinfo)
     std::longjmp(err->jump, 1);
 }
 
-// libjpeg fills a file that ends early with grey and only warns; a picture
-// cut short is damaged and is reported as such. Other warnings (stray bytes
-// before a marker, common in camera files) leave a usable picture.
+// libjpeg fills what a file lacks with grey, or with what it guessed, and
+// only warns; a picture with data missing is damaged and is reported as
+// such. The warnings about other things (stray bytes before a marker, common
+// in camera files, or an unknown revision or colour transform) leave a
+// usable picture.
+bool jpegDataMissing(int code)
+{
+    switch (code) {
+    case JWRN_JPEG_EOF:         // the file ends
+    case JWRN_HIT_MARKER:       // a segment ends before its picture data
+    case JWRN_MUST_RESYNC:      // data lost up to the next restart marker
+    case JWRN_HUFF_BAD_CODE:    // the rest of the segment is unreadable
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION: // a scan whose earlier scans never came
+        return true;
+    default:
+        return false;
+    }
+}
+
 void jpegMessage(j_common_ptr cinfo, int level)
 {
-    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF)
+    if (level < 0 && jpegDataMissing(cinfo->err->msg_code))
         jpegFatal(cinfo);
 }
 
@@ -340,22 +357,33 @@ QImage decodeGif(const QByteArray &bytes, const QString &name, int maxSide)
                 palette[i] = qRgb(0, 0, 0);
         }
 
+        // The rows are kept as they arrive, and the picture is made only once
+        // all of them came: a file of a few bytes can claim a frame of
+        // 7000 x 7000, and its end comes long before that many pixels.
+        std::vector<std::vector<GifByteType>> rows;
+        for (int i = 0; i < frame.Height; ++i) {
+            std::vector<GifByteType> &line = rows.emplace_back(size_t(frame.Width));
+            if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR)
+                gifFail();
+        }
+
         QImage image = newImage(name, int(width), int(height), QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        std::vector<GifByteType> line(size_t(frame.Width));
+        if (width != frame.Width || height != frame.Height)
+            image.fill(Qt::transparent);
         // Interlaced frames come in four passes of rows.
         static constexpr int passStart[] = {0, 4, 2, 1};
         static constexpr int passStep[] = {8, 8, 4, 2};
         const int passes = frame.Interlace ? 4 : 1;
+        size_t arrived = 0;
         for (int pass = 0; pass < passes; ++pass) {
             const int start = frame.Interlace ? passStart[pass] : 0;
             const int step = frame.Interlace ? passStep[pass] : 1;
             for (int row = start; row < frame.Height; row += step) {
-                if (DGifGetLine(gif.get(), line.data(), frame.Width) == GIF_ERROR)
-                    gifFail();
+                const std::vector<GifByteType> &line = rows[arrived];
                 auto *out = reinterpret_cast<QRgb *>(image.scanLine(int(top) + row)) + left;
                 for (int x = 0; x < frame.Width; ++x)
                     out[x] = palette[line[size_t(x)]];
+                std::vector<GifByteType>().swap(rows[arrived++]);
             }
         }
         return image;

@@ -64,23 +64,36 @@ QVector<CountRecord> readCountFile(const QString &path, int maxRecords)
     return out;
 }
 
+qint64 CountTimes::midnight(qint64 number)
+{
+    const auto [at, added] = m_midnights.try_emplace(number, 0);
+    if (added)
+        at->second = QDateTime(QDate(1899, 12, 30).addDays(number), QTime(0, 0)).toMSecsSinceEpoch();
+    return at->second;
+}
+
+const CountTimes::Day &CountTimes::day(qint64 number)
+{
+    if (number != m_lastNumber) {
+        const qint64 start = midnight(number);
+        m_last = Day{start, midnight(number + 1) - start == 86400000};
+        m_lastNumber = number;
+    }
+    return m_last;
+}
+
 std::optional<qint64> CountTimes::msecs(double stamp)
 {
     if (!std::isfinite(stamp) || std::fabs(stamp) > 3.0e6)
         return std::nullopt;
     const double whole = std::floor(stamp);
-    const qint64 day = qint64(whole);
+    const qint64 number = qint64(whole);
     const qint64 ms = std::llround((stamp - whole) * 86400000.0);
-    const QDate date = QDate(1899, 12, 30).addDays(day);
-    if (day != m_day) {
-        m_day = day;
-        m_midnight = QDateTime(date, QTime(0, 0)).toMSecsSinceEpoch();
-        const qint64 next = QDateTime(date.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
-        m_plainDay = next - m_midnight == 86400000;
-    }
-    if (m_plainDay || ms >= 86400000)
-        return m_midnight + ms;
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms))).toMSecsSinceEpoch();
+    const Day &d = day(number);
+    if (d.plain || ms >= 86400000)
+        return d.midnight + ms;
+    return QDateTime(QDate(1899, 12, 30).addDays(number), QTime::fromMSecsSinceStartOfDay(int(ms)))
+        .toMSecsSinceEpoch();
 }
 
 QString countTimeText(double stamp)

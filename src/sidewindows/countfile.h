@@ -6,6 +6,7 @@
 #include <array>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 
 // One record of the station program's lightning count file
 // ("graphdata5.inf"): 24 bytes, little-endian, no header.
@@ -24,20 +25,31 @@ QVector<CountRecord> readCountFile(const QString &path, int maxRecords = maxCoun
 QVector<CountRecord> parseCountRecords(const QByteArray &bytes, int maxRecords = maxCountRecords);
 
 // Local time stamps to milliseconds since the epoch, as a date and time of
-// day in the local zone would give them. Records come in time order, a
-// minute or a second apart, so the zone is asked about midnights only, once
-// for each new day; a day that a clock change makes shorter or longer is
-// converted record by record. Nothing for a stamp that is not finite or
-// lies beyond the calendar's reach.
+// day in the local zone would give them. The zone is asked about midnights
+// only, once for each distinct day however the records are ordered: a file
+// whose stamps jump between days at every record took a conversion of two
+// midnights per record. A day that a clock change makes shorter or longer is
+// converted record by record. Nothing for a stamp that is not finite or lies
+// beyond the calendar's reach. One object serves one loading: a new zone is
+// seen by the next.
 class CountTimes
 {
 public:
     std::optional<qint64> msecs(double stamp);
 
 private:
-    qint64 m_day = std::numeric_limits<qint64>::min();
-    qint64 m_midnight = 0;
-    bool m_plainDay = false;
+    struct Day
+    {
+        qint64 midnight = 0;
+        bool plain = false; // 24 hours long
+    };
+    const Day &day(qint64 number);
+    qint64 midnight(qint64 number);
+
+    std::unordered_map<qint64, qint64> m_midnights; // by day number
+    // The day asked about last: records in order mostly share it.
+    qint64 m_lastNumber = std::numeric_limits<qint64>::min();
+    Day m_last;
 };
 
 // The time of day of a record's stamp as the cursor readout shows it

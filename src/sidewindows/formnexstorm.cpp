@@ -243,7 +243,9 @@ void TFormnexstorm::loadCounts()
 {
     m_liveRecording->stop();
     m_counts = readCountFile(dataFolder + countFileName);
-    // Converted once here, not at every change of the axis.
+    // Converted once here, not at every change of the axis; a zone changed
+    // since the last loading is seen.
+    m_countTimes = CountTimes();
     m_countMsecs.clear();
     m_countMsecs.reserve(size_t(m_counts.size()));
     for (const CountRecord &c : m_counts)

@@ -325,12 +325,12 @@ private slots:
             w->Timer3Timer();
         w->Button1Click();
         QCOMPARE(env.errors.messages, once);
-        // The slots before the failing one are still served.
+        // Every slot is still served, the failing one with the answer there is.
         QCOMPARE(w->tagLabel(2)->text(), QStringLiteral(" --- "));
-        QCOMPARE(w->tagLabel(3)->text(), QStringLiteral("Customtag3"));
+        QCOMPARE(w->tagLabel(3)->text(), QStringLiteral(" --- "));
         QVERIFY(QDir().rmdir(blocked));
         w->Timer3Timer();
-        QCOMPARE(w->tagLabel(3)->text(), QStringLiteral(" --- "));
+        QVERIFY(QFileInfo(blocked).isFile());
         QCOMPARE(env.errors.messages, once);
         QFile::remove(blocked);
         QVERIFY(QDir().mkdir(blocked));

@@ -128,35 +128,37 @@ private slots:
         QCOMPARE(bytesOf(folder + "viewercustomtemp.txt"), QByteArray("temp file, do not delete\r\n"));
     }
 
-    // A request file that cannot be written (a folder stands in its place).
+    // A file of the exchange that cannot be written (a folder stands in its
+    // place, as a full or read-only folder refuses it): the answers the
+    // folder holds are still shown in every slot, and the first failure is
+    // raised once the pass is through.
     void blockedRequest_data()
     {
-        QTest::addColumn<int>("blocked");
-        QTest::addColumn<QList<int>>("updated");
+        QTest::addColumn<QString>("blocked");
         QTest::addColumn<QString>("error");
-        QList<int> all;
-        for (int n = 1; n <= 35; ++n)
-            all << n;
-        QTest::newRow("slot 7 ends the pass") << 7 << QList<int>{1, 2, 3, 4, 5, 6}
-                                              << "Cannot write %1viewercustomtemp7.txt: File access denied";
-        QTest::newRow("slot 1 is ignored") << 1 << all << "";
-        QTest::newRow("slot 35") << 35 << all.mid(0, 34) << "Cannot write %1viewercustomtemp35.txt: File access denied";
+        QTest::newRow("slot 7") << "viewercustomtemp7.txt" << "Cannot write %1viewercustomtemp7.txt: File access denied";
+        QTest::newRow("slot 1 is ignored") << "viewercustomtemp1.txt" << "";
+        QTest::newRow("slot 35") << "viewercustomtemp35.txt" << "Cannot write %1viewercustomtemp35.txt: File access denied";
+        QTest::newRow("marker") << "webcamcustomtemp.txt" << "Cannot write %1webcamcustomtemp.txt: File access denied";
     }
     void blockedRequest()
     {
-        QFETCH(int, blocked);
-        QFETCH(QList<int>, updated);
+        QFETCH(QString, blocked);
         QFETCH(QString, error);
         QTemporaryDir dir;
         const QString folder = dir.path() + '/';
-        QVERIFY(QDir().mkdir(folder + QStringLiteral("viewercustomtemp%1.txt").arg(blocked)));
+        QVERIFY(QDir().mkdir(folder + blocked));
         TagSlots table;
-        for (TagSlot &s : table)
-            s.tagText = QStringLiteral("%time%");
+        QMap<int, QString> expected;
+        for (int n = 1; n <= 35; ++n) {
+            table[n - 1].tagText = QStringLiteral("%time%");
+            put(folder + QStringLiteral("viewercustomtempout%1.txt").arg(n), "v" + QByteArray::number(n) + "\r\n");
+            expected[n] = QStringLiteral(" v%1 ").arg(n);
+        }
         const Pass p = runPass(folder, table);
         QCOMPARE(p.error, error.isEmpty() ? error : error.arg(folder));
-        QCOMPARE(p.captions.keys(), updated);
-        if (blocked == 1)
+        QCOMPARE(p.captions, expected);
+        if (blocked == "viewercustomtemp1.txt")
             QCOMPARE(p.lastIo, 5);
     }
 

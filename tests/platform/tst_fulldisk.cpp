@@ -238,7 +238,9 @@ private slots:
             QCoreApplication::processEvents();
         }
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("polled"));
-        QCOMPARE(env.errors.messages, QStringList{QStringLiteral("Unable to write to %1").arg(screenIni->fileName())});
+        QCOMPARE(env.errors.messages,
+                 QStringList{QStringLiteral("Unable to write to %1: the file system that holds it is read-only")
+                                 .arg(screenIni->fileName())});
         QCOMPARE(readFile(settings + "/crvscreen.ini"), QByteArray("[screen saver]\r\ndata=old line\r\n"));
         env.window.reset();
     }
@@ -255,6 +257,7 @@ private slots:
         env.set("cust tag2 string", "%time%");
         env.set("custtag2 vis", "yes");
         env.set("last custtag2 left", "400");
+        writeFile(customFolder + "viewercustomtempout2.txt", "12:34\r\n");
         fill(smallFs(), 0);
         auto w = env.open();
         const QStringList expected{"Cannot write " + customFolder + "viewercustomtemp.txt: Disk full",
@@ -264,12 +267,15 @@ private slots:
         QVERIFY(w->layoutLoaded());
         QCOMPARE(w->tagLabel(2)->x(), 400);
         QVERIFY(w->tagLabel(2)->isVisible());
+        // No request can be written, but the station's answer is there.
+        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral(" 12:34 "));
+        QVERIFY(QFile::remove(customFolder + "viewercustomtempout2.txt"));
         for (int i = 0; i < 3; ++i)
             w->Timer3Timer();
+        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral(" --- "));
         QCOMPARE(env.errors.messages, expected);
         QVERIFY(QFile::remove(smallFs() + "/filler"));
         w->Timer3Timer();
-        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral(" --- "));
         QCOMPARE(readFile(customFolder + "viewercustomtemp2.txt"), QByteArray("%time%\r\n"));
         w->tagLabel(2)->move(410, 30);
         w->close();

@@ -194,6 +194,64 @@ private slots:
         QCOMPARE(a.readString("s", "k"), QStringLiteral("2"));
     }
 
+    // Another program may rewrite the file in place with a value of the same
+    // size, within the same second, or long after the store last read it:
+    // the next read sees it.
+    void rewriteOfTheSameSizeIsSeen_data()
+    {
+        QTest::addColumn<int>("settleMs");
+        QTest::newRow("at once") << 0;
+        // Past the time after which a file that keeps its identity is not read again.
+        QTest::newRow("after the file settled") << 2200;
+    }
+    void rewriteOfTheSameSizeIsSeen()
+    {
+        QFETCH(int, settleMs);
+        put("same.ini", "[s]\nk=1\n");
+        IniFile ini(path("same.ini"));
+        QCOMPARE(ini.readString("s", "k"), QStringLiteral("1"));
+        QTest::qSleep(settleMs);
+        QCOMPARE(ini.readString("s", "k"), QStringLiteral("1"));
+        for (const char *value : {"2", "3"}) {
+            QFile f(path("same.ini"));
+            QVERIFY(f.open(QIODevice::ReadWrite)); // in place: same inode, same size
+            QVERIFY(f.seek(6));
+            QCOMPARE(f.write(value, 1), qint64(1));
+            f.close();
+            QCOMPARE(ini.readString("s", "k"), QString::fromLatin1(value));
+        }
+        QVERIFY(QFile::remove(path("same.ini")));
+        QCOMPARE(ini.readString("s", "k", "gone"), QStringLiteral("gone"));
+    }
+
+    // A settings file of line breaks or of many short lines stalled the
+    // start: every key read split the whole file again. A read costs the
+    // file's bytes at most, whatever the number of keys read.
+    void manyLinesCostTheirBytesOnce_data()
+    {
+        QTest::addColumn<QByteArray>("filler");
+        QTest::newRow("1 MB of line breaks") << QByteArray(1000 * 1000, '\n');
+        QByteArray shortLines;
+        for (int i = 0; i < 209000; ++i)
+            shortLines += "k" + QByteArray::number(i % 10) + "\n";
+        QTest::newRow("209,000 short lines") << shortLines;
+    }
+    void manyLinesCostTheirBytesOnce()
+    {
+        QFETCH(QByteArray, filler);
+        put("lines.ini", "[New units]\r\nwind=mph\r\n" + filler + "[graphs]\r\nspan=180\r\n");
+        IniFile ini(path("lines.ini"));
+        QElapsedTimer clock;
+        clock.start();
+        for (int i = 0; i < 300; ++i) {
+            QCOMPARE(ini.readString("New units", "wind"), QStringLiteral("mph"));
+            QCOMPARE(ini.readInteger("graphs", "span", 0), 180);
+            QCOMPARE(ini.readString("graphs", QStringLiteral("missing%1").arg(i), "none"), QStringLiteral("none"));
+        }
+        // The old store took minutes here.
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    }
+
     // A FIFO hung the start, a link to /dev/zero read gigabytes, a 30 MB
     // file took 40 s: none is read, none is written over, and fault() says why.
     void notAPlainFileIsNeitherReadNorWritten_data()
@@ -268,26 +326,52 @@ private slots:
     }
 
     // As a normal user the rename replaced a file the user could not write;
-    // a read-only file is refused as a plain write would refuse it.
+    // a read-only file is refused as a plain write would refuse it, and the
+    // message says why and which file the user has to mend.
+    void readOnlyFileIsNotReplaced_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("file") << false;
+        QTest::newRow("link to a read-only file") << true;
+    }
     void readOnlyFileIsNotReplaced()
     {
+        QFETCH(bool, link);
         const QByteArray before = "[New units]\r\nwind=kts\r\n";
-        put("ro.ini", before);
+        const QString real = path(link ? "ro-real.ini" : "ro.ini");
+        QFile::remove(real);
+        QFile::remove(path("ro.ini"));
+        put(QFileInfo(real).fileName(), before);
         const QString p = path("ro.ini");
-        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        if (link)
+            QVERIFY(QFile::link(real, p));
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const QString message = link ? QStringLiteral("Unable to write to %1: the file it stands for, %2, is read-only")
+                                           .arg(p, real)
+                                     : QStringLiteral("Unable to write to %1: the file is read-only").arg(p);
         IniFile ini(p);
-        QVERIFY_THROWS_EXCEPTION(AppError, ini.writeString("New units", "wind", "mph"));
+        try {
+            ini.writeString("New units", "wind", "mph");
+            QFAIL("no error raised");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), message);
+        }
         {
             IniFile::Batch batch(ini);
             ini.writeString("New units", "wind", "mph");
             ini.writeString("New units", "rain", "mm");
-            QVERIFY_THROWS_EXCEPTION(AppError, batch.commit());
+            try {
+                batch.commit();
+                QFAIL("no error raised");
+            } catch (const AppError &e) {
+                QCOMPARE(e.message(), message);
+            }
         }
-        QCOMPARE(get("ro.ini"), before);
-        QCOMPARE(QFileInfo(p).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(get(QFileInfo(real).fileName()), before);
+        QCOMPARE(QFileInfo(real).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
-        QCOMPARE(QDir(dir.path()).entryList({"ro.ini*"}, QDir::Files), QStringList{"ro.ini"});
-        QVERIFY(QFile::setPermissions(p, QFile::ReadOwner | QFile::WriteOwner));
+        QCOMPARE(QDir(dir.path()).entryList({"ro*.ini*"}, QDir::Files).size(), link ? 2 : 1);
+        QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
     }
 
     // A window's keys go in one replacement: inside the batch the file is

@@ -133,6 +133,45 @@ QByteArray jpegClaiming(int width, int height)
     return bytes;
 }
 
+// A GIF of 35 bytes whose screen and frame claim width x height: a colour
+// table of two, then the start of the frame's data and nothing more.
+QByteArray tinyGifClaiming(int width, int height)
+{
+    QByteArray b("GIF89a");
+    const auto le16 = [&b](int v) { b += char(v & 0xFF); b += char(v >> 8); };
+    le16(width);
+    le16(height);
+    b += QByteArray("\x80\x00\x00" "\x00\x00\x00" "\xFF\xFF\xFF", 9);
+    b += '\x2C';
+    le16(0);
+    le16(0);
+    le16(width);
+    le16(height);
+    b += QByteArray("\x00" "\x02" "\x03\x44\x01\x00" "\x00", 7);
+    if (b.size() != 35)
+        qFatal("the tiny GIF fixture is %d bytes", int(b.size()));
+    return b;
+}
+
+// The largest resident size of this process since the last reset, in KiB;
+// -1 where the system keeps no such figure.
+long peakResidentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+bool resetPeakResident()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
 QByteArray bmpClaiming(int width, int height)
 {
     QByteArray bytes = bmp();
@@ -369,6 +408,47 @@ private slots:
         QTest::newRow("gif frame reaching past the bound")
             << "far.gif" << gif(4, 4, {far}) << "more than 16384 pixels a side" << false;
     }
+    // A picture whose header claims a large frame and whose data ends long
+    // before it costs the memory of its data, not of its claim: a 35-byte
+    // GIF filled 196 MB before its first pixel, and a JPEG cut short was
+    // shown grey, all of it. Either is refused as damaged.
+    void shortDataCostsItsBytes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("gif of 35 bytes claiming 7000 x 7000")
+            << "tiny.gif" << tinyGifClaiming(7000, 7000) << "";
+        QTest::newRow("jpeg claiming 7000 x 7000, its data ended by a marker")
+            << "claim.jpg" << jpegClaiming(7000, 7000) << "premature end of data segment";
+        QByteArray cut = jpegClaiming(7000, 7000);
+        cut.chop(2);
+        QTest::newRow("jpeg claiming 7000 x 7000 without its end")
+            << "cut-claim.jpg" << cut << "Premature end of JPEG file";
+    }
+    void shortDataCostsItsBytes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const QString path = write(name, bytes);
+        if (!resetPeakResident() || peakResidentKiB() < 0)
+            QSKIP("this system keeps no resetable peak of the resident size");
+        const long before = peakResidentKiB();
+        try {
+            const QImage image = PictureLoader::load(path);
+            QFAIL(qPrintable(QStringLiteral("loaded a %1 x %2 picture").arg(image.width()).arg(image.height())));
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().startsWith(QLatin1String("Cannot read picture file ") + path),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(why), qPrintable(e.message()));
+        }
+        // The sanitizer's shadow of a large allocation counts too, untouched
+        // as the allocation is: some 18 MB for a picture of 7000 x 7000.
+        const long grown = peakResidentKiB() - before;
+        QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB more at the peak").arg(grown)));
+    }
+
     void refuses()
     {
         QFETCH(QString, name);

@@ -401,6 +401,51 @@ private slots:
         QCOMPARE(times.msecs(1e300), std::nullopt);
     }
 
+    // A count file whose stamps jump to another day at every record: each
+    // record gets the stamp it gets in time order, and the whole costs about
+    // what the ordered file costs (converting the day at every change took
+    // 12 s for a million records).
+    void countTimesInAnyOrder()
+    {
+        const QByteArray saved = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const qint64 firstDay = QDate(1899, 12, 30).daysTo(QDate(2020, 1, 1));
+        constexpr int days = 3000, perDay = 60;
+        QVector<double> ordered, hopping;
+        for (int d = 0; d < days; ++d)
+            for (int r = 0; r < perDay; ++r)
+                // From 4 o'clock on: a time that a clock change makes occur
+                // twice is resolved by the zone's history, in any order.
+                ordered << double(firstDay + d) + (240 + r * 19 + 0.5) / 1440.0;
+        for (int r = 0; r < perDay; ++r)
+            for (int d = 0; d < days; ++d)
+                hopping << ordered[d * perDay + r];
+        const auto convert = [](const QVector<double> &stamps, std::vector<qint64> &out) {
+            out.resize(size_t(stamps.size()));
+            CountTimes times;
+            QElapsedTimer clock;
+            clock.start();
+            for (qsizetype i = 0; i < stamps.size(); ++i)
+                out[size_t(i)] = times.msecs(stamps[i]).value_or(-1);
+            return clock.nsecsElapsed() / 1e6;
+        };
+        std::vector<qint64> inOrder, jumping;
+        const double orderedMs = convert(ordered, inOrder);
+        const double hoppingMs = convert(hopping, jumping);
+        if (saved.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", saved);
+        tzset();
+        for (int r = 0; r < perDay; ++r)
+            for (int d = 0; d < days; ++d)
+                QCOMPARE(jumping[size_t(r * days + d)], inOrder[size_t(d * perDay + r)]);
+        QVERIFY2(hoppingMs < 3 * orderedMs + 20, qPrintable(QStringLiteral("%1 ms against %2 ms in order")
+                                                                .arg(hoppingMs)
+                                                                .arg(orderedMs)));
+    }
+
     void countTime_data()
     {
         QTest::addColumn<double>("stamp");
