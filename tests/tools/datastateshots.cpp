@@ -63,9 +63,8 @@ int main(int argc, char *argv[])
     if (!startLook(look, "datastateshots"))
         return 2;
     const QString out = look.out;
-    QTemporaryDir config, program;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    setExecutableFolderOverride(program.path());
+    ToolFolders folders;
+    const QTemporaryDir &config = folders.config, &program = folders.program;
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Cirrova Skyglass"));
 

@@ -3,6 +3,8 @@
 // a dark palette, and a dark style, all the application's before any window
 // exists.
 //   [--font-pt N] [--dark] [--dark-style] OUT-PREFIX
+#include "platform/folders.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QProxyStyle>
@@ -13,6 +15,7 @@
 #include <QPalette>
 #include <QStringList>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cstdio>
 
@@ -113,6 +116,18 @@ inline bool startLook(DesktopLook &look, const char *tool)
     look.apply();
     return true;
 }
+
+// Settings and program folders of the tool's own, kept while it runs, so
+// that no picture tool reads or writes the user's real settings.
+struct ToolFolders
+{
+    QTemporaryDir config, program;
+    ToolFolders()
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        setExecutableFolderOverride(program.path());
+    }
+};
 
 // Lets events run for ms: windows lay out, timers fire, pages draw.
 inline void settle(int ms)

@@ -32,9 +32,8 @@ int main(int argc, char *argv[])
     look.parse(app.arguments().mid(1));
     look.apply();
     const QString prefix = look.out;
-    QTemporaryDir config, program;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    setExecutableFolderOverride(program.path());
+    ToolFolders folders;
+    const QTemporaryDir &program = folders.program;
     for (const auto &[name, bytes] : {std::pair{historyDataName, historyDataBytes(*realisticHistory())},
                                       std::pair{historyExtraName, historyExtraBytes(*realisticSolar())}}) {
         QFile f(program.filePath(QString::fromLatin1(name)));

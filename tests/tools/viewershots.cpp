@@ -35,9 +35,8 @@ int main(int argc, char *argv[])
     if (!startLook(look, "viewershots"))
         return 2;
     const QString out = look.out;
-    QTemporaryDir config, program;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    setExecutableFolderOverride(program.path());
+    ToolFolders folders;
+    const QTemporaryDir &program = folders.program;
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setApplicationName(QStringLiteral("Cirrova Skyglass"));
 

@@ -258,9 +258,8 @@ int main(int argc, char *argv[])
     if (!startLook(look, "windowshots"))
         return 2;
     const QString out = look.out;
-    QTemporaryDir config, program;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    setExecutableFolderOverride(program.path());
+    ToolFolders folders;
+    const QTemporaryDir &program = folders.program;
     QApplication::setQuitOnLastWindowClosed(false);
 
     Tmainform window;
