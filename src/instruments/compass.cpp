@@ -6,17 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Point at radius r and compass angle a (degrees clockwise from the top).
-QPointF onDial(const QPointF &c, double r, double a)
-{
-    const double rad = qDegreesToRadians(a);
-    return QPointF(c.x() + r * std::sin(rad), c.y() - r * std::cos(rad));
-}
-
-} // namespace
-
 Compass::Compass(QWidget *parent)
     : Gauge(parent)
 {
@@ -100,16 +89,16 @@ void Compass::paintFace(QPainter &p) const
             pen *= 1.4;
         }
         p.setPen(QPen(scaleColor(), pen, Qt::SolidLine, Qt::FlatCap));
-        p.drawLine(onDial(c, tickOuter, deg), onDial(c, tickOuter - len, deg));
+        p.drawLine(onBearing(c, tickOuter, deg), onBearing(c, tickOuter - len, deg));
     }
 
     // Faint star between the cardinal points.
     QPainterPath star;
     for (int i = 0; i < 8; ++i) {
         const double r = (i % 2 == 0) ? face * 0.52 : face * 0.30;
-        const QPointF tip = onDial(c, r, i * 45);
-        const QPointF left = onDial(c, face * 0.08, i * 45 - 45);
-        const QPointF right = onDial(c, face * 0.08, i * 45 + 45);
+        const QPointF tip = onBearing(c, r, i * 45);
+        const QPointF left = onBearing(c, face * 0.08, i * 45 - 45);
+        const QPointF right = onBearing(c, face * 0.08, i * 45 + 45);
         star.addPolygon(QPolygonF{c, left, tip, right, c});
     }
     p.setPen(QPen(QColor(255, 255, 255, 40), 1));
@@ -122,7 +111,7 @@ void Compass::paintFace(QPainter &p) const
     const double letterR = face - face * 0.13 - letterPx * 0.85;
     const char *names[] = {"N", "E", "S", "W"};
     for (int i = 0; i < 4; ++i) {
-        const QPointF at = onDial(c, letterR, i * 90);
+        const QPointF at = onBearing(c, letterR, i * 90);
         p.setPen(i == 0 ? QColor(255, 70, 50) : scaleColor());
         p.drawText(QRectF(at.x() - letterPx, at.y() - letterPx, 2 * letterPx, 2 * letterPx),
                    Qt::AlignCenter, QString::fromLatin1(names[i]));
@@ -143,7 +132,7 @@ void Compass::paintValue(QPainter &p) const
             if (std::isnan(a))
                 continue;
             // drawMarker takes screen angles: 0 = right, 90 = down; inward here.
-            drawMarker(p, onDial(c, face - 1, a), a + 90, std::max(5.0, face * 0.09), colour);
+            drawMarker(p, onBearing(c, face - 1, a), a + 90, std::max(5.0, face * 0.09), colour);
         }
     }
 
@@ -151,10 +140,10 @@ void Compass::paintValue(QPainter &p) const
     const double heading = valueGiven() ? angleOf(value()) : std::nan("");
     if (!std::isnan(heading)) {
         const double half = std::max(1.5, face * 0.035);
-        const QPointF tip = onDial(c, face * 0.80, heading);
-        const QPointF back = onDial(c, face * 0.80, heading + 180);
-        const QPointF l = onDial(c, half, heading - 90);
-        const QPointF r = onDial(c, half, heading + 90);
+        const QPointF tip = onBearing(c, face * 0.80, heading);
+        const QPointF back = onBearing(c, face * 0.80, heading + 180);
+        const QPointF l = onBearing(c, half, heading - 90);
+        const QPointF r = onBearing(c, half, heading + 90);
         p.setPen(QPen(QColor(20, 20, 20), 1));
         p.setBrush(QColor(230, 230, 235));
         p.drawPolygon(QPolygonF{tip, l, back, r});
@@ -171,7 +160,7 @@ void Compass::paintValue(QPainter &p) const
         const double tailR = face * 0.66;
         auto at = [&](double along, double across) {
             // along: distance from centre towards a; across: to the right of it.
-            const QPointF u = onDial(QPointF(0, 0), 1, a);
+            const QPointF u = onBearing(QPointF(0, 0), 1, a);
             const QPointF n(-u.y(), u.x());
             return c + u * along + n * across;
         };

@@ -358,6 +358,12 @@ void Gauge::drawFittedText(QPainter &p, const QRectF &rect, int align, const QSt
     p.drawText(rect, align, shown);
 }
 
+QPointF Gauge::onBearing(const QPointF &c, double r, double a)
+{
+    const double rad = qDegreesToRadians(a);
+    return QPointF(c.x() + r * std::sin(rad), c.y() - r * std::cos(rad));
+}
+
 QColor Gauge::minMarkerColor()
 {
     return QColor(40, 150, 255);

@@ -150,6 +150,9 @@ protected:
     void drawVerticalScale(QPainter &p, qreal x, qreal yLow, qreal yHigh, int side, qreal majorLength,
                            qreal room, qreal px, ScaleNumbers numbers = ScaleNumbers::All) const;
 
+    // The point at radius r and compass bearing a (degrees clockwise from
+    // the top) around c, for the round dials that show a bearing.
+    static QPointF onBearing(const QPointF &c, double r, double a);
     static QColor minMarkerColor();
     static QColor maxMarkerColor();
     // A small triangle whose tip sits at tip, pointing in direction angleDeg

@@ -6,16 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-QPointF onDial(const QPointF &c, double r, double a)
-{
-    const double rad = qDegreesToRadians(a);
-    return QPointF(c.x() + r * std::sin(rad), c.y() - r * std::cos(rad));
-}
-
-} // namespace
-
 GearDial::GearDial(QWidget *parent)
     : Gauge(parent)
 {
@@ -38,9 +28,9 @@ void GearDial::paintFace(QPainter &p) const
     QPolygonF gear;
     for (int i = 0; i < teeth; ++i) {
         const double a = i * pitch;
-        gear << onDial(c, root, a - pitch * 0.5) << onDial(c, root, a - pitch * 0.28)
-             << onDial(c, outer, a - pitch * 0.18) << onDial(c, outer, a + pitch * 0.18)
-             << onDial(c, root, a + pitch * 0.28);
+        gear << onBearing(c, root, a - pitch * 0.5) << onBearing(c, root, a - pitch * 0.28)
+             << onBearing(c, outer, a - pitch * 0.18) << onBearing(c, outer, a + pitch * 0.18)
+             << onBearing(c, root, a + pitch * 0.28);
     }
     const QColor metal = outerBevelColor();
     QLinearGradient shade(c - QPointF(outer, outer), c + QPointF(outer, outer));
@@ -64,7 +54,7 @@ void GearDial::paintFace(QPainter &p) const
         const double len = face * (major ? 0.20 : mid ? 0.13 : 0.07);
         p.setPen(QPen(scaleColor(), std::max(1.0, face * (major ? 0.05 : 0.025)), Qt::SolidLine,
                       Qt::FlatCap));
-        p.drawLine(onDial(c, face - 1, deg), onDial(c, face - 1 - len, deg));
+        p.drawLine(onBearing(c, face - 1, deg), onBearing(c, face - 1 - len, deg));
     }
 
     if (side >= 80) {
@@ -73,7 +63,7 @@ void GearDial::paintFace(QPainter &p) const
         const double r = face * 0.78 - px * 0.9;
         const char *names[] = {"N", "E", "S", "W"};
         for (int i = 0; i < 4; ++i) {
-            const QPointF at = onDial(c, r, i * 90);
+            const QPointF at = onBearing(c, r, i * 90);
             p.setPen(i == 0 ? QColor(255, 70, 50) : scaleColor());
             p.drawText(QRectF(at.x() - px, at.y() - px, 2 * px, 2 * px), Qt::AlignCenter,
                        QString::fromLatin1(names[i]));
@@ -97,14 +87,14 @@ void GearDial::paintValue(QPainter &p) const
             t -= std::floor(t);
             const double a = t * 360.0;
             const double half = std::max(2.5, face * 0.11);
-            QPolygonF pointer{onDial(c, face * 0.95, a), onDial(c, half, a + 90),
-                              onDial(c, face * 0.35, a + 180), onDial(c, half, a - 90)};
+            QPolygonF pointer{onBearing(c, face * 0.95, a), onBearing(c, half, a + 90),
+                              onBearing(c, face * 0.35, a + 180), onBearing(c, half, a - 90)};
             p.setPen(QPen(QColor(90, 20, 0), 1));
             p.setBrush(QColor(255, 90, 20));
             p.drawPolygon(pointer);
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(255, 190, 150, 150));
-            p.drawPolygon(QPolygonF{onDial(c, face * 0.95, a), onDial(c, half, a - 90), c});
+            p.drawPolygon(QPolygonF{onBearing(c, face * 0.95, a), onBearing(c, half, a - 90), c});
         }
     }
 
