@@ -396,9 +396,11 @@ void TFormcustom2::setWindowBounds(int left, int top, int w, int h)
     m_shownBounds = r;
     // What a screen can show in part is kept as stored; a size past the
     // bound or a rectangle on no screen is replaced by what is shown.
-    const QRect stored(left, top, w, h);
-    const bool sane = QRect(wanted.topLeft(), QSize(w, h)) == stored && ScreenFit::plausibleSize(stored.size());
-    m_storedBounds = sane && ScreenFit::onAnyScreen(stored) ? stored : r;
+    // The stored values may be anything a file holds: the rectangle is made
+    // of them only once its place needed no bound and its size is plausible,
+    // where its far edge cannot overflow.
+    const bool sane = wanted.topLeft() == QPoint(left, top) && ScreenFit::plausibleSize(QSize(w, h));
+    m_storedBounds = sane && ScreenFit::onAnyScreen(QRect(left, top, w, h)) ? QRect(left, top, w, h) : r;
     if (!m_sizeable)
         setFixedSize(r.size());
     else
