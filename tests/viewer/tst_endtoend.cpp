@@ -14,10 +14,10 @@
 #include "platform/colours.h"
 #include "fakewebview.h"
 #include "sidewindows/formgraphs.h"
-#include "sidewindows/formimageview.h"
+#include "imageviewaccess.h"
 #include "sidewindows/formnexstorm.h"
-#include "sidewindows/formweb.h"
-#include "sidewindows/formwebcam.h"
+#include "webaccess.h"
+#include "webcamaccess.h"
 #include "ui_formgraphs.h"
 #include "ui_formimageview.h"
 #include "ui_formnexstorm.h"
@@ -347,8 +347,8 @@ QMap<QString, WindowCase> windowCases()
             QTRY_VERIFY((w = shownWindow<TFormwebcam>()));
             opened = w;
             d.scripted.answer(d.station + "web cam/harbour clip.avi");
-            w->ui->Button1->click();
-            QCOMPARE(static_cast<FakeWebView *>(w->WebBrowser1)->navigated, QStringList{programFolder + "video1.html"});
+            inside(w).ui->Button1->click();
+            QCOMPARE(static_cast<FakeWebView *>(inside(w).WebBrowser1)->navigated, QStringList{programFolder + "video1.html"});
         },
         [](Day &d) {
             QCOMPARE(d.setting("movie image to use", "filename"), d.station + "web cam/harbour clip.avi");
@@ -367,12 +367,12 @@ QMap<QString, WindowCase> windowCases()
             QTRY_VERIFY((w = shownWindow<TFormimageview>()));
             opened = w;
             d.scripted.answer(d.station + "cam.bmp");
-            w->ui->Button1->click();
+            inside(w).ui->Button1->click();
             d.scripted.answer(d.station + "sky.jpg");
-            w->ui->Button2->click();
-            QCOMPARE(w->ui->Image1->size(), QSize(64, 48));
-            QCOMPARE(w->ui->Image2->size(), QSize(80, 60));
-            w->ui->Image2->move(200, 10);
+            inside(w).ui->Button2->click();
+            QCOMPARE(inside(w).ui->Image1->size(), QSize(64, 48));
+            QCOMPARE(inside(w).ui->Image2->size(), QSize(80, 60));
+            inside(w).ui->Image2->move(200, 10);
         },
         [](Day &d) {
             QCOMPARE(d.setting("image view", "location"), d.station + "cam.bmp");
@@ -392,7 +392,7 @@ QMap<QString, WindowCase> windowCases()
             const QString page = QUrl::fromLocalFile(d.station + "index.html").toString();
             w->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(page);
             w->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-            const QStringList navigated = static_cast<FakeWebView *>(w->WebBrowser1)->navigated;
+            const QStringList navigated = static_cast<FakeWebView *>(inside(w).WebBrowser1)->navigated;
             QCOMPARE(navigated.size(), 1);
             QCOMPARE(QUrl(navigated.first()), QUrl::fromLocalFile(d.station + "index.html"));
         },
