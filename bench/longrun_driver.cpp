@@ -16,7 +16,7 @@
 #include "viewer/mainform.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
-#include "sidewindows/formgraphs.h"
+#include "graphsaccess.h"
 #include "ui_formgraphs.h"
 #include "shared/viewerstate.h"
 
@@ -91,9 +91,9 @@ int main(int argc, char *argv[])
     spans.setInterval(60 * 1000);
     int next = 0;
     QObject::connect(&spans, &QTimer::timeout, [&] {
-        QToolButton *buttons[] = {graphs.ui->SpeedButton1, graphs.ui->SpeedButton2, graphs.ui->SpeedButton3,
-                                  graphs.ui->SpeedButton4, graphs.ui->SpeedButton5, graphs.ui->SpeedButton6,
-                                  graphs.ui->SpeedButton7, graphs.ui->SpeedButton8};
+        QToolButton *buttons[] = {inside(graphs).ui->SpeedButton1, inside(graphs).ui->SpeedButton2, inside(graphs).ui->SpeedButton3,
+                                  inside(graphs).ui->SpeedButton4, inside(graphs).ui->SpeedButton5, inside(graphs).ui->SpeedButton6,
+                                  inside(graphs).ui->SpeedButton7, inside(graphs).ui->SpeedButton8};
         buttons[next++ % 8]->click();
         mark("span");
     });

@@ -6,14 +6,14 @@
 // are slow to start; the media smoke test covers them).
 #include "../sidewindows/historytestdata.h"
 #include "../tools/desktoplook.h"
-#include "customscreen/formcustom2.h"
+#include "customaccess.h"
 #include "viewer/formunits.h"
 #include "httpfixture.h"
 #include "instruments/trendrecorder.h"
 #include "fakevideoplayer.h"
 #include "platform/colours.h"
 #include "fakewebview.h"
-#include "sidewindows/formgraphs.h"
+#include "graphsaccess.h"
 #include "imageviewaccess.h"
 #include "sidewindows/formnexstorm.h"
 #include "webaccess.h"
@@ -257,12 +257,12 @@ QMap<QString, WindowCase> windowCases()
             TFormcustom2 *w = nullptr;
             QTRY_VERIFY((w = shownWindow<TFormcustom2>()));
             opened = w;
-            QTRY_VERIFY(w->tagLabel(1)->text().contains(QStringLiteral("12.4\u00b0C")));
-            QVERIFY(!w->tagLabel(1)->text().contains(QStringLiteral("left over")));
-            QVERIFY(w->tagLabel(1)->text().startsWith(QStringLiteral("Outside")));
-            QVERIFY(w->tagLabel(2)->text().contains(QStringLiteral("1013.2 hPa")));
-            QVERIFY(w->tagLabel(3)->text().contains(QStringLiteral("06:48")));
-            w->tagLabel(1)->move(123, 45);
+            QTRY_VERIFY(inside(w).tagLabel(1)->text().contains(QStringLiteral("12.4\u00b0C")));
+            QVERIFY(!inside(w).tagLabel(1)->text().contains(QStringLiteral("left over")));
+            QVERIFY(inside(w).tagLabel(1)->text().startsWith(QStringLiteral("Outside")));
+            QVERIFY(inside(w).tagLabel(2)->text().contains(QStringLiteral("1013.2 hPa")));
+            QVERIFY(inside(w).tagLabel(3)->text().contains(QStringLiteral("06:48")));
+            inside(w).tagLabel(1)->move(123, 45);
         },
         [](Day &d) {
             QCOMPARE(readFile(d.station + "viewercustomtemp1.txt").trimmed(), QByteArray("%temp%"));
@@ -277,7 +277,7 @@ QMap<QString, WindowCase> windowCases()
         // station's data folder, where the custom screen leaves its graph files.
         [](Day &d) {
             inside(d.window).ToolButton3->trigger();
-            QTRY_VERIFY(Formgraphs->drawingsDone() >= 1);
+            QTRY_VERIFY(inside(Formgraphs).drawingsDone() >= 1);
             Formgraphs->close();
             QCOMPARE(dataFolder, d.station);
         }};
@@ -295,9 +295,9 @@ QMap<QString, WindowCase> windowCases()
         [](Day &, QWidget *&opened) {
             TFormgraphs *g = Formgraphs;
             opened = g;
-            QTRY_VERIFY_WITH_TIMEOUT(g->drawingsDone() >= 1, 10000);
-            g->ui->SpeedButton8->click();
-            QCOMPARE(g->ui->AbTrendnew1->recordCount(), chartColumns);
+            QTRY_VERIFY_WITH_TIMEOUT(inside(g).drawingsDone() >= 1, 10000);
+            inside(g).ui->SpeedButton8->click();
+            QCOMPARE(inside(g).ui->AbTrendnew1->recordCount(), chartColumns);
         },
         [](Day &d) {
             QCOMPARE(readFile(programFolder + "last31daysdata.inf"), historyDataBytes(*realisticHistory()));
