@@ -91,9 +91,9 @@ int main(int argc, char *argv[])
     spans.setInterval(60 * 1000);
     int next = 0;
     QObject::connect(&spans, &QTimer::timeout, [&] {
-        QToolButton *buttons[] = {inside(graphs).ui->SpeedButton1, inside(graphs).ui->SpeedButton2, inside(graphs).ui->SpeedButton3,
-                                  inside(graphs).ui->SpeedButton4, inside(graphs).ui->SpeedButton5, inside(graphs).ui->SpeedButton6,
-                                  inside(graphs).ui->SpeedButton7, inside(graphs).ui->SpeedButton8};
+        Ui::TFormgraphs *g = inside(graphs).ui;
+        QToolButton *buttons[] = {g->SpeedButton1, g->SpeedButton2, g->SpeedButton3, g->SpeedButton4,
+                                  g->SpeedButton5, g->SpeedButton6, g->SpeedButton7, g->SpeedButton8};
         buttons[next++ % 8]->click();
         mark("span");
     });

@@ -159,7 +159,8 @@ private slots:
         // Its label fits the placeholder, as it fits every caption.
         QCOMPARE(inside(w).tagLabel(placeholderSlot)->width(), inside(w).tagLabel(placeholderSlot)->sizeHint().width());
         inside(w).customnow();
-        QCOMPARE(inside(w).tagLabel(placeholderSlot)->text(), (placeholderSlot == 2 ? slot2Before : QString()) + " --- ");
+        QCOMPARE(inside(w).tagLabel(placeholderSlot)->text(),
+                 (placeholderSlot == 2 ? slot2Before : QString()) + " --- ");
     }
 
     void menuTexts_data()

@@ -39,7 +39,8 @@ private slots:
         QVERIFY(!inside(w).ui->clock->isVisible());
         QVERIFY(!inside(w).ui->Button1->isVisible());
         QVERIFY(inside(w).sizeable() && inside(w).Yes1->isChecked() && inside(w).Yes2->isChecked());
-        QVERIFY(inside(w).No5->isChecked() && inside(w).No6->isChecked() && inside(w).no9->isChecked() && inside(w).No7->isChecked());
+        QVERIFY(inside(w).No5->isChecked() && inside(w).No6->isChecked() && inside(w).no9->isChecked()
+                && inside(w).No7->isChecked());
         // Label 24 as designed: yellow on a grey shadow three pixels deep.
         auto *shadow = qobject_cast<ShadowLabel *>(inside(w).tagLabel(24));
         QVERIFY(shadow);

@@ -205,7 +205,8 @@ private slots:
         QFETCH(bool, flash);
         MediaEnv env;
         const QString movie = env.file(QStringLiteral("clip%1.avi").arg(n));
-        env.writeSettings("[" + TFormwebcamTestAccess::movieSection(n).toUtf8() + "]\r\nfilename=" + movie.toUtf8() + "\r\n");
+        env.writeSettings("[" + TFormwebcamTestAccess::movieSection(n).toUtf8() + "]\r\nfilename=" + movie.toUtf8()
+                          + "\r\n");
         TFormwebcam w;
         inside(w).ui->CheckBox1->setChecked(flash);
         w.show();

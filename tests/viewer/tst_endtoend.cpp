@@ -348,7 +348,8 @@ QMap<QString, WindowCase> windowCases()
             opened = w;
             d.scripted.answer(d.station + "web cam/harbour clip.avi");
             inside(w).ui->Button1->click();
-            QCOMPARE(static_cast<FakeWebView *>(inside(w).WebBrowser1)->navigated, QStringList{programFolder + "video1.html"});
+            QCOMPARE(static_cast<FakeWebView *>(inside(w).WebBrowser1)->navigated,
+                     QStringList{programFolder + "video1.html"});
         },
         [](Day &d) {
             QCOMPARE(d.setting("movie image to use", "filename"), d.station + "web cam/harbour clip.avi");
