@@ -16,7 +16,7 @@
 #include "viewer/mainform.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
-#include "sidewindows/formgraphs.h"
+#include "graphsaccess.h"
 #include "ui_formgraphs.h"
 #include "shared/viewerstate.h"
 
@@ -91,9 +91,9 @@ int main(int argc, char *argv[])
     spans.setInterval(60 * 1000);
     int next = 0;
     QObject::connect(&spans, &QTimer::timeout, [&] {
-        QToolButton *buttons[] = {graphs.ui->SpeedButton1, graphs.ui->SpeedButton2, graphs.ui->SpeedButton3,
-                                  graphs.ui->SpeedButton4, graphs.ui->SpeedButton5, graphs.ui->SpeedButton6,
-                                  graphs.ui->SpeedButton7, graphs.ui->SpeedButton8};
+        Ui::TFormgraphs *g = inside(graphs).ui;
+        QToolButton *buttons[] = {g->SpeedButton1, g->SpeedButton2, g->SpeedButton3, g->SpeedButton4,
+                                  g->SpeedButton5, g->SpeedButton6, g->SpeedButton7, g->SpeedButton8};
         buttons[next++ % 8]->click();
         mark("span");
     });

@@ -4,7 +4,7 @@
 // all). Prints both in milliseconds. Not a test; run it by hand, with the
 // settings file to measure in XDG_CONFIG_HOME:
 //   QT_QPA_PLATFORM=offscreen scripts/in-private-network.sh build/bench/settings_probe
-#include "viewer/formunits.h"
+#include "../tests/support/unitsaccess.h"
 #include "viewer/mainform.h"
 #include "shared/viewerstate.h"
 
@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         const double shown = double(clock.nsecsElapsed()) / 1e6;
         clock.restart();
-        Formunits->BitBtn1Click();
+        inside(Formunits).BitBtn1Click();
         QCoreApplication::processEvents();
         const double ok = double(clock.nsecsElapsed()) / 1e6;
         std::printf("settings_shown_ms %.1f\nsettings_ok_ms %.1f\n", shown, ok);

@@ -45,6 +45,17 @@ public:
     explicit TFormcustom2(QWidget *parent = nullptr);
     ~TFormcustom2() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/customaccess.h), not through public members.
+    friend struct TFormcustom2TestAccess;
+
     // --- The layout's controls ---
 
     Ui::TFormcustom2 *ui;
@@ -102,13 +113,6 @@ public:
     // "Set the tag to use" of label N's menu.
     void Setthetagtouse1Click(int n);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
-
-private:
     // --- Handlers only the window's own controls and events run ---
 
     // The constructor, once: builds the screen from the settings.

@@ -30,6 +30,15 @@ public:
     explicit TFormgraphs(QWidget *parent = nullptr);
     ~TFormgraphs() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/graphsaccess.h), not through public members.
+    friend struct TFormgraphsTestAccess;
+
     // --- The layout's controls ---
 
     Ui::TFormgraphs *ui;
@@ -46,11 +55,6 @@ public:
     // How many drawings reached their end (charts filled).
     int drawingsDone() const { return m_drawingsDone; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-
-private:
     // --- Handlers only the window's own controls and events run ---
 
     // The constructor, once.

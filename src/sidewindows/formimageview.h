@@ -18,15 +18,19 @@ public:
     explicit TFormimageview(QWidget *parent = nullptr);
     ~TFormimageview() override;
 
-    // --- The layout's controls ---
-
-    Ui::TFormimageview *ui;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closing() override { FormClose(); }
 
 private:
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/imageviewaccess.h), not through public members.
+    friend struct TFormimageviewTestAccess;
+
+    // --- The layout's controls ---
+
+    Ui::TFormimageview *ui;
+
     // --- Handlers only the window's own controls and events run ---
 
     // Every showing: the two stored pictures at their stored places.

@@ -19,6 +19,14 @@ public:
     explicit TFormweb(QWidget *parent = nullptr);
     ~TFormweb() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/webaccess.h), not through public members.
+    friend struct TFormwebTestAccess;
+
     // --- The layout's controls ---
 
     Ui::TFormweb *ui;
@@ -26,10 +34,6 @@ public:
     // The status bar's one text area.
     QLabel *statusText;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     // --- Handlers only the window's own controls and events run ---
 
     // Every showing: the four stored addresses into their boxes.

@@ -19,6 +19,14 @@ public:
     explicit TFormwebcam(QWidget *parent = nullptr);
     ~TFormwebcam() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/webcamaccess.h), not through public members.
+    friend struct TFormwebcamTestAccess;
+
     // --- The layout's controls ---
 
     Ui::TFormwebcam *ui;
@@ -33,10 +41,6 @@ public:
     // The settings section of remembered file n (1 to 3).
     static QString movieSection(int n);
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
     // --- Handlers only the window's own controls and events run ---
 
     // The constructor, once: the stored Flash choice.

@@ -21,6 +21,7 @@ bool within(double v, double lo, double hi)
     return v >= lo && v <= hi;
 }
 
+// Not the shared windInUnit: in Beaufort the charts plot the force itself, where the dials keep knots.
 double windInUnit(double knots, GraphWindUnit unit)
 {
     switch (unit) {

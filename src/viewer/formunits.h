@@ -49,20 +49,22 @@ public:
     // outdoor temperature, on the trend and its scale).
     void setSectionBounds(int section, int value);
 
-    // --- Handlers (the tests run these directly too) ---
-
-    // "OK": writes the settings and hides the window.
-    void BitBtn1Click();
-    // "Cancel", Escape and the title bar's close: hides the window.
-    void BitBtn2Click();
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/unitsaccess.h), not through public members.
+    friend struct TFormunitsTestAccess;
+
     // --- Handlers only the window's own controls and events run ---
+
+    // "OK": writes the settings and hides the window.
+    void BitBtn1Click();
+    // "Cancel", Escape and the title bar's close: hides the window.
+    void BitBtn2Click();
 
     // The constructor, once.
     void FormCreate();

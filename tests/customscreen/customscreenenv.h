@@ -4,7 +4,7 @@
 // folder and a data folder of their own, recorded errors and dialogs, and a
 // fake page view for the web panel.
 
-#include "customscreen/formcustom2.h"
+#include "customaccess.h"
 #include "platform/apperror.h"
 #include "scripteddialogs.h"
 #include "fakewebview.h"

@@ -105,30 +105,30 @@ private slots:
         auto w = env.open();
         QFile::remove(customFolder + "viewercustomtemp3.txt");
         if (slot)
-            itemOf(w->labelMenu(slot), 1)->trigger();
+            itemOf(inside(w).labelMenu(slot), 1)->trigger();
         else
-            w->ui->ListBoxtags->show();
-        QVERIFY(w->ui->ListBoxtags->isVisible());
+            inside(w).ui->ListBoxtags->show();
+        QVERIFY(inside(w).ui->ListBoxtags->isVisible());
         if (asked) {
             if (answer.isValid())
                 env.scripted.answer(answer);
             else
                 env.scripted.cancel();
         }
-        clickLine(w->ui->ListBoxtags, line);
+        clickLine(inside(w).ui->ListBoxtags, line);
         QCOMPARE(env.scripted.log(),
                  asked ? QStringList{"inputBox: Please type in the metar to use (e.g NZAA.MET, then press ENTER"}
                        : QStringList());
         QCOMPARE(tagSlots[2].tagText, tag);
         QCOMPARE(stored("cust tag3 string"), tag);
-        QCOMPARE(w->ui->ListBoxtags->isVisible(), listOpen);
+        QCOMPARE(inside(w).ui->ListBoxtags->isVisible(), listOpen);
         QCOMPARE(pickerSlot, qint16(slot));
         // The refresh ran at once: the request holds the tag, the label its caption.
         if (tag.isEmpty()) {
-            QCOMPARE(w->tagLabel(3)->text(), QString());
+            QCOMPARE(inside(w).tagLabel(3)->text(), QString());
             QCOMPARE(fileBytes(customFolder + "viewercustomtemp3.txt"), QByteArray("<missing>"));
         } else if (!(asked && !answer.isValid())) {
-            QCOMPARE(w->tagLabel(3)->text(), QStringLiteral("B --- "));
+            QCOMPARE(inside(w).tagLabel(3)->text(), QStringLiteral("B --- "));
             QCOMPARE(fileBytes(customFolder + "viewercustomtemp3.txt"), tag.toLatin1() + "\r\n");
         }
         QCOMPARE(env.errors.messages, QStringList());
@@ -150,16 +150,17 @@ private slots:
         env.set("cust tag2 string", "%customscreenownlabelusethistag%");
         env.set("cust tag2 string before", slot2Before);
         auto w = env.open();
-        itemOf(w->labelMenu(7), 1)->trigger();
-        clickLine(w->ui->ListBoxtags,
+        itemOf(inside(w).labelMenu(7), 1)->trigger();
+        clickLine(inside(w).ui->ListBoxtags,
                   "%customscreenownlabelusethistag%  Use this tag for a title/description label on the custom screen");
-        QCOMPARE(w->tagLabel(placeholderSlot)->text(), QStringLiteral("temptag%1").arg(placeholderSlot));
+        QCOMPARE(inside(w).tagLabel(placeholderSlot)->text(), QStringLiteral("temptag%1").arg(placeholderSlot));
         const int other = placeholderSlot == 2 ? 7 : 2;
-        QCOMPARE(w->tagLabel(other)->text(), (other == 2 ? slot2Before : QString()) + " --- ");
+        QCOMPARE(inside(w).tagLabel(other)->text(), (other == 2 ? slot2Before : QString()) + " --- ");
         // Its label fits the placeholder, as it fits every caption.
-        QCOMPARE(w->tagLabel(placeholderSlot)->width(), w->tagLabel(placeholderSlot)->sizeHint().width());
-        w->customnow();
-        QCOMPARE(w->tagLabel(placeholderSlot)->text(), (placeholderSlot == 2 ? slot2Before : QString()) + " --- ");
+        QCOMPARE(inside(w).tagLabel(placeholderSlot)->width(), inside(w).tagLabel(placeholderSlot)->sizeHint().width());
+        inside(w).customnow();
+        QCOMPARE(inside(w).tagLabel(placeholderSlot)->text(),
+                 (placeholderSlot == 2 ? slot2Before : QString()) + " --- ");
     }
 
     void menuTexts_data()
@@ -193,7 +194,7 @@ private slots:
         auto w = env.open();
         QStringList got;
         QList<bool> on;
-        for (QAction *a : w->labelMenu(label)->actions()) {
+        for (QAction *a : inside(w).labelMenu(label)->actions()) {
             got << a->text();
             on << a->isEnabled();
         }
@@ -243,8 +244,8 @@ private slots:
             env.scripted.answer(answer);
         else
             env.scripted.cancel();
-        itemOf(w->labelMenu(label), item)->trigger();
-        QCOMPARE(w->tagLabel(slot)->text(), caption);
+        itemOf(inside(w).labelMenu(label), item)->trigger();
+        QCOMPARE(inside(w).tagLabel(slot)->text(), caption);
         QCOMPARE(stored(tag + (item == 2 ? " before" : " after")), key);
         QCOMPARE(tagSlots[slot - 1].textBefore, item == 2 ? key : QStringLiteral("old"));
         if (!answer.isValid() || !error.isEmpty())
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(env.errors.messages.size(), error.isEmpty() ? 0 : 1);
         if (!error.isEmpty())
             QVERIFY(env.errors.messages.first().startsWith(error));
-        QCOMPARE(w->tagLabel(slot)->width(), w->tagLabel(slot)->sizeHint().width());
+        QCOMPARE(inside(w).tagLabel(slot)->width(), inside(w).tagLabel(slot)->sizeHint().width());
     }
 
     // The font item stores font and colour as text that reads back to the
@@ -276,7 +277,7 @@ private slots:
         std::optional<QFont> chosen;
         {
             auto w = env.open();
-            const QFont was = w->tagLabel(slot)->font();
+            const QFont was = inside(w).tagLabel(slot)->font();
             QFont f(QStringLiteral("DejaVu Serif"));
             f.setPixelSize(20);
             f.setBold(true);
@@ -286,10 +287,10 @@ private slots:
             else
                 env.scripted.cancel();
             const QByteArray before = env.settingsBytes();
-            itemOf(w->labelMenu(label), 0)->trigger();
+            itemOf(inside(w).labelMenu(label), 0)->trigger();
             if (!ok) {
                 QCOMPARE(env.settingsBytes(), before);
-                QCOMPARE(w->tagLabel(slot)->font(), was);
+                QCOMPARE(inside(w).tagLabel(slot)->font(), was);
                 return;
             }
             FontDescription read;
@@ -297,20 +298,20 @@ private slots:
             QCOMPARE(read.colour, 255);
             QVERIFY(read.bold && read.italic && !read.underline);
             QCOMPARE(read.name, QStringLiteral("DejaVu Serif"));
-            QCOMPARE(w->tagLabel(slot)->font().pixelSize(), 20);
-            QCOMPARE(w->tagLabel(slot)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-            QCOMPARE(w->FontDialogcusttag[slot - 1].Font, read);
-            chosen = w->tagLabel(slot)->font();
+            QCOMPARE(inside(w).tagLabel(slot)->font().pixelSize(), 20);
+            QCOMPARE(inside(w).tagLabel(slot)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+            QCOMPARE(inside(w).FontDialogcusttag[slot - 1].Font, read);
+            chosen = inside(w).tagLabel(slot)->font();
             // The next font dialog starts from the chosen font and colour.
             env.scripted.cancel();
-            itemOf(w->labelMenu(label), 0)->trigger();
+            itemOf(inside(w).labelMenu(label), 0)->trigger();
             QVERIFY(env.scripted.log().last().endsWith(" #ff0000"));
             QVERIFY(env.scripted.log().last().contains("DejaVu Serif"));
             w->close();
         }
         auto w = env.open();
-        QCOMPARE(w->tagLabel(slot)->font(), *chosen);
-        QCOMPARE(w->tagLabel(slot)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QCOMPARE(inside(w).tagLabel(slot)->font(), *chosen);
+        QCOMPARE(inside(w).tagLabel(slot)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(env.errors.messages, QStringList());
     }
 
@@ -322,19 +323,19 @@ private slots:
         env.set("custtag25 vis", "yes");
         env.set("custtag6 vis", "yes");
         auto w = env.open();
-        QVERIFY(!w->tagLabel(23)->isVisible());
-        itemOf(w->labelMenu(25), 1)->trigger();
+        QVERIFY(!inside(w).tagLabel(23)->isVisible());
+        itemOf(inside(w).labelMenu(25), 1)->trigger();
         QCOMPARE(pickerSlot, qint16(23));
-        QCOMPARE(w->ui->ListBoxtags->pos(), w->tagLabel(23)->pos());
-        QVERIFY(w->ui->ListBoxtags->isVisible());
-        QCOMPARE(w->ui->ListBoxtags->size(), QSize(337, 425));
-        QLabel *six = w->tagLabel(6);
+        QCOMPARE(inside(w).ui->ListBoxtags->pos(), inside(w).tagLabel(23)->pos());
+        QVERIFY(inside(w).ui->ListBoxtags->isVisible());
+        QCOMPARE(inside(w).ui->ListBoxtags->size(), QSize(337, 425));
+        QLabel *six = inside(w).tagLabel(6);
         QTest::mousePress(six, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::mouseMove(six, QPoint(42, 32));
         QTest::mouseRelease(six, Qt::LeftButton, {}, QPoint(2, 2));
-        itemOf(w->labelMenu(6), 1)->trigger();
+        itemOf(inside(w).labelMenu(6), 1)->trigger();
         QCOMPARE(pickerSlot, qint16(6));
-        QCOMPARE(w->ui->ListBoxtags->pos(), QPoint(361 + 40, 271 + 30));
+        QCOMPARE(inside(w).ui->ListBoxtags->pos(), QPoint(361 + 40, 271 + 30));
     }
 
     void showItems_data()
@@ -356,7 +357,7 @@ private slots:
         for (const char *expected : {"yes", "no", "yes"}) {
             a->trigger();
             QCOMPARE(stored(key), QString::fromLatin1(expected));
-            QCOMPARE(w->tagLabel(slot)->isVisible(), QByteArray(expected) == "yes");
+            QCOMPARE(inside(w).tagLabel(slot)->isVisible(), QByteArray(expected) == "yes");
         }
     }
 
@@ -382,31 +383,31 @@ private slots:
         for (const char *k : {"custtag5 vis", "custtag30 vis", "custtag24 vis", "image1 vis", "web vis"})
             env.set(QString::fromLatin1(k), "yes");
         auto w = env.open();
-        auto *o = w->ui->canvas->findChild<QWidget *>(object);
+        auto *o = inside(w).ui->canvas->findChild<QWidget *>(object);
         QVERIFY(o && o->isVisible());
         const QPoint start = o->pos();
-        const QPoint web = w->ui->Web->pos();
+        const QPoint web = inside(w).ui->Web->pos();
         QTest::mousePress(o, button, {}, QPoint(5, 6));
-        QVERIFY(w->dragActive);
+        QVERIFY(inside(w).dragActive);
         // The desktop's context-menu event, which comes with a right press,
         // neither ends the drag nor opens the screen's menu.
         QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 6), o->mapToGlobal(QPoint(5, 6)));
         QApplication::sendEvent(o, &menuEvent);
-        QVERIFY(w->dragActive);
-        QVERIFY(!w->PopupMenuweb->isVisible());
+        QVERIFY(inside(w).dragActive);
+        QVERIFY(!inside(w).PopupMenuweb->isVisible());
         QTest::mouseMove(o, QPoint(15, 26));
         QCOMPARE(o->pos(), start + QPoint(10, 20));
         // The pointer's place is now (5, 6) in the moved object again.
         QTest::mouseMove(o, QPoint(-5, 6));
         QCOMPARE(o->pos(), start + QPoint(0, 20));
-        QCOMPARE(w->ui->Web->pos(), object == "Button1" ? web + QPoint(0, 20) : web);
+        QCOMPARE(inside(w).ui->Web->pos(), object == "Button1" ? web + QPoint(0, 20) : web);
         QTest::mouseRelease(o, button, {}, QPoint(5, 6));
-        QVERIFY(!w->dragActive);
+        QVERIFY(!inside(w).dragActive);
         QTest::mouseMove(o, QPoint(50, 50));
         QCOMPARE(o->pos(), start + QPoint(0, 20));
-        QMenu *menu = object == "Button1" ? w->PopupMenuweb2
-                      : object == "Image1" ? w->PopupMenuimage[0]
-                                           : w->labelMenu(object.mid(9).toInt());
+        QMenu *menu = object == "Button1" ? inside(w).PopupMenuweb2
+                      : object == "Image1" ? inside(w).PopupMenuimage[0]
+                                           : inside(w).labelMenu(object.mid(9).toInt());
         QCOMPARE(menu->isVisible(), button == Qt::RightButton);
         menu->hide();
         // A moved object's place reaches the settings with the layout save.
@@ -454,7 +455,7 @@ private slots:
         env.set(QStringLiteral("last image%1 width").arg(picture), "100");
         env.set(QStringLiteral("last image%1 height").arg(picture), "90");
         auto w = env.open();
-        PictureBox *box = w->picture(picture);
+        PictureBox *box = inside(w).picture(picture);
         QVERIFY(!box->isVisible());
         if (file.isEmpty())
             env.scripted.cancel();
@@ -497,10 +498,10 @@ private slots:
         const QString key = QStringLiteral("update image %1 each").arg(picture);
         named(w.get(), yes.toLatin1().constData())->trigger();
         QCOMPARE(stored(key), QStringLiteral("yes"));
-        QVERIFY(w->reloadYes(picture)->isChecked());
+        QVERIFY(inside(w).reloadYes(picture)->isChecked());
         named(w.get(), no.toLatin1().constData())->trigger();
         QCOMPARE(stored(key), QStringLiteral("no"));
-        QVERIFY(!w->reloadYes(picture)->isChecked());
+        QVERIFY(!inside(w).reloadYes(picture)->isChecked());
     }
 
     void background()
@@ -508,25 +509,25 @@ private slots:
         Env env;
         writePicture(env.root.path() + "/back.bmp", QSize(300, 200), Qt::darkGreen);
         auto w = env.open();
-        QVERIFY(!w->ui->Imageback->isVisible());
+        QVERIFY(!inside(w).ui->Imageback->isVisible());
         env.scripted.answer(env.root.path() + "/back.bmp");
         named(w.get(), "Setloadbackgroundimageofthisscreen1")->trigger();
         QCOMPARE(viewerIni->readString("custom screenclient", "custom background"), env.root.path() + "/back.bmp");
-        QCOMPARE(w->ui->Imageback->size(), QSize(300, 200));
-        QVERIFY(!w->ui->Imageback->isVisible());
+        QCOMPARE(inside(w).ui->Imageback->size(), QSize(300, 200));
+        QVERIFY(!inside(w).ui->Imageback->isVisible());
         named(w.get(), "Showbackgroundimage1")->trigger();
-        QVERIFY(w->ui->Imageback->isVisible());
+        QVERIFY(inside(w).ui->Imageback->isVisible());
 
         // Colour: Cancel changes nothing, OK stores the colour integer.
-        const QColor was = w->ui->canvas->palette().color(QPalette::Window);
+        const QColor was = inside(w).ui->canvas->palette().color(QPalette::Window);
         env.scripted.cancel();
         named(w.get(), "Setbackgroundcolour1")->trigger();
         QCOMPARE(stored("back colour"), QStringLiteral("<missing>"));
-        QCOMPARE(w->ui->canvas->palette().color(QPalette::Window), was);
+        QCOMPARE(inside(w).ui->canvas->palette().color(QPalette::Window), was);
         env.scripted.answer(QColor(0, 0, 128));
         named(w.get(), "Setbackgroundcolour1")->trigger();
         QCOMPARE(stored("back colour"), QStringLiteral("8388608"));
-        QCOMPARE(w->ui->canvas->palette().color(QPalette::Window), QColor(0, 0, 128));
+        QCOMPARE(inside(w).ui->canvas->palette().color(QPalette::Window), QColor(0, 0, 128));
         // The dialog starts from the colour it holds.
         env.scripted.cancel();
         named(w.get(), "Setbackgroundcolour1")->trigger();
@@ -538,17 +539,17 @@ private slots:
     {
         Env env;
         auto w = env.open();
-        QCOMPARE(w->ui->Web->size(), QSize(0, 0));
+        QCOMPARE(inside(w).ui->Web->size(), QSize(0, 0));
         QAction *show = named(w.get(), "Showwebwindow1");
         show->trigger();
-        QCOMPARE(w->ui->Web->size(), QSize(513, 433));
-        QVERIFY(w->ui->Button1->isVisible());
+        QCOMPARE(inside(w).ui->Web->size(), QSize(513, 433));
+        QVERIFY(inside(w).ui->Button1->isVisible());
         QCOMPARE(stored("web vis"), QStringLiteral("yes"));
         show->trigger();
-        QCOMPARE(w->ui->Web->size(), QSize(0, 0));
-        QVERIFY(!w->ui->Button1->isVisible());
+        QCOMPARE(inside(w).ui->Web->size(), QSize(0, 0));
+        QVERIFY(!inside(w).ui->Button1->isVisible());
         QCOMPARE(stored("web vis"), QStringLiteral("no"));
-        QCOMPARE(w->ui->Web->pos(), QPoint(272, 17));
+        QCOMPARE(inside(w).ui->Web->pos(), QPoint(272, 17));
     }
 
     void webPanelTarget_data()
@@ -609,7 +610,7 @@ private slots:
         named(w.get(), "Loadimagefrominternetyouneedtobealreadyconnected1")->trigger();
         QCOMPARE(webAddress, QStringLiteral("www.example.com"));
         QVERIFY(env.web);
-        QCOMPARE(env.web->parentWidget(), w->ui->Web);
+        QCOMPARE(env.web->parentWidget(), inside(w).ui->Web);
         QCOMPARE(env.web->navigated, QStringList{"http://www.example.com"});
 
         const QString page = env.root.path() + "/page.html";
@@ -670,13 +671,13 @@ private slots:
         viewerIni->writeString("custom screenclient", "custom background", env.root.path() + "/p.bmp");
         auto w = env.open();
         for (const QString &name : {lower, upper}) {
-            auto *o = w->ui->canvas->findChild<QWidget *>(name);
+            auto *o = inside(w).ui->canvas->findChild<QWidget *>(name);
             QVERIFY(o && o->isVisible());
             o->move(600, 400);
             if (o->width() < 20 || o->height() < 10)
                 o->resize(qMax(o->width(), 20), qMax(o->height(), 10));
         }
-        QCOMPARE(w->ui->canvas->childAt(605, 405)->objectName(), upper);
+        QCOMPARE(inside(w).ui->canvas->childAt(605, 405)->objectName(), upper);
     }
 
     // With the sizeable frame a shown object beyond the visible part brings
@@ -719,25 +720,25 @@ private slots:
         named(w.get(), item.toLatin1().constData())->trigger();
         QCoreApplication::processEvents();
         QCOMPARE(stored("show screen scroll bars"), QString::fromLatin1(sizeable ? "yes" : "no"));
-        QCOMPARE(w->sizeable(), sizeable);
+        QCOMPARE(inside(w).sizeable(), sizeable);
         QCOMPARE(w->minimumSize() == w->maximumSize(), !sizeable);
         QCOMPARE(w->size(), size);
-        QScrollBar *across = w->ui->scrollArea->horizontalScrollBar();
-        QScrollBar *down = w->ui->scrollArea->verticalScrollBar();
+        QScrollBar *across = inside(w).ui->scrollArea->horizontalScrollBar();
+        QScrollBar *down = inside(w).ui->scrollArea->verticalScrollBar();
         QCOMPARE(across->isVisible(), sizeable);
         QCOMPARE(down->isVisible(), sizeable);
         if (!sizeable)
             return;
         // The far object can be scrolled into view.
-        auto *o = w->ui->canvas->findChild<QWidget *>(object);
+        auto *o = inside(w).ui->canvas->findChild<QWidget *>(object);
         QVERIFY(o);
         across->setValue(across->maximum());
         down->setValue(down->maximum());
-        const QRect seen(w->ui->canvas->mapFrom(w->ui->scrollArea->viewport(), QPoint(0, 0)),
-                         w->ui->scrollArea->viewport()->size());
+        const QRect seen(inside(w).ui->canvas->mapFrom(inside(w).ui->scrollArea->viewport(), QPoint(0, 0)),
+                         inside(w).ui->scrollArea->viewport()->size());
         QVERIFY2(seen.contains(o->geometry().bottomRight()), qPrintable(QString("%1,%2").arg(across->value()).arg(down->value())));
         // Dragging the label past the edge extends the area.
-        QLabel *label = w->tagLabel(5);
+        QLabel *label = inside(w).tagLabel(5);
         const int before = across->maximum();
         QTest::mousePress(label, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::mouseMove(label, QPoint(2 + 1700 - label->x(), 2));
@@ -745,7 +746,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(label->x(), 1700);
         QVERIFY(across->maximum() > before);
-        QVERIFY(across->maximum() >= 1700 + label->width() - w->ui->scrollArea->viewport()->width());
+        QVERIFY(across->maximum() >= 1700 + label->width() - inside(w).ui->scrollArea->viewport()->width());
     }
 
     // Hidden objects and the hidden web panel (0 x 0) do not widen the area.
@@ -760,10 +761,10 @@ private slots:
         env.set("web vis", "no");
         auto w = env.open();
         QCoreApplication::processEvents();
-        QVERIFY(!w->ui->scrollArea->horizontalScrollBar()->isVisible());
+        QVERIFY(!inside(w).ui->scrollArea->horizontalScrollBar()->isVisible());
         named(w.get(), "Showcustomimage11")->trigger();
         QCoreApplication::processEvents();
-        QVERIFY(w->ui->scrollArea->horizontalScrollBar()->isVisible());
+        QVERIFY(inside(w).ui->scrollArea->horizontalScrollBar()->isVisible());
     }
 
     // The picker from the keyboard: it takes the focus, typing jumps to a
@@ -774,8 +775,8 @@ private slots:
         Env env;
         env.set("custtag3 vis", "yes");
         auto w = env.open();
-        QListWidget *list = w->ui->ListBoxtags;
-        itemOf(w->labelMenu(3), 1)->trigger();
+        QListWidget *list = inside(w).ui->ListBoxtags;
+        itemOf(inside(w).labelMenu(3), 1)->trigger();
         QVERIFY(list->isVisible());
         QCOMPARE(QApplication::focusWidget(), list);
         QTest::keyClicks(list, "sunr");
@@ -788,7 +789,7 @@ private slots:
         QVERIFY(!list->isVisible());
         QVERIFY(w->isVisible());
 
-        itemOf(w->labelMenu(3), 1)->trigger();
+        itemOf(inside(w).labelMenu(3), 1)->trigger();
         QVERIFY(list->isVisible());
         QTest::keyClick(list, Qt::Key_Escape);
         QVERIFY(!list->isVisible());
@@ -815,7 +816,7 @@ private slots:
         for (const char *k : {"custtag5 vis", "image1 vis", "web vis"})
             env.set(QString::fromLatin1(k), "yes");
         auto w = env.open();
-        auto *o = w->ui->canvas->findChild<QWidget *>(object);
+        auto *o = inside(w).ui->canvas->findChild<QWidget *>(object);
         QVERIFY(o && o->isVisible());
         const QPoint start = o->pos();
         QTest::mousePress(o, Qt::LeftButton, {}, QPoint(5, 6));
@@ -826,11 +827,11 @@ private slots:
             QApplication::sendEvent(o, &e);
         };
         send(QEvent::MouseButtonDblClick, QPoint(5, 6), Qt::LeftButton);
-        QVERIFY(w->dragActive);
+        QVERIFY(inside(w).dragActive);
         send(QEvent::MouseMove, QPoint(25, 16), Qt::LeftButton);
         QCOMPARE(o->pos(), start + QPoint(20, 10));
         send(QEvent::MouseButtonRelease, QPoint(5, 6), Qt::NoButton);
-        QVERIFY(!w->dragActive);
+        QVERIFY(!inside(w).dragActive);
     }
 
     // The open dialogs start in the folder of the file they hold; a folder
@@ -890,8 +891,8 @@ private slots:
         QVERIFY(env.web);
         QCOMPARE(env.web->contextMenuPolicy(), Qt::CustomContextMenu);
         emit env.web->customContextMenuRequested(QPoint(10, 10));
-        QVERIFY(w->PopupMenuweb->isVisible());
-        w->PopupMenuweb->hide();
+        QVERIFY(inside(w).PopupMenuweb->isVisible());
+        inside(w).PopupMenuweb->hide();
     }
 
     // The clock shows the local time in the desktop's long format, with no
@@ -908,13 +909,13 @@ private slots:
         Env env;
         auto w = env.open();
         QLocale::setDefault(QLocale(locale));
-        w->Timer2Timer();
+        inside(w).Timer2Timer();
         QLocale::setDefault(QLocale::system());
-        const QString text = w->ui->clock->text();
+        const QString text = inside(w).ui->clock->text();
         const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
         QVERIFY2(!text.contains(zone), qPrintable(text));
         QVERIFY2(!text.contains(QRegularExpression("[()\\[\\]]|^\\s|[\\s,]$")), qPrintable(text));
-        QCOMPARE(w->ui->clock->width(), w->ui->clock->sizeHint().width());
+        QCOMPARE(inside(w).ui->clock->width(), inside(w).ui->clock->sizeHint().width());
     }
 
     // The hidden memo keeps the last thousand failures, whatever the run's length.
@@ -930,9 +931,9 @@ private slots:
         env.set("update image 1 each", "yes");
         auto w = env.open();
         for (int i = 0; i < 1100; ++i)
-            w->customnow();
-        QCOMPARE(w->ui->Memoerror->document()->blockCount(), 1000);
-        QVERIFY(w->ui->Memoerror->toPlainText().section('\n', -1).contains("bad.bmp"));
+            inside(w).customnow();
+        QCOMPARE(inside(w).ui->Memoerror->document()->blockCount(), 1000);
+        QVERIFY(inside(w).ui->Memoerror->toPlainText().section('\n', -1).contains("bad.bmp"));
         QCOMPARE(env.errors.messages, QStringList());
     }
 };

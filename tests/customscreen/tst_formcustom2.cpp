@@ -1,7 +1,7 @@
 #include "customscreenenv.h"
 #include "replacecount.h"
 #include "customscreen/customstate.h"
-#include "customscreen/formcustom2.h"
+#include "customaccess.h"
 #include "instruments/shadowlabel.h"
 #include "platform/apperror.h"
 #include "platform/dialogs.h"
@@ -35,13 +35,14 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("Custom screen #client"));
         QCOMPARE(env.errors.messages, QStringList());
         for (int n = 1; n <= 35; ++n)
-            QVERIFY2(!w->tagLabel(n)->isVisible(), qPrintable(QString::number(n)));
-        QVERIFY(!w->ui->clock->isVisible());
-        QVERIFY(!w->ui->Button1->isVisible());
-        QVERIFY(w->sizeable() && w->Yes1->isChecked() && w->Yes2->isChecked());
-        QVERIFY(w->No5->isChecked() && w->No6->isChecked() && w->no9->isChecked() && w->No7->isChecked());
+            QVERIFY2(!inside(w).tagLabel(n)->isVisible(), qPrintable(QString::number(n)));
+        QVERIFY(!inside(w).ui->clock->isVisible());
+        QVERIFY(!inside(w).ui->Button1->isVisible());
+        QVERIFY(inside(w).sizeable() && inside(w).Yes1->isChecked() && inside(w).Yes2->isChecked());
+        QVERIFY(inside(w).No5->isChecked() && inside(w).No6->isChecked() && inside(w).no9->isChecked()
+                && inside(w).No7->isChecked());
         // Label 24 as designed: yellow on a grey shadow three pixels deep.
-        auto *shadow = qobject_cast<ShadowLabel *>(w->tagLabel(24));
+        auto *shadow = qobject_cast<ShadowLabel *>(inside(w).tagLabel(24));
         QVERIFY(shadow);
         QCOMPARE(shadow->size(), QSize(45, 19));
         QCOMPARE(shadow->palette().color(QPalette::WindowText), QColor(Qt::yellow));
@@ -50,7 +51,7 @@ private slots:
         QCOMPARE(env.settingsBytes(), QByteArray());
         // The clock's size follows the desktop's time format: the one part
         // of the layout that depends on the locale.
-        const QSize clock = w->ui->clock->size();
+        const QSize clock = inside(w).ui->clock->size();
         // The 100 geometry keys in one replacement of the file.
         ReplaceCount replaced(env.iniPath());
         QVERIFY(replaced.isValid());
@@ -105,18 +106,18 @@ private slots:
                 env.set(QString::fromLatin1(k), value);
         const QByteArray before = env.settingsBytes();
         auto w = env.open();
-        QCOMPARE(w->tagLabel(5)->isVisible(), labelShown);
-        QCOMPARE(w->ui->clock->isVisible(), labelShown);
-        QCOMPARE(w->picture(3)->isVisible(), labelShown);
-        QCOMPARE(w->ui->Imageback->isVisible(), labelShown);
-        QVERIFY(w->tagLabel(30)->isVisible());
-        QVERIFY(!w->tagLabel(6)->isVisible());
-        QCOMPARE(w->Yes8->isChecked(), reloadYes);
-        QCOMPARE(w->No6->isChecked(), !reloadYes);
-        QVERIFY(w->No5->isChecked());
-        QCOMPARE(w->Yes1->isChecked(), scrollYes);
-        QCOMPARE(w->sizeable(), scrollYes);
-        QCOMPARE(w->Yes2->isChecked(), autoYes);
+        QCOMPARE(inside(w).tagLabel(5)->isVisible(), labelShown);
+        QCOMPARE(inside(w).ui->clock->isVisible(), labelShown);
+        QCOMPARE(inside(w).picture(3)->isVisible(), labelShown);
+        QCOMPARE(inside(w).ui->Imageback->isVisible(), labelShown);
+        QVERIFY(inside(w).tagLabel(30)->isVisible());
+        QVERIFY(!inside(w).tagLabel(6)->isVisible());
+        QCOMPARE(inside(w).Yes8->isChecked(), reloadYes);
+        QCOMPARE(inside(w).No6->isChecked(), !reloadYes);
+        QVERIFY(inside(w).No5->isChecked());
+        QCOMPARE(inside(w).Yes1->isChecked(), scrollYes);
+        QCOMPARE(inside(w).sizeable(), scrollYes);
+        QCOMPARE(inside(w).Yes2->isChecked(), autoYes);
         QCOMPARE(env.settingsBytes(), before);
         QCOMPARE(env.errors.messages, QStringList());
     }
@@ -135,27 +136,27 @@ private slots:
         env.set("custtag24 vis", "yes");
         {
             auto w = env.open();
-            QCOMPARE(w->picture(1)->size(), QSize(90, 45));
-            w->tagLabel(5)->move(-20, -7);
-            w->tagLabel(24)->resize(300, 40);
-            w->Savesettingsnow1->trigger();
+            QCOMPARE(inside(w).picture(1)->size(), QSize(90, 45));
+            inside(w).tagLabel(5)->move(-20, -7);
+            inside(w).tagLabel(24)->resize(300, 40);
+            inside(w).Savesettingsnow1->trigger();
             QCOMPARE(env.number("last custtag5 left"), -20);
             QCOMPARE(env.number("last custtag5 top"), -7);
             QCOMPARE(env.number("last custtag24 width"), 300);
             // Dragged on after the save: the closing save stores the later place.
-            w->tagLabel(5)->move(1500, 1200);
-            w->picture(1)->setLeft(-33);
+            inside(w).tagLabel(5)->move(1500, 1200);
+            inside(w).picture(1)->setLeft(-33);
             w->close();
         }
         QCOMPARE(env.number("last custtag5 left"), 1500);
         QCOMPARE(env.number("last image1 left"), -33);
         QCOMPARE(env.number("last image1 width"), 90);
         auto w = env.open();
-        QCOMPARE(w->tagLabel(5)->pos(), QPoint(1500, 1200));
-        QCOMPARE(w->tagLabel(24)->size(), QSize(300, 40));
-        QCOMPARE(w->picture(1)->geometry(), QRect(-33, 585, 90, 45));
-        QVERIFY(!w->picture(1)->autoSize());
-        QCOMPARE(w->OpenDialog2.FileName, env.root.path() + "/one.bmp");
+        QCOMPARE(inside(w).tagLabel(5)->pos(), QPoint(1500, 1200));
+        QCOMPARE(inside(w).tagLabel(24)->size(), QSize(300, 40));
+        QCOMPARE(inside(w).picture(1)->geometry(), QRect(-33, 585, 90, 45));
+        QVERIFY(!inside(w).picture(1)->autoSize());
+        QCOMPARE(inside(w).OpenDialog2.FileName, env.root.path() + "/one.bmp");
         // The window keeps the size and place move() and resize() were given.
         QCOMPARE(w->size(), QSize(1033, 761).boundedTo(QGuiApplication::primaryScreen()->availableGeometry().size()));
         QCOMPARE(env.errors.messages, QStringList());
@@ -203,17 +204,17 @@ private slots:
         {
             auto w = env.open();
             QCOMPARE(env.errors.messages, QStringList{message});
-            QVERIFY(!w->layoutLoaded());
+            QVERIFY(!inside(w).layoutLoaded());
             for (int n = 1; n <= 35; ++n) {
                 const bool loaded = n <= slotsLoaded;
                 QCOMPARE(tagSlots[n - 1].tagText.isEmpty(), !loaded);
-                QCOMPARE(w->tagLabel(n)->font().bold(), loaded);
+                QCOMPARE(inside(w).tagLabel(n)->font().bold(), loaded);
             }
             // Positions are read before the fonts: they stand for a failure at
             // a slot's font, not for one at a folder.
-            QCOMPARE(w->tagLabel(30)->x(), slotsLoaded ? 7 : 367);
+            QCOMPARE(inside(w).tagLabel(30)->x(), slotsLoaded ? 7 : 367);
             QCOMPARE(w->width(), 1033);
-            w->Savesettingsnow1->trigger();
+            inside(w).Savesettingsnow1->trigger();
             QCOMPARE(env.scripted.log(),
                      QStringList{"message: The layout was not fully loaded, so it was not saved."});
             QTest::keyClick(w.get(), Qt::Key_Escape);
@@ -285,20 +286,20 @@ private slots:
             for (int i = 0; i < messages.size(); ++i)
                 QVERIFY2(env.errors.messages[i].contains(QString(messages[i]).replace("%1", env.root.path())),
                          qPrintable(env.errors.messages[i]));
-            QVERIFY(w->layoutLoaded());
-            QVERIFY(w->tagLabel(3)->isVisible());
-            QCOMPARE(w->tagLabel(30)->x(), 7);
-            QVERIFY(w->tagLabel(35)->font().bold());
+            QVERIFY(inside(w).layoutLoaded());
+            QVERIFY(inside(w).tagLabel(3)->isVisible());
+            QCOMPARE(inside(w).tagLabel(30)->x(), 7);
+            QVERIFY(inside(w).tagLabel(35)->font().bold());
             QCOMPARE(tagSlots[34].tagText, QStringLiteral("%tag35%"));
             QCOMPARE(w->width(), 640);
             // The rest of the opening ran: the clock ticked, the timer runs.
-            QVERIFY(w->ui->clock->text() != QStringLiteral("----"));
-            QVERIFY(w->Timer3->isActive());
-            w->tagLabel(3)->move(400, 410);
-            w->Savesettingsnow1->trigger();
+            QVERIFY(inside(w).ui->clock->text() != QStringLiteral("----"));
+            QVERIFY(inside(w).Timer3->isActive());
+            inside(w).tagLabel(3)->move(400, 410);
+            inside(w).Savesettingsnow1->trigger();
             QCOMPARE(env.scripted.log(), QStringList());
             QCOMPARE(env.number("last custtag3 left"), 400);
-            w->tagLabel(3)->move(401, 411);
+            inside(w).tagLabel(3)->move(401, 411);
             QTest::keyClick(w.get(), Qt::Key_Escape);
             QVERIFY(!w->isVisible());
         }
@@ -322,19 +323,19 @@ private slots:
         const QStringList once{"Cannot write " + blocked + ": File access denied"};
         QCOMPARE(env.errors.messages, once);
         for (int i = 0; i < 5; ++i)
-            w->Timer3Timer();
-        w->Button1Click();
+            inside(w).Timer3Timer();
+        inside(w).Button1Click();
         QCOMPARE(env.errors.messages, once);
         // Every slot is still served, the failing one with the answer there is.
-        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral(" --- "));
-        QCOMPARE(w->tagLabel(3)->text(), QStringLiteral(" --- "));
+        QCOMPARE(inside(w).tagLabel(2)->text(), QStringLiteral(" --- "));
+        QCOMPARE(inside(w).tagLabel(3)->text(), QStringLiteral(" --- "));
         QVERIFY(QDir().rmdir(blocked));
-        w->Timer3Timer();
+        inside(w).Timer3Timer();
         QVERIFY(QFileInfo(blocked).isFile());
         QCOMPARE(env.errors.messages, once);
         QFile::remove(blocked);
         QVERIFY(QDir().mkdir(blocked));
-        w->Timer3Timer();
+        inside(w).Timer3Timer();
         QCOMPARE(env.errors.messages, once + once);
     }
 
@@ -384,9 +385,9 @@ private slots:
         QVERIFY2(area.contains(QRect(w->pos(), w->size())),
                  qPrintable(QString("%1,%2 %3 x %4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
         // The label can be scrolled into view.
-        QLabel *label = w->tagLabel(5);
-        w->ui->scrollArea->ensureWidgetVisible(label, 0, 0);
-        const QWidget *viewport = w->ui->scrollArea->viewport();
+        QLabel *label = inside(w).tagLabel(5);
+        inside(w).ui->scrollArea->ensureWidgetVisible(label, 0, 0);
+        const QWidget *viewport = inside(w).ui->scrollArea->viewport();
         const QPoint at = label->mapTo(viewport, QPoint());
         QVERIFY2(viewport->rect().contains(QRect(at, label->size())),
                  qPrintable(QString("label at %1,%2").arg(at.x()).arg(at.y())));
@@ -433,19 +434,19 @@ private slots:
             env.set(k, value);
         auto w = env.open();
         QCOMPARE(env.errors.messages, QStringList());
-        QVERIFY(w->layoutLoaded());
+        QVERIFY(inside(w).layoutLoaded());
         const QSize largest = QGuiApplication::primaryScreen()->availableGeometry().size();
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY2(area.contains(QRect(w->pos(), w->size())), qPrintable(QString("%1 %2").arg(w->width()).arg(w->height())));
-        for (QWidget *o : w->ui->canvas->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        for (QWidget *o : inside(w).ui->canvas->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
             // The background's design size is larger than some screens; only a stored one is bounded.
-            if (o == w->ui->Imageback && !keys.contains("last background width"))
+            if (o == inside(w).ui->Imageback && !keys.contains("last background width"))
                 continue;
             QVERIFY2(o->width() <= largest.width() && o->height() <= largest.height(), qPrintable(o->objectName()));
             QVERIFY2(qAbs(o->x()) <= 2 * largest.width() && qAbs(o->y()) <= 2 * largest.height(),
                      qPrintable(o->objectName()));
         }
-        QVERIFY(w->ui->canvas->minimumWidth() <= 3 * largest.width());
+        QVERIFY(inside(w).ui->canvas->minimumWidth() <= 3 * largest.width());
         w->repaint();
         w->close();
         QVERIFY(env.number("last web width") <= largest.width());
@@ -463,17 +464,17 @@ private slots:
         env.set("last image3 width", "80");
         env.set("last image3 height", "50");
         auto w = env.open();
-        QCOMPARE(w->picture(1)->size(), QSize(259, 61));
-        QCOMPARE(w->picture(2)->size(), QSize(120, 237));
-        QCOMPARE(w->picture(3)->size(), QSize(80, 50));
-        QCOMPARE(w->picture(4)->size(), QSize(120, 237));
+        QCOMPARE(inside(w).picture(1)->size(), QSize(259, 61));
+        QCOMPARE(inside(w).picture(2)->size(), QSize(120, 237));
+        QCOMPARE(inside(w).picture(3)->size(), QSize(80, 50));
+        QCOMPARE(inside(w).picture(4)->size(), QSize(120, 237));
         // Picture 4 lies above 1 to 3 at its place: its frame takes the click.
-        PictureBox *four = w->picture(4);
-        QCOMPARE(w->ui->canvas->childAt(four->geometry().center()), four);
+        PictureBox *four = inside(w).picture(4);
+        QCOMPARE(inside(w).ui->canvas->childAt(four->geometry().center()), four);
         QTest::mousePress(four, Qt::RightButton, {}, QPoint(10, 10));
         QTest::mouseRelease(four, Qt::RightButton, {}, QPoint(10, 10));
-        QVERIFY(w->PopupMenuimage[3]->isVisible());
-        w->PopupMenuimage[3]->hide();
+        QVERIFY(inside(w).PopupMenuimage[3]->isVisible());
+        inside(w).PopupMenuimage[3]->hide();
         writePicture(env.root.path() + "/p.bmp", QSize(30, 20), Qt::red);
         env.scripted.answer(env.root.path() + "/p.bmp");
         w->findChild<QAction *>("MenuItem102")->trigger();
@@ -492,12 +493,12 @@ private slots:
         env.set("cust tag4 string", "%temp%");
         env.set("cust tag4 string before", "Out");
         auto w = env.open();
-        QCOMPARE(w->tagLabel(4)->text(), QStringLiteral("Out --- "));
+        QCOMPARE(inside(w).tagLabel(4)->text(), QStringLiteral("Out --- "));
         QFile f(customFolder + "viewercustomtempout4.txt");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("12.5\r\n");
         f.close();
-        QTRY_COMPARE_WITH_TIMEOUT(w->tagLabel(4)->text(), QStringLiteral("Out 12.5 "), 6000);
+        QTRY_COMPARE_WITH_TIMEOUT(inside(w).tagLabel(4)->text(), QStringLiteral("Out 12.5 "), 6000);
     }
 
     // The clock ticks every second while the screen is shown.
@@ -506,8 +507,8 @@ private slots:
         Env env;
         env.set("clock vis", "yes");
         auto w = env.open();
-        const QString first = w->ui->clock->text();
-        QTRY_VERIFY_WITH_TIMEOUT(w->ui->clock->text() != first, 2500);
+        const QString first = inside(w).ui->clock->text();
+        QTRY_VERIFY_WITH_TIMEOUT(inside(w).ui->clock->text() != first, 2500);
     }
 
     // "web vis" is read again when the screen is shown.
@@ -518,11 +519,11 @@ private slots:
         env.set("last web width", "300");
         env.set("last web height", "200");
         TFormcustom2 w;
-        QCOMPARE(w.ui->Web->size(), QSize(300, 200));
+        QCOMPARE(inside(w).ui->Web->size(), QSize(300, 200));
         env.set("web vis", "no");
         w.show();
-        QCOMPARE(w.ui->Web->size(), QSize(0, 0));
-        QVERIFY(!w.ui->Button1->isVisible());
+        QCOMPARE(inside(w).ui->Web->size(), QSize(0, 0));
+        QVERIFY(!inside(w).ui->Button1->isVisible());
     }
 
     // Automatic loads pass over empty files without a word: at the opening
@@ -541,10 +542,10 @@ private slots:
         }
         auto w = env.open();
         for (int i = 0; i < 62; ++i)
-            w->customnow();
-        QCOMPARE(w->ui->Memoerror->toPlainText(), QStringLiteral("Memoerror"));
+            inside(w).customnow();
+        QCOMPARE(inside(w).ui->Memoerror->toPlainText(), QStringLiteral("Memoerror"));
         for (int n = 1; n <= 4; ++n)
-            QCOMPARE(w->pictureDialog(n).FileName, empty);
+            QCOMPARE(inside(w).pictureDialog(n).FileName, empty);
         QCOMPARE(env.errors.messages, QStringList());
     }
 
@@ -608,20 +609,20 @@ private slots:
             f.write("10:42\r\n");
         }
         auto w = env.open();
-        QCOMPARE(w->tagLabel(1)->text(), QStringLiteral("Time: 10:42 "));
-        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral("Customtag2"));
+        QCOMPARE(inside(w).tagLabel(1)->text(), QStringLiteral("Time: 10:42 "));
+        QCOMPARE(inside(w).tagLabel(2)->text(), QStringLiteral("Customtag2"));
         QCOMPARE(imageReloadCount, 1);
         writePicture(pic + ".bmp", QSize(10, 10), Qt::green);
         for (int refresh = 2; refresh <= 60; ++refresh)
-            w->customnow();
-        QCOMPARE(w->picture(2)->picture().pixelColor(0, 0), QColor(Qt::blue));
-        w->customnow();
-        QCOMPARE(w->picture(2)->picture().pixelColor(0, 0), QColor(Qt::green));
+            inside(w).customnow();
+        QCOMPARE(inside(w).picture(2)->picture().pixelColor(0, 0), QColor(Qt::blue));
+        inside(w).customnow();
+        QCOMPARE(inside(w).picture(2)->picture().pixelColor(0, 0), QColor(Qt::green));
         // A picture that no longer loads leaves its message in the hidden memo only.
         QFile::resize(pic + ".bmp", 30);
-        w->customnow();
-        QCOMPARE(w->picture(2)->picture().pixelColor(0, 0), QColor(Qt::green));
-        QCOMPARE(w->ui->Memoerror->toPlainText().count('\n'), 1);
+        inside(w).customnow();
+        QCOMPARE(inside(w).picture(2)->picture().pixelColor(0, 0), QColor(Qt::green));
+        QCOMPARE(inside(w).ui->Memoerror->toPlainText().count('\n'), 1);
         QCOMPARE(env.errors.messages, QStringList());
     }
 };

@@ -264,20 +264,20 @@ private slots:
                                    "Cannot write " + dataFolder + "plot1.inf: Disk full",
                                    "Cannot write " + customFolder + "webcamcustomtemp.txt: Disk full"};
         QCOMPARE(env.errors.messages, expected);
-        QVERIFY(w->layoutLoaded());
-        QCOMPARE(w->tagLabel(2)->x(), 400);
-        QVERIFY(w->tagLabel(2)->isVisible());
+        QVERIFY(inside(w).layoutLoaded());
+        QCOMPARE(inside(w).tagLabel(2)->x(), 400);
+        QVERIFY(inside(w).tagLabel(2)->isVisible());
         // No request can be written, but the station's answer is there.
-        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral(" 12:34 "));
+        QCOMPARE(inside(w).tagLabel(2)->text(), QStringLiteral(" 12:34 "));
         QVERIFY(QFile::remove(customFolder + "viewercustomtempout2.txt"));
         for (int i = 0; i < 3; ++i)
-            w->Timer3Timer();
-        QCOMPARE(w->tagLabel(2)->text(), QStringLiteral(" --- "));
+            inside(w).Timer3Timer();
+        QCOMPARE(inside(w).tagLabel(2)->text(), QStringLiteral(" --- "));
         QCOMPARE(env.errors.messages, expected);
         QVERIFY(QFile::remove(smallFs() + "/filler"));
-        w->Timer3Timer();
+        inside(w).Timer3Timer();
         QCOMPARE(readFile(customFolder + "viewercustomtemp2.txt"), QByteArray("%time%\r\n"));
-        w->tagLabel(2)->move(410, 30);
+        inside(w).tagLabel(2)->move(410, 30);
         w->close();
         QCOMPARE(env.number("last custtag2 left"), 410);
         QCOMPARE(env.errors.messages, expected);

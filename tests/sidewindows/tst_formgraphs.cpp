@@ -6,7 +6,7 @@
 
 #include "instruments/trendrecorder.h"
 #include "platform/designfont.h"
-#include "sidewindows/formgraphs.h"
+#include "graphsaccess.h"
 #include "ui_formgraphs.h"
 #include "ui_formunits.h"
 #include "viewer/formunits.h"
@@ -96,36 +96,36 @@ void TestFormgraphs::downloadsBothFilesOncePerShowing()
     // loopback the whole download could otherwise end between two looks.
     http.hold = true;
     w->show();
-    QVERIFY(w->ui->CheckBox1->isChecked());
-    QCOMPARE(w->drawingsDone(), 0); // the drawing waits a second with the option on
+    QVERIFY(inside(w).ui->CheckBox1->isChecked());
+    QCOMPARE(inside(w).drawingsDone(), 0); // the drawing waits a second with the option on
     QTRY_COMPARE(http.requests, 1);
-    QVERIFY(w->isDrawing());
+    QVERIFY(inside(w).isDrawing());
     // Asked twice more while the download runs: runs once afterwards.
-    w->updategraph();
-    w->updategraph();
+    inside(w).updategraph();
+    inside(w).updategraph();
     http.release();
-    QTRY_COMPARE_WITH_TIMEOUT(w->drawingsDone(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(inside(w).drawingsDone(), 2, 10000);
     QTest::qWait(50);
-    QCOMPARE(w->drawingsDone(), 2);
+    QCOMPARE(inside(w).drawingsDone(), 2);
     QCOMPARE(http.paths, (QList<QByteArray>{"/h/last31daysdata.inf", "/h/last31daysdataextra.inf"}));
     QCOMPARE(fileBytes(programFolder + "last31daysdata.inf"), env.dataBytes);
     QCOMPARE(fileBytes(programFolder + "last31daysdataextra.inf"), env.extraBytes);
     QCOMPARE(dataFolder, programFolder);
-    QCOMPARE(w->ui->Label1->text(), QString("last31daysdataextra.inf"));
-    QCOMPARE(w->ui->Label2->text(), QString("1696360 bytes"));
-    QCOMPARE(w->ui->ProgressBar1->maximum(), 1696360);
+    QCOMPARE(inside(w).ui->Label1->text(), QString("last31daysdataextra.inf"));
+    QCOMPARE(inside(w).ui->Label2->text(), QString("1696360 bytes"));
+    QCOMPARE(inside(w).ui->ProgressBar1->maximum(), 1696360);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    QCOMPARE(w->ui->AbTrendnew1->recordCount(), chartColumns);
+    QCOMPARE(inside(w).ui->AbTrendnew1->recordCount(), chartColumns);
     QCOMPARE(historyData.temperature[100], realisticHistory()->temperature[100]);
 
     // A span button in the same showing reads the copies, no new download.
-    w->ui->SpeedButton8->click();
-    QCOMPARE(w->drawingsDone(), 3);
+    inside(w).ui->SpeedButton8->click();
+    QCOMPARE(inside(w).drawingsDone(), 3);
     QCOMPARE(http.paths.size(), 2);
     // Shown again: downloads again.
     w->close();
     w->show();
-    QTRY_COMPARE_WITH_TIMEOUT(w->drawingsDone(), 4, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(inside(w).drawingsDone(), 4, 10000);
     QCOMPARE(http.paths.size(), 4);
     QCOMPARE(env.errors.messages, QStringList());
 }
@@ -158,22 +158,22 @@ void TestFormgraphs::failedFirstFileStopsTheSequence()
     QTest::qWait(100);
     QCOMPARE(env.errors.messages.size(), 1);
     QCOMPARE(http.paths.size(), 1);
-    QCOMPARE(w->drawingsDone(), 0);
-    QVERIFY(!w->isDrawing());
+    QCOMPARE(inside(w).drawingsDone(), 0);
+    QVERIFY(!inside(w).isDrawing());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
     QCOMPARE(fileBytes(programFolder + "last31daysdata.inf"), QByteArray());
     QVERIFY(!QFile::exists(programFolder + "last31daysdataextra.inf"));
     // Once the message has gone, the note over the empty charts still says
     // that the download failed, why, and where its address is set.
-    QVERIFY(w->historyNote->isVisible());
-    const QString note = w->historyNote->text();
+    QVERIFY(inside(w).historyNote->isVisible());
+    const QString note = inside(w).historyNote->text();
     QVERIFY2(note.contains("could not be downloaded") && note.contains(env.errors.messages.first())
                  && note.contains("\"Data over internet\""),
              qPrintable(note));
-    QVERIFY(w->historyNote->heightForWidth(w->historyNote->width()) <= w->historyNote->height());
+    QVERIFY(inside(w).historyNote->heightForWidth(inside(w).historyNote->width()) <= inside(w).historyNote->height());
     // Later drawings of this showing read the copies and do not try again.
-    w->ui->SpeedButton1->click();
-    QCOMPARE(w->drawingsDone(), 1);
+    inside(w).ui->SpeedButton1->click();
+    QCOMPARE(inside(w).drawingsDone(), 1);
     QCOMPARE(http.paths.size(), 1);
 }
 
@@ -185,20 +185,20 @@ void TestFormgraphs::settingsRoundTrip()
                       "datalocation=/nowhere/\n[New units]\nuse max temp=Yes\nuse min temp=yes\n"
                       "use min temp value=-7\nplot solar=yes\n");
     TFormgraphs *w = env.create();
-    w->ui->editurl->setText("kept");
+    inside(w).ui->editurl->setText("kept");
     w->show();
-    QVERIFY(!w->ui->CheckBox1->isChecked());
-    QCOMPARE(w->ui->editurl->text(), QString("kept")); // not "yes": the address is not loaded
-    QVERIFY(!w->ui->CheckBoxmaxtemp->isChecked());
-    QVERIFY(w->ui->CheckBoxmintemp->isChecked());
-    QCOMPARE(w->ui->SpinEditmintemp->value(), -7);
-    QCOMPARE(w->ui->SpinEditmaxtemp->value(), 40);
-    QVERIFY(w->ui->CheckBoxsolar->isChecked());
+    QVERIFY(!inside(w).ui->CheckBox1->isChecked());
+    QCOMPARE(inside(w).ui->editurl->text(), QString("kept")); // not "yes": the address is not loaded
+    QVERIFY(!inside(w).ui->CheckBoxmaxtemp->isChecked());
+    QVERIFY(inside(w).ui->CheckBoxmintemp->isChecked());
+    QCOMPARE(inside(w).ui->SpinEditmintemp->value(), -7);
+    QCOMPARE(inside(w).ui->SpinEditmaxtemp->value(), 40);
+    QVERIFY(inside(w).ui->CheckBoxsolar->isChecked());
     QCOMPARE(dataFolder, QString("/nowhere/"));
-    QVERIFY(w->drawingsDone() >= 1); // drawn at once, the option being off
+    QVERIFY(inside(w).drawingsDone() >= 1); // drawn at once, the option being off
     // The spin edits take any whole number.
-    w->ui->SpinEditmaxtemp->setValue(-2000000000);
-    w->ui->editurl->setText("http://example.invalid/data/");
+    inside(w).ui->SpinEditmaxtemp->setValue(-2000000000);
+    inside(w).ui->editurl->setText("http://example.invalid/data/");
     w->close();
     IniFile ini(env.settingsPath());
     QCOMPARE(ini.readString("graphs", "graph over internet"), QString("http://example.invalid/data/"));
@@ -206,7 +206,7 @@ void TestFormgraphs::settingsRoundTrip()
     QCOMPARE(ini.readString("New units", "use max temp value"), QString("-2000000000"));
     // The box was unticked already: no change, no click, the key stays.
     QCOMPARE(ini.readString("New units", "use max temp"), QString("Yes"));
-    w->ui->CheckBox1->setChecked(true);
+    inside(w).ui->CheckBox1->setChecked(true);
     QCOMPARE(ini.readString("graphs", "graph over internet option"), QString("yes"));
     QCOMPARE(env.errors.messages, QStringList());
 }
@@ -221,7 +221,7 @@ void TestFormgraphs::badRangeValueStopsTheShowing()
     w->show();
     QCOMPARE(env.errors.messages, QStringList{"'abc' is not a valid integer value"});
     QCOMPARE(dataFolder, QString("/before/"));
-    QCOMPARE(w->drawingsDone(), 0);
+    QCOMPARE(inside(w).drawingsDone(), 0);
 }
 
 void TestFormgraphs::readoutsInChosenUnits_data()
@@ -251,21 +251,21 @@ void TestFormgraphs::readoutsInChosenUnits()
     Formunits->findChild<QRadioButton *>(baroButton)->setChecked(true);
     Formunits->findChild<QRadioButton *>(windButton)->setChecked(true);
     w->show();
-    w->ui->SpeedButton4->click();
-    TrendRecorder *top = w->ui->AbTrendnew3;
+    inside(w).ui->SpeedButton4->click();
+    TrendRecorder *top = inside(w).ui->AbTrendnew3;
     top->setCursorRecord(100);
     const int minute = columnMinute(1440, 17, 101);
     const double baro = historyData.barometer[size_t(minute)] * (baroButton == "baroininches" ? 0.02953 : 1);
     const QString expected = QString::number(baro * (baroButton == "baroinkpa" ? 0.1 : 1), 'f',
                                               baroButton == "baroininches" ? 3 : 1) + baroUnit;
-    QCOMPARE(w->ui->Labelbaro2->text(), expected);
-    QVERIFY(w->ui->Labelwind2->text().endsWith(windUnit));
+    QCOMPARE(inside(w).ui->Labelbaro2->text(), expected);
+    QVERIFY(inside(w).ui->Labelwind2->text().endsWith(windUnit));
     Q_UNUSED(baroFactor);
     // Time index of the column: the hour of the minute after the one drawn.
-    QCOMPARE(w->ui->Labeltime->text(), QString::number(historyData.hour[size_t(minute + 1)]));
+    QCOMPARE(inside(w).ui->Labeltime->text(), QString::number(historyData.hour[size_t(minute + 1)]));
     // The bottom chart's temperature comes back true, not shifted by the floor.
-    w->ui->AbTrendnew1->setCursorRecord(100);
-    QCOMPARE(w->ui->Labeltemp2->text(),
+    inside(w).ui->AbTrendnew1->setCursorRecord(100);
+    QCOMPARE(inside(w).ui->Labeltemp2->text(),
              QString("%1 °C").arg(historyData.temperature[size_t(minute)], 2, 'f', 1));
 }
 
@@ -347,7 +347,7 @@ void TestFormgraphs::timeLabelsStayWhole()
     TFormgraphs *w = env.create();
     w->show();
     w->findChild<QToolButton *>(button)->click();
-    const QImage strip = w->ui->Image1->pixmap().toImage();
+    const QImage strip = inside(w).ui->Image1->pixmap().toImage();
     const int whole = QFontMetrics(designFont(QStringLiteral("MS Serif"), 9)).horizontalAdvance(QStringLiteral("00"));
     // The two strokes of "11" stand 3 pixels apart; labels, 7 and more.
     const auto labels = inkRuns(0, strip.width(), 4, [&](int x) {
@@ -406,28 +406,28 @@ void TestFormgraphs::emptyChartsSayWhy()
     }
     TFormgraphs *w = env.create();
     w->show();
-    QCOMPARE(w->drawingsDone(), 1);
+    QCOMPARE(inside(w).drawingsDone(), 1);
     if (said.isEmpty()) {
-        QVERIFY(!w->historyNote->isVisible());
+        QVERIFY(!inside(w).historyNote->isVisible());
         return;
     }
-    QVERIFY(w->historyNote->isVisible());
-    const QString note = w->historyNote->text();
+    QVERIFY(inside(w).historyNote->isVisible());
+    const QString note = inside(w).historyNote->text();
     QVERIFY2(note.contains(said), qPrintable(note));
     QVERIFY2(note.contains(QDir::toNativeSeparators(looked)), qPrintable(note));
     QVERIFY2(note.contains("last31daysdata.inf"), qPrintable(note));
     QVERIFY2(note.contains("\"Set location of CRV's data files\""), qPrintable(note));
     // The whole note shows inside its box, over the charts.
-    QVERIFY(w->historyNote->heightForWidth(w->historyNote->width()) <= w->historyNote->height());
-    QVERIFY(w->rect().contains(w->historyNote->geometry()));
+    QVERIFY(inside(w).historyNote->heightForWidth(inside(w).historyNote->width()) <= inside(w).historyNote->height());
+    QVERIFY(w->rect().contains(inside(w).historyNote->geometry()));
 
     // The folder chosen through the button holds the history: drawn, quiet.
     QVERIFY(env.keepHistoryInProgramFolder());
     env.scripted.answer(env.program.filePath("last31daysdata.inf"));
-    w->ui->Button1->click();
-    QCOMPARE(w->drawingsDone(), 2);
-    QVERIFY(!w->historyNote->isVisible());
-    QVERIFY(w->ui->AbTrendnew1->recordCount() > 0);
+    inside(w).ui->Button1->click();
+    QCOMPARE(inside(w).drawingsDone(), 2);
+    QVERIFY(!inside(w).historyNote->isVisible());
+    QVERIFY(inside(w).ui->AbTrendnew1->recordCount() > 0);
     QCOMPARE(env.errors.messages, QStringList());
 }
 
@@ -461,7 +461,7 @@ void TestFormgraphs::keepsItsDesignColoursOnADarkDesktop()
     QApplication::setPalette(darkPalette());
     TFormgraphs w;
     w.show();
-    QLabel *avspd = w.ui->Labelavwind;
+    QLabel *avspd = inside(w).ui->Labelavwind;
     const QImage label = w.grab(QRect(avspd->mapTo(&w, QPoint(0, 0)), avspd->size())).toImage();
     const auto luminance = [](QColor c) {
         const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };

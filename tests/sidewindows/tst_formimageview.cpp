@@ -1,5 +1,5 @@
 #include "mediaenv.h"
-#include "sidewindows/formimageview.h"
+#include "imageviewaccess.h"
 #include "ui_formimageview.h"
 
 #include <QBuffer>
@@ -59,22 +59,22 @@ private slots:
         w.show();
         const QString file = env.file(name, bytes);
         env.scripted.answer(file);
-        w.ui->Button1->click();
+        inside(w).ui->Button1->click();
         if (error.isEmpty()) {
             QCOMPARE(env.errors.messages, QStringList());
             QCOMPARE(env.value("image view", "location"), file);
-            QCOMPARE(w.ui->Image1->size(), QSize(40, 30));
-            QVERIFY(!w.ui->Image1->pixmap().isNull());
+            QCOMPARE(inside(w).ui->Image1->size(), QSize(40, 30));
+            QVERIFY(!inside(w).ui->Image1->pixmap().isNull());
             // The control keeps its picture's size whatever asks it to change.
-            w.ui->Image1->resize(400, 300);
-            QCOMPARE(w.ui->Image1->size(), QSize(40, 30));
+            inside(w).ui->Image1->resize(400, 300);
+            QCOMPARE(inside(w).ui->Image1->size(), QSize(40, 30));
         } else {
             QCOMPARE(env.errors.messages.size(), 1);
             if (error != QLatin1String("*"))
                 QCOMPARE(env.errors.messages.first(), error);
             QCOMPARE(env.value("image view", "location"), QStringLiteral("before"));
-            QVERIFY(w.ui->Image1->pixmap().isNull());
-            QCOMPARE(w.ui->Image1->size(), QSize(369, 313));
+            QVERIFY(inside(w).ui->Image1->pixmap().isNull());
+            QCOMPARE(inside(w).ui->Image1->size(), QSize(369, 313));
         }
     }
 
@@ -84,11 +84,11 @@ private slots:
         TFormimageview w;
         w.show();
         env.scripted.cancel();
-        w.ui->Button2->click();
+        inside(w).ui->Button2->click();
         QCOMPARE(env.settingsBytes(), QByteArray());
         env.scripted.answer(env.file("two.bmp", picture("BMP", QSize(12, 9))));
-        w.ui->Button2->click();
-        QCOMPARE(w.ui->Image2->size(), QSize(12, 9));
+        inside(w).ui->Button2->click();
+        QCOMPARE(inside(w).ui->Image2->size(), QSize(12, 9));
         QVERIFY(env.value("image view", "location2").endsWith("two.bmp"));
         QVERIFY(!env.stored("image view", "location"));
     }
@@ -121,10 +121,10 @@ private slots:
         TFormimageview w;
         w.show();
         QCOMPARE(env.errors.messages, error.isEmpty() ? QStringList() : QStringList{error});
-        QVERIFY(!w.ui->Image1->pixmap().isNull());
-        QVERIFY(w.ui->Image2->pixmap().isNull());
-        QCOMPARE(w.ui->Image1->pos(), at1);
-        QCOMPARE(w.ui->Image2->pos(), at2);
+        QVERIFY(!inside(w).ui->Image1->pixmap().isNull());
+        QVERIFY(inside(w).ui->Image2->pixmap().isNull());
+        QCOMPARE(inside(w).ui->Image1->pos(), at1);
+        QCOMPARE(inside(w).ui->Image2->pos(), at2);
     }
 
     // Escape and the window manager's close both run the close handler.
@@ -141,7 +141,7 @@ private slots:
         TFormimageview w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.ui->Image1->move(30, 44);
+        inside(w).ui->Image1->move(30, 44);
         if (escape)
             QTest::keyClick(&w, Qt::Key_Escape);
         else
@@ -171,7 +171,7 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         QWindow *handle = w.windowHandle();
-        QLabel *image = w.ui->Image1;
+        QLabel *image = inside(w).ui->Image1;
         // Qt drops a move to where the pointer already is: start from a corner of no control.
         QTest::mouseMove(handle, QPoint(w.width() - 2, w.height() - 2));
         QPoint p = image->mapTo(&w, QPoint(5, 5));

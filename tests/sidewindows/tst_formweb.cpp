@@ -1,5 +1,5 @@
 #include "mediaenv.h"
-#include "sidewindows/formweb.h"
+#include "webaccess.h"
 #include "ui_formweb.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@ class TestFormweb : public QObject
 {
     Q_OBJECT
 private:
-    static FakeWebView *browser(TFormweb &w) { return static_cast<FakeWebView *>(w.WebBrowser1); }
+    static FakeWebView *browser(TFormweb &w) { return static_cast<FakeWebView *>(inside(w).WebBrowser1); }
     static QLineEdit *edit(TFormweb &w, int n) { return w.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(n)); }
     static QPushButton *load(TFormweb &w, int n)
     {
@@ -123,7 +123,7 @@ private slots:
         QCOMPARE(env.errors.messages, QStringList());
         if (opened.isEmpty()) {
             QCOMPARE(browser(w)->navigated, QStringList());
-            QVERIFY2(w.statusText->text().contains(typed), qPrintable(w.statusText->text()));
+            QVERIFY2(inside(w).statusText->text().contains(typed), qPrintable(inside(w).statusText->text()));
         } else {
             QCOMPARE(browser(w)->navigated, QStringList{opened});
         }
@@ -136,7 +136,7 @@ private slots:
         w.show();
         browser(w)->refusal = QStringLiteral("No address to open");
         load(w, 2)->click();
-        QCOMPARE(w.statusText->text(), QStringLiteral("No address to open"));
+        QCOMPARE(inside(w).statusText->text(), QStringLiteral("No address to open"));
         QVERIFY(env.stored("web view", "location2"));
         QCOMPARE(env.errors.messages, QStringList());
     }
@@ -148,14 +148,14 @@ private slots:
         MediaEnv env;
         TFormweb w;
         w.show();
-        emit w.WebBrowser1->statusTextChange(QStringLiteral("<b>http://127.0.0.1/x</b>\r\nnext"));
-        QCOMPARE(w.statusText->textFormat(), Qt::PlainText);
-        QCOMPARE(w.statusText->text(), QStringLiteral("<b>http://127.0.0.1/x</b>  next"));
-        emit w.WebBrowser1->downloadComplete();
-        QCOMPARE(w.statusText->text(), QStringLiteral("Down load complete"));
-        emit w.WebBrowser1->statusTextChange(QStringLiteral("Opening page"));
-        emit w.WebBrowser1->downloadComplete();
-        QCOMPARE(w.statusText->text(), QStringLiteral("Down load complete"));
+        emit inside(w).WebBrowser1->statusTextChange(QStringLiteral("<b>http://127.0.0.1/x</b>\r\nnext"));
+        QCOMPARE(inside(w).statusText->textFormat(), Qt::PlainText);
+        QCOMPARE(inside(w).statusText->text(), QStringLiteral("<b>http://127.0.0.1/x</b>  next"));
+        emit inside(w).WebBrowser1->downloadComplete();
+        QCOMPARE(inside(w).statusText->text(), QStringLiteral("Down load complete"));
+        emit inside(w).WebBrowser1->statusTextChange(QStringLiteral("Opening page"));
+        emit inside(w).WebBrowser1->downloadComplete();
+        QCOMPARE(inside(w).statusText->text(), QStringLiteral("Down load complete"));
     }
 
     void progress_data()
@@ -180,10 +180,10 @@ private slots:
         MediaEnv env;
         TFormweb w;
         w.show();
-        emit w.WebBrowser1->progressChange(progress, maximum);
-        QCOMPARE(w.ui->ProgressBar1->minimum(), 0);
-        QCOMPARE(w.ui->ProgressBar1->maximum(), top);
-        QCOMPARE(w.ui->ProgressBar1->value(), value);
+        emit inside(w).WebBrowser1->progressChange(progress, maximum);
+        QCOMPARE(inside(w).ui->ProgressBar1->minimum(), 0);
+        QCOMPARE(inside(w).ui->ProgressBar1->maximum(), top);
+        QCOMPARE(inside(w).ui->ProgressBar1->value(), value);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "mediaenv.h"
 #include "sidewindows/flashpage.h"
-#include "sidewindows/formwebcam.h"
+#include "webcamaccess.h"
 #include "ui_formwebcam.h"
 
 #include <QtTest>
@@ -11,8 +11,8 @@ class TestFormwebcam : public QObject
 {
     Q_OBJECT
 private:
-    static FakeVideoPlayer *player(TFormwebcam &w) { return static_cast<FakeVideoPlayer *>(w.VideoGrabber1); }
-    static FakeWebView *browser(TFormwebcam &w) { return static_cast<FakeWebView *>(w.WebBrowser1); }
+    static FakeVideoPlayer *player(TFormwebcam &w) { return static_cast<FakeVideoPlayer *>(inside(w).VideoGrabber1); }
+    static FakeWebView *browser(TFormwebcam &w) { return static_cast<FakeWebView *>(inside(w).WebBrowser1); }
     static QStringList opened(TFormwebcam &w) { return player(w)->calls.filter(QRegularExpression("^open ")); }
     static QString page(int n) { return programFolder + QStringLiteral("video%1.html").arg(n); }
 
@@ -33,9 +33,9 @@ private slots:
         MediaEnv env;
         env.writeSettings(settings);
         TFormwebcam w;
-        QCOMPARE(w.ui->CheckBox1->isChecked(), flash);
-        QCOMPARE(w.WebBrowser1->isHidden(), !flash);
-        QCOMPARE(w.VideoGrabber1->isHidden(), flash);
+        QCOMPARE(inside(w).ui->CheckBox1->isChecked(), flash);
+        QCOMPARE(inside(w).WebBrowser1->isHidden(), !flash);
+        QCOMPARE(inside(w).VideoGrabber1->isHidden(), flash);
         // The browser got its first page before the window showed.
         QCOMPARE(browser(w)->prepared, 1);
         // A box that stays unticked writes nothing.
@@ -99,7 +99,7 @@ private slots:
                           + stored.toUtf8() + "\r\n");
         TFormwebcam w;
         w.show();
-        QCOMPARE(w.ui->TrackBar2->value(), position);
+        QCOMPARE(inside(w).ui->TrackBar2->value(), position);
         QCOMPARE(player(w)->zoom, position);
         QCOMPARE(env.value("movie image to use", "size of capture image"), after);
         QCOMPARE(env.errors.messages, error.isEmpty() ? QStringList() : QStringList{error});
@@ -112,7 +112,7 @@ private slots:
         MediaEnv env;
         TFormwebcam w;
         w.show();
-        w.ui->TrackBar2->setValue(42);
+        inside(w).ui->TrackBar2->setValue(42);
         QCOMPARE(player(w)->zoom, 42);
         QCOMPARE(env.value("movie image to use", "size of capture image"), QStringLiteral("42"));
     }
@@ -144,11 +144,11 @@ private slots:
         player(w)->calls.clear();
         browser(w)->navigated.clear();
         env.scripted.answer(movie);
-        QPushButton *button[] = {w.ui->Button1, w.ui->Button2, w.ui->Button5};
+        QPushButton *button[] = {inside(w).ui->Button1, inside(w).ui->Button2, inside(w).ui->Button5};
         button[n - 1]->click();
 
-        QCOMPARE(env.value(TFormwebcam::movieSection(n), "filename"), movie);
-        QCOMPARE(w.VideoGrabber1->PlayerFileName(), movie);
+        QCOMPARE(env.value(TFormwebcamTestAccess::movieSection(n), "filename"), movie);
+        QCOMPARE(inside(w).VideoGrabber1->PlayerFileName(), movie);
         QCOMPARE(opened(w), opens ? QStringList{"open " + movie} : QStringList());
         QCOMPARE(browser(w)->navigated, flash ? QStringList{page(n)} : QStringList());
         for (int k = 1; k <= 3; ++k) {
@@ -181,7 +181,7 @@ private slots:
             env.scripted.cancel();
         else
             env.scripted.answer(env.dir.filePath("gone.swf"));
-        w.ui->Button1->click();
+        inside(w).ui->Button1->click();
         QCOMPARE(env.settingsBytes(), before);
         QCOMPARE(player(w)->calls, calls);
         QCOMPARE(browser(w)->navigated, QStringList());
@@ -205,13 +205,14 @@ private slots:
         QFETCH(bool, flash);
         MediaEnv env;
         const QString movie = env.file(QStringLiteral("clip%1.avi").arg(n));
-        env.writeSettings("[" + TFormwebcam::movieSection(n).toUtf8() + "]\r\nfilename=" + movie.toUtf8() + "\r\n");
+        env.writeSettings("[" + TFormwebcamTestAccess::movieSection(n).toUtf8() + "]\r\nfilename=" + movie.toUtf8()
+                          + "\r\n");
         TFormwebcam w;
-        w.ui->CheckBox1->setChecked(flash);
+        inside(w).ui->CheckBox1->setChecked(flash);
         w.show();
         player(w)->calls.clear();
         browser(w)->navigated.clear();
-        QPushButton *button[] = {w.ui->Button4, w.ui->Button3, w.ui->Button6};
+        QPushButton *button[] = {inside(w).ui->Button4, inside(w).ui->Button3, inside(w).ui->Button6};
         button[n - 1]->click();
         QCOMPARE(player(w)->calls, QStringList{"open " + movie});
         QCOMPARE(browser(w)->navigated, flash ? QStringList{page(n)} : QStringList());
@@ -230,13 +231,13 @@ private slots:
         w.show();
         player(w)->calls.clear();
         browser(w)->navigated.clear();
-        w.ui->Memoerror->clear();
-        w.ui->Button3->click();
+        inside(w).ui->Memoerror->clear();
+        inside(w).ui->Button3->click();
         QCOMPARE(player(w)->calls, QStringList());
         QCOMPARE(browser(w)->navigated, QStringList());
-        const QString said = w.ui->Memoerror->toPlainText();
+        const QString said = inside(w).ui->Memoerror->toPlainText();
         QVERIFY2(said.contains(QDir::toNativeSeparators(gone)) && said.contains("missing"), qPrintable(said));
-        QVERIFY(w.ui->Memoerror->isVisible());
+        QVERIFY(inside(w).ui->Memoerror->isVisible());
     }
 
     // The page cannot be written: the I/O error is shown and the handler
@@ -250,11 +251,11 @@ private slots:
         TFormwebcam w;
         w.show();
         env.scripted.answer(movie);
-        w.ui->Button1->click();
+        inside(w).ui->Button1->click();
         QCOMPARE(env.errors.messages, QStringList{"File access denied"});
         QCOMPARE(browser(w)->navigated, QStringList());
         QCOMPARE(env.value("movie image to use", "filename"), movie);
-        QCOMPARE(w.VideoGrabber1->PlayerFileName(), movie);
+        QCOMPARE(inside(w).VideoGrabber1->PlayerFileName(), movie);
         QVERIFY(QFileInfo(page(1)).isDir());
     }
 
@@ -265,12 +266,12 @@ private slots:
         const QString movie = env.file("clip.avi");
         env.writeSettings("[movie image to use]\r\nfilename=" + movie.toUtf8() + "\r\n");
         TFormwebcam w;
-        w.ui->CheckBox1->setChecked(true);
+        inside(w).ui->CheckBox1->setChecked(true);
         w.show();
         browser(w)->refusal = QStringLiteral("Cannot open <b>page</b>");
-        w.ui->Button4->click();
-        emit w.VideoGrabber1->errorText(QStringLiteral("Cannot play <i>clip</i>: bad data"));
-        QCOMPARE(w.ui->Memoerror->toPlainText(),
+        inside(w).ui->Button4->click();
+        emit inside(w).VideoGrabber1->errorText(QStringLiteral("Cannot play <i>clip</i>: bad data"));
+        QCOMPARE(inside(w).ui->Memoerror->toPlainText(),
                  QStringLiteral("Cannot open <b>page</b>\nCannot play <i>clip</i>: bad data"));
         QCOMPARE(env.errors.messages, QStringList());
     }
@@ -297,7 +298,7 @@ private slots:
         memo.replace("<clip>", movie);
         env.writeSettings("[movie image to use]\r\nfilename=" + movie.toUtf8() + "\r\n");
         TFormwebcam w;
-        w.playWatch->setInterval(30);
+        inside(w).playWatch->setInterval(30);
         FakeVideoPlayer *fake = TestFormwebcam::player(w);
         fake->state = QStringLiteral("the file did not finish loading");
         w.show();
@@ -307,16 +308,16 @@ private slots:
         else if (player == "picture")
             emit fake->pictureShown();
         QTest::qWait(200);
-        QCOMPARE(w.ui->Memoerror->toPlainText(), memo);
+        QCOMPARE(inside(w).ui->Memoerror->toPlainText(), memo);
         QCOMPARE(fake->calls.contains("stop"), player == "nothing");
         QCOMPARE(env.errors.messages, QStringList());
 
         // The next clip plays: what was said of the last one goes.
-        w.ui->Button4->click();
+        inside(w).ui->Button4->click();
         emit fake->pictureShown();
-        QCOMPARE(w.ui->Memoerror->toPlainText(), QString());
+        QCOMPARE(inside(w).ui->Memoerror->toPlainText(), QString());
         QTest::qWait(100);
-        QCOMPARE(w.ui->Memoerror->toPlainText(), QString());
+        QCOMPARE(inside(w).ui->Memoerror->toPlainText(), QString());
     }
 
     void flashBoxWritesAtOnce()
@@ -324,14 +325,14 @@ private slots:
         MediaEnv env;
         TFormwebcam w;
         w.show();
-        w.ui->CheckBox1->setChecked(true);
+        inside(w).ui->CheckBox1->setChecked(true);
         QCOMPARE(env.value("movie image to use", "flash"), QStringLiteral("yes"));
-        QVERIFY(w.WebBrowser1->isVisible());
-        QVERIFY(!w.VideoGrabber1->isVisible());
-        w.ui->CheckBox1->setChecked(false);
+        QVERIFY(inside(w).WebBrowser1->isVisible());
+        QVERIFY(!inside(w).VideoGrabber1->isVisible());
+        inside(w).ui->CheckBox1->setChecked(false);
         QCOMPARE(env.value("movie image to use", "flash"), QStringLiteral("no"));
-        QVERIFY(!w.WebBrowser1->isVisible());
-        QVERIFY(w.VideoGrabber1->isVisible());
+        QVERIFY(!inside(w).WebBrowser1->isVisible());
+        QVERIFY(inside(w).VideoGrabber1->isVisible());
     }
 
     // "play" only puts back the view the box calls for.
@@ -339,15 +340,15 @@ private slots:
     {
         MediaEnv env;
         TFormwebcam w;
-        w.ui->CheckBox1->setChecked(true);
+        inside(w).ui->CheckBox1->setChecked(true);
         w.show();
-        w.WebBrowser1->hide();
-        w.VideoGrabber1->show();
+        inside(w).WebBrowser1->hide();
+        inside(w).VideoGrabber1->show();
         const QByteArray settings = env.settingsBytes();
         player(w)->calls.clear();
-        w.ui->SpeedButton4->click();
-        QVERIFY(w.WebBrowser1->isVisible());
-        QVERIFY(!w.VideoGrabber1->isVisible());
+        inside(w).ui->SpeedButton4->click();
+        QVERIFY(inside(w).WebBrowser1->isVisible());
+        QVERIFY(!inside(w).VideoGrabber1->isVisible());
         QCOMPARE(env.settingsBytes(), settings);
         QCOMPARE(player(w)->calls, QStringList());
     }
@@ -391,10 +392,10 @@ private slots:
         });
         TFormwebcam w;
         w.show();
-        QCOMPARE(w.ui->SpeedButton1->isEnabled(), can);
-        QVERIFY(w.ui->SpeedButton1->toolTip().startsWith(QLatin1String("play backwards")));
+        QCOMPARE(inside(w).ui->SpeedButton1->isEnabled(), can);
+        QVERIFY(inside(w).ui->SpeedButton1->toolTip().startsWith(QLatin1String("play backwards")));
         player(w)->calls.clear();
-        w.ui->SpeedButton1->click();
+        inside(w).ui->SpeedButton1->click();
         QCOMPARE(player(w)->calls, can ? QStringList{"backwards"} : QStringList());
     }
 
@@ -402,7 +403,7 @@ private slots:
     {
         MediaEnv env;
         TFormwebcam w;
-        QCOMPARE(player(w)->trackBar, w.ui->TrackBar1);
+        QCOMPARE(player(w)->trackBar, inside(w).ui->TrackBar1);
     }
 };
 

@@ -2,9 +2,9 @@
 #include "platform/backendmodule.h"
 #include "platform/webview.h"
 #include "httpfixture.h"
-#include "sidewindows/formimageview.h"
-#include "sidewindows/formweb.h"
-#include "sidewindows/formwebcam.h"
+#include "imageviewaccess.h"
+#include "webaccess.h"
+#include "webcamaccess.h"
 #include "ui_formweb.h"
 #include "ui_formwebcam.h"
 #include "../viewer/viewertestenv.h"
@@ -134,7 +134,7 @@ private slots:
         TFormwebcam w;
         // A loaded machine may take longer than the window's bound for the
         // first picture; what is checked here is that the clip plays.
-        w.playWatch->setInterval(60000);
+        inside(w).playWatch->setInterval(60000);
         w.show();
         QObject *player = mediaPlayer(&w);
         QVERIFY(player);
@@ -144,8 +144,8 @@ private slots:
         QVERIFY(view);
         QTRY_VERIFY(colourfulPixels(view->grab().toImage()) > view->width() * view->height() / 4);
         // The position bar follows the clip (two seconds).
-        QTRY_VERIFY(w.ui->TrackBar1->maximum() > 1000);
-        QCOMPARE(w.ui->Memoerror->toPlainText(), QString());
+        QTRY_VERIFY(inside(w).ui->TrackBar1->maximum() > 1000);
+        QCOMPARE(inside(w).ui->Memoerror->toPlainText(), QString());
         QCOMPARE(env.errors.messages, QStringList());
     }
 
@@ -158,10 +158,10 @@ private slots:
         const QString clip = env.file(QStringLiteral("broken.avi"), QByteArray("RIFF\x10\0\0\0AVI LIST", 16) + QByteArray(3000, '\x5a'));
         env.writeSettings("[movie image to use]\r\nfilename=" + clip.toUtf8() + "\r\n");
         TFormwebcam w;
-        w.playWatch->setInterval(3000);
+        inside(w).playWatch->setInterval(3000);
         w.show();
-        QTRY_VERIFY_WITH_TIMEOUT(!w.ui->Memoerror->toPlainText().isEmpty(), 10000);
-        QVERIFY(w.ui->Memoerror->toPlainText().startsWith("Cannot play " + clip));
+        QTRY_VERIFY_WITH_TIMEOUT(!inside(w).ui->Memoerror->toPlainText().isEmpty(), 10000);
+        QVERIFY(inside(w).ui->Memoerror->toPlainText().startsWith("Cannot play " + clip));
         QCOMPARE(env.errors.messages, QStringList());
     }
 
@@ -172,10 +172,10 @@ private slots:
                                       "<html><head><title>Local test page</title></head><body>Hello</body></html>");
         TFormweb w;
         w.show();
-        w.ui->Edit2->setText(page);
-        w.ui->Button2->click();
-        QTRY_COMPARE_WITH_TIMEOUT(w.statusText->text(), QStringLiteral("Down load complete"), 30000);
-        QCOMPARE(w.ui->ProgressBar1->value(), 100);
+        inside(w).ui->Edit2->setText(page);
+        inside(w).ui->Button2->click();
+        QTRY_COMPARE_WITH_TIMEOUT(inside(w).statusText->text(), QStringLiteral("Down load complete"), 30000);
+        QCOMPARE(inside(w).ui->ProgressBar1->value(), 100);
         QWidget *view = engineView(&w);
         QVERIFY(view);
         QTRY_COMPARE(view->property("title").toString(), QStringLiteral("Local test page"));
@@ -192,9 +192,9 @@ private slots:
         const QString typed = server.url(QStringLiteral("/page.html")).mid(int(qstrlen("http://")));
         TFormweb w;
         w.show();
-        w.ui->Edit1->setText(typed);
-        w.ui->Button1->click();
-        QTRY_COMPARE_WITH_TIMEOUT(w.statusText->text(), QStringLiteral("Down load complete"), 30000);
+        inside(w).ui->Edit1->setText(typed);
+        inside(w).ui->Button1->click();
+        QTRY_COMPARE_WITH_TIMEOUT(inside(w).statusText->text(), QStringLiteral("Down load complete"), 30000);
         QWidget *view = engineView(&w);
         QVERIFY(view);
         QTRY_COMPARE(view->property("title").toString(), QStringLiteral("Served page"));
@@ -235,12 +235,12 @@ private slots:
         TFormwebcam w;
         w.show();
         env.scripted.answer(movie);
-        w.ui->Button1->click();
+        inside(w).ui->Button1->click();
         QWidget *view = engineView(&w);
         QVERIFY(view);
         QTRY_COMPARE_WITH_TIMEOUT(view->property("url").toUrl(),
                                   QUrl::fromLocalFile(programFolder + QStringLiteral("video1.html")), 30000);
-        QVERIFY(w.WebBrowser1->isVisible());
+        QVERIFY(inside(w).WebBrowser1->isVisible());
         QCOMPARE(env.errors.messages, QStringList());
     }
 

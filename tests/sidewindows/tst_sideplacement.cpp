@@ -1,7 +1,7 @@
 #include "mediaenv.h"
 #include "testscreen.h"
 #include "sidewindows/formgraphs.h"
-#include "sidewindows/formimageview.h"
+#include "imageviewaccess.h"
 #include "sidewindows/formnexstorm.h"
 #include "sidewindows/formweb.h"
 #include "sidewindows/formwebcam.h"
@@ -94,7 +94,7 @@ private slots:
         w->show();
         QList<QWidget *> pictures;
         if (auto *viewer = qobject_cast<TFormimageview *>(w.get()))
-            pictures = {viewer->ui->Image1, viewer->ui->Image2};
+            pictures = {inside(viewer).ui->Image1, inside(viewer).ui->Image2};
         else
             pictures = {static_cast<TFormnexstorm *>(w.get())->ui->Image2};
         const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();

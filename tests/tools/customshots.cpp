@@ -11,7 +11,7 @@
 // -empty-picture.png (a new user's pictures as empty frames, one with its
 // menu open), -web-menu.png (a right click on the web panel's page opens the
 // screen's menu). The messages the screen showed are printed.
-#include "customscreen/formcustom2.h"
+#include "../support/customaccess.h"
 #include "desktoplook.h"
 #include "platform/apperror.h"
 #include "platform/folders.h"
@@ -117,7 +117,7 @@ int main(int argc, char **argv)
         {
             TFormcustom2 screen;
             screen.show();
-            screen.tagLabel(3)->move(360, 200);
+            inside(screen).tagLabel(3)->move(360, 200);
             grab(&screen, out + QStringLiteral("-late-failure.png"));
             screen.close();
         }
@@ -145,7 +145,7 @@ int main(int argc, char **argv)
         TFormcustom2 screen;
         screen.show();
         grab(&screen, out + QStringLiteral("-scroll.png"));
-        QScrollArea *area = screen.ui->scrollArea;
+        QScrollArea *area = inside(screen).ui->scrollArea;
         area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         grab(&screen, out + QStringLiteral("-scroll-far.png"));
@@ -167,10 +167,10 @@ int main(int argc, char **argv)
         TFormcustom2 screen;
         screen.show();
         settle(200);
-        PictureBox *one = screen.picture(1);
-        screen.PopupMenuimage[0]->popup(one->mapToGlobal(QPoint(20, 20)));
+        PictureBox *one = inside(screen).picture(1);
+        inside(screen).PopupMenuimage[0]->popup(one->mapToGlobal(QPoint(20, 20)));
         grab(&screen, out + QStringLiteral("-empty-picture.png"));
-        screen.PopupMenuimage[0]->hide();
+        inside(screen).PopupMenuimage[0]->hide();
         screen.close();
         std::printf("stored: last image1 width=%d height=%d\n",
                     ini.readInteger(QStringLiteral("custom viewclient"), QStringLiteral("last image1 width"), -1),
@@ -201,7 +201,7 @@ int main(int argc, char **argv)
         screen.show();
         settle(4000);
         QWidget *target = nullptr;
-        for (QWidget *c : screen.ui->Web->findChildren<QWidget *>())
+        for (QWidget *c : inside(screen).ui->Web->findChildren<QWidget *>())
             if (QByteArray(c->metaObject()->className()) == "QWebEngineView")
                 target = c->focusProxy() ? c->focusProxy() : c;
         if (!target) {
@@ -209,9 +209,9 @@ int main(int argc, char **argv)
         } else {
             QTest::mouseClick(target, Qt::RightButton, {}, QPoint(100, 100));
             settle(1500);
-            std::printf("screen menu shown: %s\n", screen.PopupMenuweb->isVisible() ? "yes" : "no");
+            std::printf("screen menu shown: %s\n", inside(screen).PopupMenuweb->isVisible() ? "yes" : "no");
             grab(&screen, out + QStringLiteral("-web-menu.png"));
-            screen.PopupMenuweb->hide();
+            inside(screen).PopupMenuweb->hide();
         }
         screen.close();
         viewerIni = nullptr;

@@ -13,7 +13,7 @@
 #include "instruments/trendrecorder.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
-#include "sidewindows/formgraphs.h"
+#include "../support/graphsaccess.h"
 #include "ui_formgraphs.h"
 #include "ui_formunits.h"
 #include "shared/viewerstate.h"
@@ -62,9 +62,10 @@ int main(int argc, char *argv[])
         (imperial ? u->rainininches : u->raininmm)->setChecked(true);
         (imperial ? u->baroininches : u->baroinhpa)->setChecked(true);
         graphs.show();
-        for (auto [button, tag] : {std::pair{graphs.ui->SpeedButton4, "24h"}, std::pair{graphs.ui->SpeedButton8, "31d"}}) {
+        Ui::TFormgraphs *g = inside(graphs).ui;
+        for (auto [button, tag] : {std::pair{g->SpeedButton4, "24h"}, std::pair{g->SpeedButton8, "31d"}}) {
             button->click();
-            for (TrendRecorder *c : {graphs.ui->AbTrendnew1, graphs.ui->AbTrendnew2, graphs.ui->AbTrendnew3})
+            for (TrendRecorder *c : {g->AbTrendnew1, g->AbTrendnew2, g->AbTrendnew3})
                 c->setCursorRecord(300);
             QTest::qWait(300);
             graphs.grab().save(QStringLiteral("%1-%2-%3.png").arg(prefix, imperial ? "imperial" : "metric", tag));

@@ -9,7 +9,7 @@
 // writes OUT-PREFIX-movie.png, -browser.png and -imageview.png.
 #include "platform/inifile.h"
 #include "sidewindows/formimageview.h"
-#include "sidewindows/formweb.h"
+#include "../support/webaccess.h"
 #include "sidewindows/formwebcam.h"
 #include "ui_formweb.h"
 #include "ui_formwebcam.h"
@@ -100,10 +100,10 @@ int main(int argc, char *argv[])
     {
         TFormweb w;
         w.show();
-        w.ui->Button1->click();
+        inside(w).ui->Button1->click();
         wait(4000);
         shoot(&w, prefix + QStringLiteral("-browser.png"));
-        w.ui->Button3->click();
+        inside(w).ui->Button3->click();
         wait(300);
         shoot(&w, prefix + QStringLiteral("-browser-refused.png"));
     }

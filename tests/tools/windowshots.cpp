@@ -12,7 +12,7 @@
 // (texts before and after, the tag picker open on a label, two pictures,
 // the web panel on a local page, the clock; taken from the screen, where
 // the page view's drawing is), -font.png and -lightning.png.
-#include "customscreen/formcustom2.h"
+#include "../support/customaccess.h"
 #include "viewer/formunits.h"
 #include "instruments/trendrecorder.h"
 #include "platform/inifile.h"
@@ -172,7 +172,7 @@ void shootCustomEditing(const QString &folder, const QString &path)
     set(QStringLiteral("last window height"), QStringLiteral("760"));
     TFormcustom2 screen;
     screen.show();
-    screen.Setthetagtouse1Click(4);
+    inside(screen).Setthetagtouse1Click(4);
     // The page view draws in its own time.
     QElapsedTimer wait;
     wait.start();

@@ -6,18 +6,18 @@
 // are slow to start; the media smoke test covers them).
 #include "../sidewindows/historytestdata.h"
 #include "../tools/desktoplook.h"
-#include "customscreen/formcustom2.h"
+#include "customaccess.h"
 #include "viewer/formunits.h"
 #include "httpfixture.h"
 #include "instruments/trendrecorder.h"
 #include "fakevideoplayer.h"
 #include "platform/colours.h"
 #include "fakewebview.h"
-#include "sidewindows/formgraphs.h"
-#include "sidewindows/formimageview.h"
+#include "graphsaccess.h"
+#include "imageviewaccess.h"
 #include "sidewindows/formnexstorm.h"
-#include "sidewindows/formweb.h"
-#include "sidewindows/formwebcam.h"
+#include "webaccess.h"
+#include "webcamaccess.h"
 #include "ui_formgraphs.h"
 #include "ui_formimageview.h"
 #include "ui_formnexstorm.h"
@@ -257,12 +257,12 @@ QMap<QString, WindowCase> windowCases()
             TFormcustom2 *w = nullptr;
             QTRY_VERIFY((w = shownWindow<TFormcustom2>()));
             opened = w;
-            QTRY_VERIFY(w->tagLabel(1)->text().contains(QStringLiteral("12.4\u00b0C")));
-            QVERIFY(!w->tagLabel(1)->text().contains(QStringLiteral("left over")));
-            QVERIFY(w->tagLabel(1)->text().startsWith(QStringLiteral("Outside")));
-            QVERIFY(w->tagLabel(2)->text().contains(QStringLiteral("1013.2 hPa")));
-            QVERIFY(w->tagLabel(3)->text().contains(QStringLiteral("06:48")));
-            w->tagLabel(1)->move(123, 45);
+            QTRY_VERIFY(inside(w).tagLabel(1)->text().contains(QStringLiteral("12.4\u00b0C")));
+            QVERIFY(!inside(w).tagLabel(1)->text().contains(QStringLiteral("left over")));
+            QVERIFY(inside(w).tagLabel(1)->text().startsWith(QStringLiteral("Outside")));
+            QVERIFY(inside(w).tagLabel(2)->text().contains(QStringLiteral("1013.2 hPa")));
+            QVERIFY(inside(w).tagLabel(3)->text().contains(QStringLiteral("06:48")));
+            inside(w).tagLabel(1)->move(123, 45);
         },
         [](Day &d) {
             QCOMPARE(readFile(d.station + "viewercustomtemp1.txt").trimmed(), QByteArray("%temp%"));
@@ -277,7 +277,7 @@ QMap<QString, WindowCase> windowCases()
         // station's data folder, where the custom screen leaves its graph files.
         [](Day &d) {
             inside(d.window).ToolButton3->trigger();
-            QTRY_VERIFY(Formgraphs->drawingsDone() >= 1);
+            QTRY_VERIFY(inside(Formgraphs).drawingsDone() >= 1);
             Formgraphs->close();
             QCOMPARE(dataFolder, d.station);
         }};
@@ -295,9 +295,9 @@ QMap<QString, WindowCase> windowCases()
         [](Day &, QWidget *&opened) {
             TFormgraphs *g = Formgraphs;
             opened = g;
-            QTRY_VERIFY_WITH_TIMEOUT(g->drawingsDone() >= 1, 10000);
-            g->ui->SpeedButton8->click();
-            QCOMPARE(g->ui->AbTrendnew1->recordCount(), chartColumns);
+            QTRY_VERIFY_WITH_TIMEOUT(inside(g).drawingsDone() >= 1, 10000);
+            inside(g).ui->SpeedButton8->click();
+            QCOMPARE(inside(g).ui->AbTrendnew1->recordCount(), chartColumns);
         },
         [](Day &d) {
             QCOMPARE(readFile(programFolder + "last31daysdata.inf"), historyDataBytes(*realisticHistory()));
@@ -347,8 +347,9 @@ QMap<QString, WindowCase> windowCases()
             QTRY_VERIFY((w = shownWindow<TFormwebcam>()));
             opened = w;
             d.scripted.answer(d.station + "web cam/harbour clip.avi");
-            w->ui->Button1->click();
-            QCOMPARE(static_cast<FakeWebView *>(w->WebBrowser1)->navigated, QStringList{programFolder + "video1.html"});
+            inside(w).ui->Button1->click();
+            QCOMPARE(static_cast<FakeWebView *>(inside(w).WebBrowser1)->navigated,
+                     QStringList{programFolder + "video1.html"});
         },
         [](Day &d) {
             QCOMPARE(d.setting("movie image to use", "filename"), d.station + "web cam/harbour clip.avi");
@@ -367,12 +368,12 @@ QMap<QString, WindowCase> windowCases()
             QTRY_VERIFY((w = shownWindow<TFormimageview>()));
             opened = w;
             d.scripted.answer(d.station + "cam.bmp");
-            w->ui->Button1->click();
+            inside(w).ui->Button1->click();
             d.scripted.answer(d.station + "sky.jpg");
-            w->ui->Button2->click();
-            QCOMPARE(w->ui->Image1->size(), QSize(64, 48));
-            QCOMPARE(w->ui->Image2->size(), QSize(80, 60));
-            w->ui->Image2->move(200, 10);
+            inside(w).ui->Button2->click();
+            QCOMPARE(inside(w).ui->Image1->size(), QSize(64, 48));
+            QCOMPARE(inside(w).ui->Image2->size(), QSize(80, 60));
+            inside(w).ui->Image2->move(200, 10);
         },
         [](Day &d) {
             QCOMPARE(d.setting("image view", "location"), d.station + "cam.bmp");
@@ -392,7 +393,7 @@ QMap<QString, WindowCase> windowCases()
             const QString page = QUrl::fromLocalFile(d.station + "index.html").toString();
             w->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(page);
             w->findChild<QPushButton *>(QStringLiteral("Button1"))->click();
-            const QStringList navigated = static_cast<FakeWebView *>(w->WebBrowser1)->navigated;
+            const QStringList navigated = static_cast<FakeWebView *>(inside(w).WebBrowser1)->navigated;
             QCOMPARE(navigated.size(), 1);
             QCOMPARE(QUrl(navigated.first()), QUrl::fromLocalFile(d.station + "index.html"));
         },

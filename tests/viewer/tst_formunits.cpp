@@ -1,4 +1,4 @@
-#include "viewer/formunits.h"
+#include "unitsaccess.h"
 #include "httpfixture.h"
 #include "platform/httpclient.h"
 #include "replacecount.h"
@@ -252,7 +252,7 @@ private slots:
             // share a sync per key held OK for most of a second.
             ReplaceCount replaced(env.settingsPath());
             QVERIFY(replaced.isValid());
-            Formunits->BitBtn1Click();
+            inside(Formunits).BitBtn1Click();
             QCOMPARE(replaced.take(), 1);
             QVERIFY(!Formunits->isVisible());
             QVERIFY(env.errors.messages.isEmpty());
@@ -287,7 +287,7 @@ private slots:
         Formunits->show();
         QCOMPARE(w->ui->gustdial->valueTo(), 12.0);
         w->ui->gustdial->setValueTo(50);
-        Formunits->BitBtn1Click();
+        inside(Formunits).BitBtn1Click();
         QCOMPARE(w->ui->gustdial->valueTo(), 12.0);
         // A blank written by OK reads back empty, and so gives 0 feet.
         QCOMPARE(IniFile(env.settingsPath()).readString("New units", "sealevel"), QString());
@@ -302,7 +302,7 @@ private slots:
         Formunits->show();
         Formunits->ui->windinmph->setChecked(true);
         Formunits->ui->sealevel->setText("300");
-        Formunits->BitBtn2Click();
+        inside(Formunits).BitBtn2Click();
         QVERIFY(!Formunits->isVisible());
         QCOMPARE(env.settingsBytes(), before);
         // The main window reads the controls, so mph holds until the next showing.
@@ -332,7 +332,7 @@ private slots:
         ViewerTestEnv env;
         env.writeSettings(settings);
         Tmainform *w = env.start();
-        Formunits->BitBtn1Click();
+        inside(Formunits).BitBtn1Click();
         QCOMPARE(w->ui->tempscale->valueTo(), scaleTop);
         QCOMPARE(w->ui->trend->valueTo(1), scaleTop);
         QCOMPARE(w->ui->Label4->text(), label4);
@@ -533,7 +533,7 @@ private slots:
         Formunits->ui->Editurl->setText("http://127.0.0.1/bookmark.txt");
         Formunits->show();
         QCOMPARE(Formunits->ui->Editurl->text(), QStringLiteral("http://127.0.0.1/bookmark.txt"));
-        Formunits->BitBtn1Click();
+        inside(Formunits).BitBtn1Click();
         QCOMPARE(IniFile(env.settingsPath()).readString("New units", "internet url"),
                  QStringLiteral("http://127.0.0.1/bookmark.txt"));
     }

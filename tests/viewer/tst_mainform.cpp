@@ -1,4 +1,4 @@
-#include "viewer/formunits.h"
+#include "unitsaccess.h"
 #include "platform/multicastreceiver.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
@@ -367,7 +367,7 @@ private slots:
             QVERIFY2(all.count(QLatin1String(text)) == 1, text);
 
         // OK afterwards cannot overwrite the user's other settings with design values.
-        Formunits->BitBtn1Click();
+        inside(Formunits).BitBtn1Click();
         IniFile ini(env.settingsPath());
         QCOMPARE(ini.readString("New units", "proxy port"), QStringLiteral("8080"));
         QCOMPARE(ini.readString("New units", "wind"), QStringLiteral("mph"));
@@ -394,7 +394,7 @@ private slots:
         QCOMPARE(inside(w).ToolButton1->toolTip(), QStringLiteral("Setup Units/Colours"));
         inside(w).ToolButton1->trigger();
         QVERIFY(Formunits->isVisible());
-        Formunits->BitBtn2Click();
+        inside(Formunits).BitBtn2Click();
         QVERIFY(!Formunits->isVisible());
         w->ui->Button1->click();
         QVERIFY(Formunits->isVisible());
