@@ -21,7 +21,7 @@ mkdir -p "$out"
 read -r -a qt <<<"$(pkg-config --cflags --libs Qt6Core Qt6Gui Qt6Widgets)"
 flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Isrc)
-common=(src/platform/apperror.cpp src/platform/numbers.cpp src/platform/textcodec.cpp)
+common=(src/platform/apperror.cpp src/platform/screenfit.cpp src/platform/numbers.cpp src/platform/textcodec.cpp)
 
 echo "Building the fuzz targets in $out"
 clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/shared/weatherrecord.cpp src/shared/displaytexts.cpp \
@@ -31,7 +31,7 @@ clang++-14 "${flags[@]}" -o "$out/fuzz_settings" fuzz/fuzz_settings.cpp src/plat
   "${common[@]}" "${qt[@]}" &
 settings_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_picture" fuzz/fuzz_picture.cpp src/platform/pictureloader.cpp \
-  src/platform/apperror.cpp "${qt[@]}" -ljpeg -lgif &
+  src/platform/apperror.cpp src/platform/screenfit.cpp "${qt[@]}" -ljpeg -lgif &
 picture_build=$!
 # The history decoder and the chart arithmetic walk 44,641 minutes per input: with every comparison traced and
 # std::array's accessors left out of line they held the target to a few hundred runs a second. Edge coverage,
@@ -46,7 +46,7 @@ picture_build=$!
 ) &
 history_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_fonttext" fuzz/fuzz_fonttext.cpp src/customscreen/fonttext.cpp \
-  src/customscreen/fontdescription.cpp "${common[@]}" "${qt[@]}" &
+  src/customscreen/fontdescription.cpp src/platform/designfont.cpp "${common[@]}" "${qt[@]}" &
 fonttext_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_answer" fuzz/fuzz_answer.cpp src/customscreen/tagexchange.cpp \
   src/platform/checkedwrite.cpp src/platform/atomicfile.cpp src/platform/textfiles.cpp "${common[@]}" "${qt[@]}" &
