@@ -108,11 +108,6 @@ QMargins frameOf(const QWidget *window)
 
 namespace {
 
-QSize grown(const QSize &size, const QMargins &m)
-{
-    return size + QSize(m.left() + m.right(), m.top() + m.bottom());
-}
-
 // Keeps a window within its screen's available area. The window's
 // children move into a scroll area the first time the design size does not
 // fit; once the window is shown and framed, its size follows the frame the
@@ -174,12 +169,12 @@ private:
     {
         const QMargins frame = frameOf(m_window);
         const QPoint at = m_designPos.value_or(m_window->pos());
-        const QRect area = availableAreaFor(QRect(at, grown(m_design, frame)));
-        const QSize room = area.size() - grown(QSize(0, 0), frame);
+        const QRect area = availableAreaFor(QRect(at, m_design.grownBy(frame)));
+        const QSize room = area.size().shrunkBy(frame);
         if (!m_scroll) {
             if (m_design.width() <= room.width() && m_design.height() <= room.height()) {
                 if (m_designPos)
-                    m_window->move(fitWindow(QRect(at, grown(m_design, frame)), false).topLeft());
+                    m_window->move(fitWindow(QRect(at, m_design.grownBy(frame)), false).topLeft());
                 return;
             }
             wrap();
@@ -199,7 +194,7 @@ private:
             m_window->resize(shown);
         }
         if (m_designPos)
-            m_window->move(fitWindow(QRect(at, grown(shown, frame)), false).topLeft());
+            m_window->move(fitWindow(QRect(at, shown.grownBy(frame)), false).topLeft());
     }
 
     // The content keeps its design size inside a scroll area that fills
