@@ -1,3 +1,4 @@
+#include "platform/addresstext.h"
 #include "platform/apperror.h"
 #include "platform/atomicfile.h"
 #include "platform/autostart.h"
@@ -160,6 +161,33 @@ private slots:
         const QColor c = colorFromInt(int(0x8000000F));
         QVERIFY(c.isValid());
         QVERIFY(colorToInt(c) >= 0);
+    }
+
+    // What is shown of an address never holds its user name or password,
+    // also where QUrl would refuse the address or take the user for a scheme.
+    void addressShownWithoutUserInfo_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("user and password") << "http://weather:s3cret@station.example/clientraw.txt"
+                                           << "http://station.example/clientraw.txt";
+        QTest::newRow("user only, https, port") << "https://weather@station.example:8443/x" << "https://station.example:8443/x";
+        QTest::newRow("@ in the password") << "http://u:p@ss@host/a" << "http://host/a";
+        QTest::newRow("blank in the password") << "http://u:p ss@host/a" << "http://host/a";
+        QTest::newRow("no scheme") << "u:pw@host/clientraw.txt" << "host/clientraw.txt";
+        QTest::newRow("@ after the host is kept") << "http://host/a@b?c=d@e" << "http://host/a@b?c=d@e";
+        QTest::newRow("@ in the query only") << "http://host?mail=a@b" << "http://host?mail=a@b";
+        QTest::newRow("no user") << "http://host:81/x" << "http://host:81/x";
+        QTest::newRow("file path") << "/home/me/a@b/clientraw.txt" << "/home/me/a@b/clientraw.txt";
+        QTest::newRow("windows path") << "C:\\wd\\clientraw.txt" << "C:\\wd\\clientraw.txt";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("scheme only") << "http://" << "http://";
+    }
+    void addressShownWithoutUserInfo()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, shown);
+        QCOMPARE(addressForDisplay(address), shown);
     }
 
     void windows1252()
