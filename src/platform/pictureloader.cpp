@@ -153,12 +153,65 @@ void jpegMessage(j_common_ptr cinfo, int level)
 
 void jpegNoOutput(j_common_ptr) { }
 
+// libjpeg-turbo decodes Huffman data by a fast path whenever a few
+// kilobytes are buffered, and that path reads a bad code as a zero without a
+// warning: a damaged photo showed garbage blocks. Handed the file a few
+// hundred bytes at a time (less than the 512 bytes a block the fast path
+// asks for), it always takes the careful path, which warns; that costs about
+// a sixth more decoding time.
+constexpr size_t jpegChunkBytes = 256;
+
+struct JpegSource
+{
+    jpeg_source_mgr pub;
+    const JOCTET *data = nullptr;
+    size_t size = 0;
+    size_t pos = 0;
+};
+
+void jpegSourceInit(j_decompress_ptr) { }
+void jpegSourceTerm(j_decompress_ptr) { }
+
+boolean jpegSourceFill(j_decompress_ptr cinfo)
+{
+    auto *src = reinterpret_cast<JpegSource *>(cinfo->src);
+    if (src->pos >= src->size) {
+        // As libjpeg's own memory source: the warning, then an end marker.
+        static const JOCTET end[2] = {0xFF, JPEG_EOI};
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->pub.next_input_byte = end;
+        src->pub.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    const size_t n = std::min(jpegChunkBytes, src->size - src->pos);
+    src->pub.next_input_byte = src->data + src->pos;
+    src->pub.bytes_in_buffer = n;
+    src->pos += n;
+    return TRUE;
+}
+
+void jpegSourceSkip(j_decompress_ptr cinfo, long count)
+{
+    auto *src = reinterpret_cast<JpegSource *>(cinfo->src);
+    while (count > 0) {
+        if (size_t(count) <= src->pub.bytes_in_buffer) {
+            src->pub.next_input_byte += count;
+            src->pub.bytes_in_buffer -= size_t(count);
+            return;
+        }
+        count -= long(src->pub.bytes_in_buffer);
+        src->pub.bytes_in_buffer = 0;
+        jpegSourceFill(cinfo);
+    }
+}
+
 // The libjpeg calls sit in functions of their own that hold nothing with a
 // destructor, so a long jump out of libjpeg skips no clean-up.
 struct JpegJob
 {
     jpeg_decompress_struct cinfo;
     JpegErrors err;
+    JpegSource source;
     bool created = false;
 };
 
@@ -168,7 +221,16 @@ bool jpegReadHeader(JpegJob &job, const unsigned char *data, unsigned long size)
         return false;
     jpeg_create_decompress(&job.cinfo);
     job.created = true;
-    jpeg_mem_src(&job.cinfo, data, size);
+    job.source.pub.init_source = jpegSourceInit;
+    job.source.pub.fill_input_buffer = jpegSourceFill;
+    job.source.pub.skip_input_data = jpegSourceSkip;
+    job.source.pub.resync_to_restart = jpeg_resync_to_restart;
+    job.source.pub.term_source = jpegSourceTerm;
+    job.source.pub.bytes_in_buffer = 0;
+    job.source.pub.next_input_byte = nullptr;
+    job.source.data = data;
+    job.source.size = size;
+    job.cinfo.src = &job.source.pub;
     jpeg_read_header(&job.cinfo, TRUE);
     return true;
 }

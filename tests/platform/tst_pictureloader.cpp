@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <gif_lib.h>
+#include <jpeglib.h>
 
 namespace {
 QByteArray encodeWithQt(const QImage &image, const char *format)
@@ -36,18 +37,103 @@ QImage twoColours(int width, int height, QImage::Format format = QImage::Format_
 QByteArray bmp() { return encodeWithQt(twoColours(4, 3), "bmp"); }
 QByteArray jpeg(int width = 32, int height = 16) { return encodeWithQt(twoColours(width, height), "jpeg"); }
 // Mostly scan data, so a cut lands inside the pixels rather than the tables.
-QByteArray noisyJpeg()
+QByteArray noisyJpeg(int side = 64)
 {
-    QImage image(64, 64, QImage::Format_RGB32);
+    QImage image(side, side, QImage::Format_RGB32);
     quint32 seed = 12345;
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
             seed = seed * 1664525u + 1013904223u;
             image.setPixel(x, y, seed >> 8);
         }
     return encodeWithQt(image, "jpeg");
 }
 QByteArray png() { return encodeWithQt(twoColours(4, 3), "png"); }
+
+// JPEG kinds Qt's writer does not make, through libjpeg's own encoder.
+enum class JpegKind { Restarts, Arithmetic, Progressive };
+QByteArray libjpeg(const QImage &source, JpegKind kind)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    jpeg_compress_struct c;
+    jpeg_error_mgr err;
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    unsigned char *out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&c, &out, &size);
+    c.image_width = JDIMENSION(image.width());
+    c.image_height = JDIMENSION(image.height());
+    c.input_components = 3;
+    c.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&c);
+    if (kind == JpegKind::Restarts)
+        c.restart_in_rows = 1;
+    else if (kind == JpegKind::Arithmetic)
+        c.arith_code = TRUE;
+    else
+        jpeg_simple_progression(&c);
+    jpeg_start_compress(&c, TRUE);
+    while (c.next_scanline < c.image_height) {
+        JSAMPROW row = const_cast<uchar *>(image.constScanLine(int(c.next_scanline)));
+        jpeg_write_scanlines(&c, &row, 1);
+    }
+    jpeg_finish_compress(&c);
+    const QByteArray bytes(reinterpret_cast<const char *>(out), qsizetype(size));
+    free(out);
+    jpeg_destroy_compress(&c);
+    return bytes;
+}
+
+// Where the entropy-coded data of the first scan begins.
+qsizetype scanData(const QByteArray &jpeg)
+{
+    const qsizetype sos = jpeg.indexOf("\xFF\xDA");
+    if (sos < 0)
+        qFatal("no scan in the JPEG fixture");
+    return sos + 2 + (uchar(jpeg[sos + 2]) << 8 | uchar(jpeg[sos + 3]));
+}
+
+// Scan data overwritten from offset with ones (0xFF, stuffed with 0x00 as
+// the format wants): no Huffman table has a code of sixteen ones, and an
+// arithmetic decoder fed them overflows.
+QByteArray withOnes(QByteArray jpeg, qsizetype offset, int bytes)
+{
+    for (int i = 0; i < bytes; i += 2) {
+        jpeg[offset + i] = char(0xFF);
+        jpeg[offset + i + 1] = 0;
+    }
+    return jpeg;
+}
+
+// A restart marker of the wrong number: the data between lost.
+QByteArray withWrongRestart(QByteArray jpeg)
+{
+    const qsizetype rst = jpeg.indexOf("\xFF\xD0", scanData(jpeg));
+    if (rst < 0)
+        qFatal("no restart marker in the JPEG fixture");
+    jpeg[rst + 1] = char(0xD3);
+    return jpeg;
+}
+
+// A progressive JPEG without its first scan (the DC of every component),
+// which the later scans refine.
+QByteArray withoutFirstScan(const QByteArray &jpeg)
+{
+    const qsizetype sos = jpeg.indexOf("\xFF\xDA");
+    qsizetype next = scanData(jpeg);
+    while (next + 1 < jpeg.size()
+           && !(uchar(jpeg[next]) == 0xFF && uchar(jpeg[next + 1]) != 0 && (uchar(jpeg[next + 1]) & 0xF8) != 0xD0))
+        ++next;
+    return jpeg.left(sos) + jpeg.mid(next);
+}
+
+// Stray bytes before the second marker, as some cameras write them.
+QByteArray withStrayBytes(QByteArray jpeg)
+{
+    const qsizetype second = jpeg.indexOf('\xFF', 2);
+    return jpeg.insert(second, "junk");
+}
 
 QByteArray ico()
 {
@@ -230,6 +316,17 @@ private slots:
         QTest::newRow("jpeg at the size bound") << "wide.jpg" << jpeg(PictureLoader::maxSide, 8)
                                                 << QSize(PictureLoader::maxSide, 8)
                                                 << QList<Probe>{{{PictureLoader::maxSide - 3, 4}, blue}};
+        // Kinds a camera or an editor writes, which libjpeg reads whole.
+        const QList<Probe> halves32x32{{{2, 2}, red}, {{29, 29}, blue}};
+        QTest::newRow("jpeg with restart markers")
+            << "restarts.jpg" << libjpeg(twoColours(32, 32), JpegKind::Restarts) << QSize(32, 32) << halves32x32;
+        QTest::newRow("arithmetic-coded jpeg")
+            << "arithmetic.jpg" << libjpeg(twoColours(32, 32), JpegKind::Arithmetic) << QSize(32, 32) << halves32x32;
+        QTest::newRow("progressive jpeg")
+            << "progressive.jpg" << libjpeg(twoColours(32, 32), JpegKind::Progressive) << QSize(32, 32) << halves32x32;
+        // libjpeg warns of them, but nothing of the picture is missing.
+        QTest::newRow("jpeg with stray bytes before a marker")
+            << "stray.jpg" << withStrayBytes(jpeg()) << QSize(32, 16) << halves32;
         QTest::newRow("jpeg without extension, by content") << "photo" << jpeg() << QSize(32, 16) << halves32;
         QTest::newRow("dot in the folder, none in the name")
             << "pics.jpg.d/photo" << jpeg() << QSize(32, 16) << halves32;
@@ -368,6 +465,24 @@ private slots:
         QTest::newRow("jpeg signature only") << "sig.jpg" << QByteArray("\xFF\xD8\xFF\xE0", 4) << "Cannot read"
                                              << false;
         QTest::newRow("not a jpeg at all") << "text.jpg" << QByteArray("hello, world") << "Cannot read" << false;
+        // Every warning of data missing refuses the picture, which would
+        // otherwise show grey or garbage blocks where the data went.
+        QTest::newRow("jpeg with a restart marker of the wrong number")
+            << "resync.jpg" << withWrongRestart(libjpeg(twoColours(32, 32), JpegKind::Restarts))
+            << "found marker 0xd3 instead of RST0" << false;
+        // Kilobytes of data after the damage, where libjpeg-turbo's fast
+        // decoder takes over unless the loader keeps it from it.
+        const QByteArray noisy = noisyJpeg(128);
+        if (noisy.size() - scanData(noisy) < 8192)
+            qFatal("the noisy JPEG fixture holds only %d bytes of data", int(noisy.size() - scanData(noisy)));
+        QTest::newRow("jpeg with a bad Huffman code, kilobytes before its end")
+            << "huffman.jpg" << withOnes(noisy, scanData(noisy) + 64, 16) << "bad Huffman code" << false;
+        const QByteArray arithmetic = libjpeg(twoColours(32, 32), JpegKind::Arithmetic);
+        QTest::newRow("arithmetic-coded jpeg with a bad code")
+            << "arithmetic.jpg" << withOnes(arithmetic, scanData(arithmetic), 16) << "bad arithmetic code" << false;
+        QTest::newRow("progressive jpeg without its first scan")
+            << "scans.jpg" << withoutFirstScan(libjpeg(twoColours(32, 32), JpegKind::Progressive))
+            << "Inconsistent progression sequence" << false;
         QTest::newRow("gif cut in half") << "cut.gif" << plainGif().left(plainGif().size() / 2) << "Cannot read"
                                          << false;
         QTest::newRow("gif without its picture") << "bare.gif" << gif(4, 4, {}) << "holds no picture" << false;
@@ -447,6 +562,57 @@ private slots:
         // as the allocation is: some 18 MB for a picture of 7000 x 7000.
         const long grown = peakResidentKiB() - before;
         QVERIFY2(grown < 32 * 1024, qPrintable(QStringLiteral("%1 KiB more at the peak").arg(grown)));
+    }
+
+    // A GIF's logical screen is its picture up to 4 megapixels, and past
+    // that while its first frame fills a sixteenth of it; a larger, emptier
+    // screen is shown as its frame alone, at the memory of the frame: a few
+    // bytes can declare 50 megapixels of nothing around one pixel.
+    void sparseGifCanvas_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("4 megapixels: the screen") << QSize(2000, 2000) << QRect(100, 50, 4, 4) << QSize(2000, 2000);
+        QTest::newRow("4,000,005 pixels: the frame") << QSize(1545, 2589) << QRect(100, 50, 4, 4) << QSize(4, 4);
+        QTest::newRow("a sixteenth filled: the screen")
+            << QSize(4000, 1008) << QRect(100, 50, 1000, 252) << QSize(4000, 1008);
+        QTest::newRow("less than a sixteenth: the frame")
+            << QSize(4000, 1008) << QRect(100, 50, 1000, 251) << QSize(1000, 251);
+        QTest::newRow("50 megapixels around one pixel: the pixel")
+            << QSize(PictureLoader::maxSide, 3051) << QRect(9000, 3000, 1, 1) << QSize(1, 1);
+    }
+    void sparseGifCanvas()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QRect, frame);
+        QFETCH(QSize, size);
+        GifFrame f;
+        f.left = frame.x();
+        f.top = frame.y();
+        f.width = frame.width();
+        f.height = frame.height();
+        f.pixel = [](int, int) { return 0; };
+        const QString path = write(QStringLiteral("sparse.gif"), gif(screen.width(), screen.height(), {f}));
+        const bool measured = resetPeakResident() && peakResidentKiB() >= 0;
+        const long before = peakResidentKiB();
+        QImage image;
+        try {
+            image = PictureLoader::load(path);
+        } catch (const AppError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        const long grown = peakResidentKiB() - before;
+        QCOMPARE(image.size(), size);
+        const QPoint red = size == screen ? frame.topLeft() : QPoint(0, 0);
+        QCOMPARE(image.pixelColor(red), QColor(Qt::red));
+        if (size == screen)
+            QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+        if (!measured)
+            QSKIP("this system keeps no resetable peak of the resident size");
+        const long picture = long(qint64(size.width()) * size.height() * 4 / 1024);
+        QVERIFY2(grown < picture + 8 * 1024,
+                 qPrintable(QStringLiteral("%1 KiB more at the peak for a picture of %2 KiB").arg(grown).arg(picture)));
     }
 
     void refuses()
