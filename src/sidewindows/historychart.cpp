@@ -213,6 +213,23 @@ QString graphLabelText(int value)
     return value < 10 && value >= 0 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
 }
 
+namespace {
+// A line that reaches north from one side is drawn at that side's edge
+// rather than leaping across the chart. The rolling mean of a steady wind
+// from the north-west comes back 0.00006 degrees short, as 57.2958 is a
+// little more than the degrees of a radian: ten minutes at 340 give
+// 339.99994, which is at the bound all the same.
+double keptAtNorthEdge(double direction, double previousRounded)
+{
+    constexpr double slack = 0.001;
+    if (previousRounded <= 20 && direction >= 340 - slack)
+        return 1;
+    if (previousRounded >= 340 && direction <= 20 + slack)
+        return 359;
+    return direction;
+}
+} // namespace
+
 void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &extra, const GraphUnits &units,
                        const GraphOptions &options, GraphRecords &out)
 {
@@ -316,20 +333,14 @@ void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &ex
             }
             d = plotrollingdirection(dirs, speeds);
         }
-        if (lastDirection <= 20 && d >= 340)
-            d = 1;
-        else if (lastDirection >= 340 && d <= 20)
-            d = 359;
+        d = keptAtNorthEdge(d, lastDirection);
         const double lastOpposite = roundInt(previousOpposite);
         double o = d + 180;
         if (o > 360)
             o -= 360;
         if (o < 0)
             o += 360;
-        if (lastOpposite <= 20 && o >= 340)
-            o = 1;
-        else if (lastOpposite >= 340 && o <= 20)
-            o = 359;
+        o = keptAtNorthEdge(o, lastOpposite);
         previousDirection = d;
         previousOpposite = o;
         out.direction.push_back({spike, float(d), float(o), float(t), 0, 0, 0, 0});

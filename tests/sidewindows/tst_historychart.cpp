@@ -792,9 +792,14 @@ void TestHistoryChart::handMadeHistory_data()
     // pulls the mean of the next column across; the nine calm ones weigh
     // 1 each. Ten minutes at 20 give 20.0000 (rounded 20), at 340
     // 339.99994 (rounded 340).
+    // A wind from the north-west is reached from the west, half an hour at
+    // 250 first, and not across north, where the line would stay at its edge.
     auto edge = [](int before, int heavy) {
-        return Changes{{F::Direction, 44590, 44609, double(before)}, set(F::Direction, 44610, heavy),
-                       set(F::Speed, 44610, 255)};
+        Changes c{{F::Direction, 44590, 44609, double(before)}, set(F::Direction, 44610, heavy),
+                  set(F::Speed, 44610, 255)};
+        if (before > 270)
+            c.prepend({F::Direction, 44560, 44589, 250.0});
+        return c;
     };
     row("after 20, a mean of 340.29198 is drawn at 1", edge(20, 339))
         << 180 << 1 << kts << false << false << true << 44611 << D << 2 << 1.0;
@@ -808,6 +813,27 @@ void TestHistoryChart::handMadeHistory_data()
                                                        << 20.68169;
     row("after 339, 19.68169 as it is", edge(339, 21)) << 180 << 1 << kts << false << false << true << 44611 << D << 2
                                                        << 19.68169;
+    // A steady wind at the bound, reached in one column: one strong minute
+    // at 44600 holds the column of 44610 near it (18.73457 after 20 against
+    // nine at 340, 341.26536 after 340 against nine at 20), and the column
+    // of 44611 takes the mean of 44601 to 44610 alone. Ten minutes at 340
+    // come back as 339.99994 and at 20 as 20.00000000000001, each at its
+    // bound all the same.
+    auto turn = [](int before, int after, int last) {
+        Changes c{{F::Direction, 44590, 44600, double(before)}, set(F::Speed, 44600, 255),
+                  {F::Direction, 44601, 44609, double(after)}, set(F::Direction, 44610, last)};
+        if (before > 270)
+            c.prepend({F::Direction, 44560, 44589, 250.0});
+        return c;
+    };
+    row("after 19, a steady 340 is drawn at 1", turn(20, 340, 340))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 2 << 1.0;
+    row("after 19, 339.89994 as it is", turn(20, 340, 339))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 2 << 339.89994;
+    row("after 341, a steady 20 is drawn at 359", turn(340, 20, 20))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 2 << 359.0;
+    row("after 341, 20.10000 as it is", turn(340, 20, 21))
+        << 180 << 1 << kts << false << false << true << 44611 << D << 2 << 20.1;
     // Ten minutes at 180 give 180.00003: the opposite, 360.00003, is above
     // 360 and wraps to 0.00003, which after an opposite of 340 or more is
     // drawn at the edge, 359.
