@@ -376,8 +376,7 @@ void TFormcustom2::setBorderSizeable(bool on)
 // window short of its stored size: its content must stay in reach.
 void TFormcustom2::showScrollBars()
 {
-    const bool cutShort = m_shownBounds.size() != m_storedBounds.size();
-    const Qt::ScrollBarPolicy bars = m_sizeable || cutShort ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy bars = m_sizeable || m_cutShort ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     ui->scrollArea->setHorizontalScrollBarPolicy(bars);
     ui->scrollArea->setVerticalScrollBarPolicy(bars);
 }
@@ -394,6 +393,10 @@ void TFormcustom2::setWindowBounds(int left, int top, int w, int h)
     QRect r = ScreenFit::fitWindow(wanted.marginsAdded(frame));
     r = QRect(r.topLeft(), r.marginsRemoved(frame).size());
     m_shownBounds = r;
+    // Against the size as stored, not as bounded to the screens, and also
+    // where the rectangle lies on no screen and what is shown replaces it in
+    // the settings: the content is as large as it was.
+    m_cutShort = r.width() < w || r.height() < h;
     // What a screen can show in part is kept as stored; a size past the
     // bound or a rectangle on no screen is replaced by what is shown.
     // The stored values may be anything a file holds: the rectangle is made

@@ -234,6 +234,9 @@ private:
     // stored one is written back until the user moves or resizes the window.
     QRect m_storedBounds;
     QRect m_shownBounds;
+    // The screen showed the window smaller than the size it was given,
+    // whatever of that size is stored again.
+    bool m_cutShort = false;
     bool m_closeHandled = false;
     WebView *m_webView = nullptr;
 };

@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -342,7 +344,9 @@ private slots:
     // A layout stored on another screen (a laptop away from its large one)
     // is shown fitted to this one, its content in reach, and stored again as
     // it was; only what the user moved or resized, or a rectangle that lies
-    // on no screen, is stored as it is now.
+    // on no screen, is stored as it is now. The fixed frame shows scroll bars
+    // only where the screen cut the window short, also where what is shown
+    // replaces a rectangle on no screen.
     void storedLayoutKeptUnlessChanged_data()
     {
         QTest::addColumn<QString>("stored");
@@ -353,6 +357,12 @@ private slots:
         QTest::newRow("partly left of the screen") << "left" << true << "";
         QTest::newRow("partly right of the screen") << "right" << true << "";
         QTest::newRow("on no screen") << "nowhere" << true << "";
+        // Within the bound of a stored position: only its own rule replaces it.
+        QTest::newRow("on no screen, just right of it") << "beside" << true << "";
+        QTest::newRow("on no screen, larger, fixed frame") << "beside larger" << false << "";
+        QTest::newRow("as large as the screen shows, fixed frame") << "largest shown" << false << "";
+        QTest::newRow("a pixel wider, fixed frame") << "wider" << false << "";
+        QTest::newRow("a pixel taller, fixed frame") << "taller" << false << "";
         QTest::newRow("moved by the user") << "right" << true << "move";
         QTest::newRow("resized by the user") << "larger" << true << "resize";
     }
@@ -362,13 +372,34 @@ private slots:
         QFETCH(bool, scrollBars);
         QFETCH(QString, change);
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize larger(area.width() + 233, area.height() + 161);
+        // The largest size the screen shows a window at, its frame around it.
+        QSize largest;
+        if (stored == "largest shown" || stored == "wider" || stored == "taller") {
+            Env probe;
+            probe.set("last window left", "0");
+            probe.set("last window top", "0");
+            probe.set("last window width", QString::number(larger.width()));
+            probe.set("last window height", QString::number(larger.height()));
+            largest = probe.open()->size();
+        }
         QRect from;
         if (stored == "larger")
-            from = QRect(10, 10, area.width() + 233, area.height() + 161);
+            from = QRect(QPoint(10, 10), larger);
         else if (stored == "left")
             from = QRect(area.x() - 200, 30, 640, 400);
         else if (stored == "right")
             from = QRect(area.right() - 100, 30, 640, 400);
+        else if (stored == "beside")
+            from = QRect(area.right() + 1, 30, 640, 400);
+        else if (stored == "beside larger")
+            from = QRect(QPoint(area.right() + 1, 30), larger);
+        else if (stored == "largest shown")
+            from = QRect(area.topLeft(), largest);
+        else if (stored == "wider")
+            from = QRect(area.topLeft(), largest + QSize(1, 0));
+        else if (stored == "taller")
+            from = QRect(area.topLeft(), largest + QSize(0, 1));
         else
             from = QRect(5000, 5000, 640, 400);
         Env env;
@@ -384,15 +415,24 @@ private slots:
         auto w = env.open();
         QVERIFY2(area.contains(QRect(w->pos(), w->size())),
                  qPrintable(QString("%1,%2 %3 x %4").arg(w->x()).arg(w->y()).arg(w->width()).arg(w->height())));
+        QScrollArea *scroll = inside(w).ui->scrollArea;
+        if (!scrollBars) {
+            const bool cut = stored != "largest shown";
+            for (const Qt::ScrollBarPolicy bars : {scroll->horizontalScrollBarPolicy(), scroll->verticalScrollBarPolicy()})
+                QCOMPARE(bars, cut ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            // Cut by far more than the label's distance from the corner.
+            if (stored.endsWith("larger"))
+                QTRY_VERIFY(scroll->horizontalScrollBar()->isVisible() && scroll->verticalScrollBar()->isVisible());
+        }
         // The label can be scrolled into view.
         QLabel *label = inside(w).tagLabel(5);
-        inside(w).ui->scrollArea->ensureWidgetVisible(label, 0, 0);
-        const QWidget *viewport = inside(w).ui->scrollArea->viewport();
+        scroll->ensureWidgetVisible(label, 0, 0);
+        const QWidget *viewport = scroll->viewport();
         const QPoint at = label->mapTo(viewport, QPoint());
         QVERIFY2(viewport->rect().contains(QRect(at, label->size())),
                  qPrintable(QString("label at %1,%2").arg(at.x()).arg(at.y())));
         QRect after = from;
-        if (stored == "nowhere")
+        if (stored == "nowhere" || stored.startsWith("beside"))
             after = QRect(w->pos(), w->size());
         if (change == "move") {
             w->move(50, 60);
