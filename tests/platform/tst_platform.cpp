@@ -15,6 +15,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWindow>
 
 #include <QApplication>
 #include <QScreen>
@@ -80,6 +84,62 @@ private slots:
         QFETCH(bool, canShrink);
         QFETCH(QRect, expected);
         QCOMPARE(ScreenFit::fitWindow(wanted, canShrink), expected);
+    }
+
+    // A window too tall for its screen scrolls; where its width leaves room,
+    // it grows by the vertical scroll bar, so its content shows whole beside
+    // the bar and no horizontal bar appears. Sizes against the room the
+    // screen leaves inside the window manager's frame.
+    void windowTooTallGrowsByTheScrollBar_data()
+    {
+        QTest::addColumn<int>("narrower"); // than the room, in scroll bar widths and pixels
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("taller");   // than the room
+        QTest::addColumn<bool>("horizontalBar");
+        QTest::newRow("room for the bar and more") << 2 << 0 << 50 << false;
+        QTest::newRow("room for the bar exactly") << 1 << 0 << 50 << false;
+        QTest::newRow("a pixel short of room for the bar") << 1 << -1 << 50 << true;
+        QTest::newRow("a pixel taller than the room") << 1 << 0 << 1 << false;
+        QTest::newRow("as tall as the room: as designed") << 1 << 0 << 0 << false;
+    }
+    void windowTooTallGrowsByTheScrollBar()
+    {
+        QFETCH(int, narrower);
+        QFETCH(int, pixels);
+        QFETCH(int, taller);
+        QFETCH(bool, horizontalBar);
+        // The frame the window manager gives a window.
+        QWidget probe;
+        probe.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&probe));
+        const QMargins frame = probe.windowHandle()->frameMargins();
+        probe.hide();
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize room = area.size().shrunkBy(frame);
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const QSize design(room.width() - narrower * bar - pixels, room.height() + taller);
+
+        QWidget window;
+        window.setFixedSize(design);
+        auto *content = new QLabel(QStringLiteral("content"), &window);
+        content->setGeometry(QRect(QPoint(0, 0), design));
+        ScreenFit::placeInReach(&window, QPoint(0, 0));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (taller <= 0) {
+            QTRY_COMPARE(window.size(), design);
+            QVERIFY(!window.findChild<QScrollArea *>());
+            return;
+        }
+        const QSize shown(std::min(design.width() + bar, room.width()), room.height());
+        QTRY_COMPARE(window.size(), shown);
+        auto *scroll = window.findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        QCOMPARE(scroll->horizontalScrollBar()->isVisible(), horizontalBar);
+        if (!horizontalBar)
+            QVERIFY2(scroll->viewport()->width() >= design.width(),
+                     qPrintable(QStringLiteral("%1 px of %2 beside the bar").arg(scroll->viewport()->width()).arg(design.width())));
     }
 
     void childSizesAndPositionsBounded()
