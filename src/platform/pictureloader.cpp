@@ -157,8 +157,8 @@ void jpegNoOutput(j_common_ptr) { }
 // kilobytes are buffered, and that path reads a bad code as a zero without a
 // warning: a damaged photo showed garbage blocks. Handed the file a few
 // hundred bytes at a time (less than the 512 bytes a block the fast path
-// asks for), it always takes the careful path, which warns; that costs about
-// a sixth more decoding time.
+// asks for), it always takes the careful path, which warns, at a few per
+// cent more decoding time for a photo and up to a sixth for noise.
 constexpr size_t jpegChunkBytes = 256;
 
 struct JpegSource
