@@ -19,6 +19,7 @@
 #include "graphsaccess.h"
 #include "ui_formgraphs.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QDir>

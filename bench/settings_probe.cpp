@@ -6,7 +6,7 @@
 //   QT_QPA_PLATFORM=offscreen scripts/in-private-network.sh build/bench/settings_probe
 #include "../tests/support/unitsaccess.h"
 #include "viewer/mainform.h"
-#include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

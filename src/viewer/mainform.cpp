@@ -32,6 +32,7 @@
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -17,6 +17,7 @@
 #include "ui_formgraphs.h"
 #include "ui_formunits.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 #include "desktoplook.h"
 
 #include <QApplication>

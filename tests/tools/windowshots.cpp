@@ -23,6 +23,7 @@
 #include "platform/folders.h"
 #include "ui_formunits.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 #include "desktoplook.h"
 
 #include <QApplication>
