@@ -1638,8 +1638,6 @@ void Tmainform::ToolButton13Click()
 void Tmainform::ToolButton5Click()
 {
     std::unique_ptr<TFormnexstorm> form(new TFormnexstorm(this));
-    Formnexstorm = form.get();
-    struct Forget { ~Forget() { Formnexstorm = nullptr; } } forget;
     form->exec();
 }
 
