@@ -604,6 +604,17 @@ private slots:
         QCOMPARE(says(), allSay(stopped));
         for (const QString &text : says())
             QVERIFY2(!text.contains("secret") && !text.contains("weather"), qPrintable(text));
+
+        // A failure belongs to its source: once another is chosen, it is not said.
+        fail(failure);
+        QVERIFY(tick());
+        QCOMPARE(says(), allSay(stopped + ": " + reason));
+        Formunits->ui->CheckBox3->setChecked(false);
+        Formunits->ui->CheckBoxinternet->setChecked(false);
+        inside(w).bookmarkSelected2 = false;
+        QVERIFY(tick());
+        const QString multicast = "No data since " + longAgo.time().toString("HH:mm:ss") + " from 231.31.31.31:333";
+        QCOMPARE(says(), allSay(multicast));
         QVERIFY(env.errors.messages.isEmpty());
     }
 
