@@ -1419,7 +1419,7 @@ void Tmainform::httpgetfileError(int code, const QString &description)
     // The memo keeps every failure whole; the title and the tool tips, the
     // newest one's reason in a few words, as a user asks why nothing comes.
     ui->Memo1->appendPlainText(description);
-    dataStatus.sourceFailed(addressForDisplay(httpgetfile->url()), description); // PLACEHOLDER until reason()
+    dataStatus.sourceFailed(addressForDisplay(httpgetfile->url()), httpgetfile->reason());
     // Network trouble passes, and no box is raised for it; a download that
     // cannot be saved leaves the display unchanged for good, so it is said, once.
     if (code == HttpClient::FileFailed && !downloadWriteFailed) {

@@ -561,7 +561,9 @@ private slots:
         auto tick = [&] {
             const qsizetype before = downloaded.size();
             inside(w).Timer1Timer();
-            return !download || QTest::qWaitFor([&] { return downloaded.size() > before; }, 10000);
+            // A download holds Timer1 until it ends.
+            return inside(w).Timer1->isActive()
+                || QTest::qWaitFor([&] { return downloaded.size() > before; }, 10000);
         };
         // Title, tray tool tip and LED tool tip: what each says.
         auto says = [&]() {
@@ -609,9 +611,11 @@ private slots:
         fail(failure);
         QVERIFY(tick());
         QCOMPARE(says(), allSay(stopped + ": " + reason));
+        Formunits->show();
         Formunits->ui->CheckBox3->setChecked(false);
         Formunits->ui->CheckBoxinternet->setChecked(false);
-        inside(w).bookmarkSelected2 = false;
+        Formunits->bookmarkUseBoxes()[1]->setChecked(false);
+        Formunits->ui->BitBtn1->click();
         QVERIFY(tick());
         const QString multicast = "No data since " + longAgo.time().toString("HH:mm:ss") + " from 231.31.31.31:333";
         QCOMPARE(says(), allSay(multicast));
