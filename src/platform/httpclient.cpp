@@ -1,5 +1,6 @@
 #include "platform/httpclient.h"
 
+#include "platform/addresstext.h"
 #include "platform/atomicfile.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,32 @@ struct CurlApi
 bool isToken(const QByteArray &name, const char *wanted)
 {
     return name.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+// What a failure of this kind is called in a title or tool tip, where the
+// longer text of error() has no room.
+QString shortReason(int code)
+{
+    if (code >= 100)
+        return QStringLiteral("HTTP status %1").arg(code);
+    switch (code) {
+    case HttpClient::BadAddress:
+        return QStringLiteral("bad address");
+    case HttpClient::FileFailed:
+        return QStringLiteral("file not written");
+    case HttpClient::Rejected:
+        return QStringLiteral("unexpected content");
+    case HttpClient::TooLarge:
+        return QStringLiteral("file too large");
+    case HttpClient::BadFraming:
+        return QStringLiteral("bad reply");
+    case HttpClient::TimedOut:
+        return QStringLiteral("timed out");
+    case HttpClient::Cancelled:
+        return QStringLiteral("cancelled");
+    default:
+        return QStringLiteral("connection failed");
+    }
 }
 } // namespace
 
@@ -268,6 +295,7 @@ void HttpClient::get()
     if (m_busy)
         return;
     m_busy = true;
+    m_reason.clear();
     QString text = m_url.trimmed();
     if (!text.contains(QLatin1String("://")))
         text.prepend(QLatin1String("http://"));
@@ -293,6 +321,7 @@ void HttpClient::get()
     m_firstLineDone = false;
     m_failCode = 0;
     m_failText.clear();
+    m_failReason.clear();
     m_status = 0;
     m_headEnded = false;
     m_headBytes = 0;
@@ -419,8 +448,9 @@ bool HttpClient::header(const char *data, size_t size)
             const QUrl from = QUrl::fromEncoded(QByteArray(current ? current : ""));
             const QUrl to = from.resolved(QUrl::fromEncoded(m_location));
             if (from.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https")) {
-                fail(BadAddress, QStringLiteral("A redirect from https to %1 is not followed: %2")
-                                     .arg(to.toString(QUrl::RemoveUserInfo), shown()));
+                fail(BadAddress,
+                     QStringLiteral("A redirect from https to %1 is not followed: %2").arg(addressForDisplay(to.toString()), shown()),
+                     QStringLiteral("redirect not followed"));
                 return false;
             }
         }
@@ -521,14 +551,14 @@ void HttpClient::reportProgress()
     }
 }
 
-void HttpClient::done(int result, const QString &reason)
+void HttpClient::done(int result, const QString &libcurlText)
 {
     // The last bytes came with the end: they are counted before it.
     reportProgress();
     if (!m_busy)
         return;
     if (!m_failText.isEmpty()) {
-        end(m_failCode, m_failText);
+        end(m_failCode, m_failText, m_failReason);
         return;
     }
     if (result == CURLE_OK && !m_headEnded) {
@@ -547,15 +577,17 @@ void HttpClient::done(int result, const QString &reason)
 
     QString detail = QString::fromUtf8(m_errorBuffer.constData()).trimmed();
     if (detail.isEmpty())
-        detail = reason;
+        detail = libcurlText;
     const bool redirected = m_status >= 300 && m_status < 400;
     int code = ConnectionFailed;
     QString what;
+    QString reason; // left empty: the code's
     switch (result) {
     case CURLE_PARTIAL_FILE:
         code = BadFraming;
         what = m_headEnded ? QStringLiteral("The connection closed before the whole body came (%1 bytes)").arg(m_file->written())
                            : QStringLiteral("The connection closed before a whole reply came");
+        reason = QStringLiteral("reply cut off");
         break;
     case CURLE_RECV_ERROR:
         // libcurl has one code for these; its text tells them apart.
@@ -567,9 +599,11 @@ void HttpClient::done(int result, const QString &reason)
             what = QStringLiteral("A chunk of the reply is longer than its header says");
         } else if (detail.contains(QLatin1String("CONNECT"))) {
             what = QStringLiteral("The proxy refused the tunnel");
+            reason = QStringLiteral("proxy refused the tunnel");
         } else {
             what = m_headEnded ? QStringLiteral("The connection failed before the whole body came (%1 bytes)").arg(m_file->written())
                                : QStringLiteral("The connection failed before a whole reply came");
+            reason = QStringLiteral("connection lost");
         }
         break;
     case CURLE_UNSUPPORTED_PROTOCOL:
@@ -578,6 +612,8 @@ void HttpClient::done(int result, const QString &reason)
         what = redirected ? QStringLiteral("A redirect to an address that is not followed (only http and https, "
                                            "and never from https to http)")
                           : QStringLiteral("Not an HTTP reply");
+        if (redirected)
+            reason = QStringLiteral("redirect not followed");
         break;
     case CURLE_OUT_OF_MEMORY:
         // libcurl's bound on one header line ends it this way.
@@ -587,6 +623,7 @@ void HttpClient::done(int result, const QString &reason)
     case CURLE_TOO_MANY_REDIRECTS:
         code = BadFraming;
         what = QStringLiteral("More than %1 redirects").arg(maximumRedirects);
+        reason = QStringLiteral("too many redirects");
         break;
     case CURLE_FILESIZE_EXCEEDED:
         code = TooLarge;
@@ -598,22 +635,29 @@ void HttpClient::done(int result, const QString &reason)
         break;
     case CURLE_PEER_FAILED_VERIFICATION:
         what = QStringLiteral("The server's certificate is not trusted");
+        reason = QStringLiteral("certificate not trusted");
         break;
     case CURLE_SSL_CONNECT_ERROR:
         what = QStringLiteral("No secure connection to the server");
+        reason = QStringLiteral("no secure connection");
         break;
     case CURLE_COULDNT_RESOLVE_HOST:
+        what = QStringLiteral("Host not found");
+        reason = QStringLiteral("host not found");
+        break;
     case CURLE_COULDNT_RESOLVE_PROXY:
         what = QStringLiteral("Host not found");
+        reason = QStringLiteral("proxy not found");
         break;
     case CURLE_COULDNT_CONNECT:
         what = QStringLiteral("Connection refused or unreachable");
+        reason = QStringLiteral("connection refused");
         break;
     default:
         what = QStringLiteral("The download failed");
         break;
     }
-    end(code, QStringLiteral("%1: %2 (%3)").arg(what, shown(), detail));
+    end(code, QStringLiteral("%1: %2 (%3)").arg(what, shown(), detail), reason);
 }
 
 void HttpClient::complete()
@@ -644,11 +688,12 @@ void HttpClient::abort()
     stop(Cancelled, QStringLiteral("Timed out or cancelled: %1").arg(m_url));
 }
 
-void HttpClient::fail(int code, const QString &why)
+void HttpClient::fail(int code, const QString &why, const QString &reason)
 {
     if (m_failText.isEmpty()) {
         m_failCode = code;
         m_failText = why;
+        m_failReason = reason;
     }
 }
 
@@ -677,7 +722,7 @@ void HttpClient::release()
     }
 }
 
-void HttpClient::end(int code, const QString &problem)
+void HttpClient::end(int code, const QString &problem, const QString &reason)
 {
     if (m_deadline)
         m_deadline->stop();
@@ -686,6 +731,7 @@ void HttpClient::end(int code, const QString &problem)
     // A failed transfer leaves the old file as it was.
     m_file.reset();
     if (!problem.isEmpty()) {
+        m_reason = reason.isEmpty() ? shortReason(code) : reason;
         emit error(code, problem);
         emit finished(false);
         return;

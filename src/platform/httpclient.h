@@ -74,6 +74,10 @@ public:
     void setSizeCheck(SizeCheck check) { m_sizeCheck = std::move(check); }
 
     bool isBusy() const { return m_busy; }
+    // Why the newest transfer failed, in a few lower-case words and without
+    // the address ("connection refused", "HTTP status 404", "timed out"),
+    // for a title or a tool tip; set from error() on, empty again at get().
+    QString reason() const { return m_reason; }
 
     // Starts the transfer; finished() follows, always exactly once, also
     // when the request cannot start.
@@ -120,14 +124,15 @@ private:
     bool header(const char *data, size_t size);
     bool body(const char *data, size_t size);
     // libcurl ended the transfer with this result.
-    void done(int result, const QString &reason);
+    void done(int result, const QString &libcurlText);
     void reportProgress();
 
     void complete();
-    void fail(int code, const QString &why);
+    // A short reason left empty is the one the code gives.
+    void fail(int code, const QString &why, const QString &reason = QString());
     void stop(int code, const QString &why);
     void release();
-    void end(int code, const QString &problem);
+    void end(int code, const QString &problem, const QString &reason = QString());
     QString shown() const;
 
     QString m_url;
@@ -150,6 +155,8 @@ private:
     // Set by a callback that ended the transfer: why.
     int m_failCode = 0;
     QString m_failText;
+    QString m_failReason;
+    QString m_reason;
     // The reply being read: its status, whether its head has ended, and
     // what its framing headers said.
     int m_status = 0;

@@ -445,6 +445,62 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 
+    // The short reason a title or tool tip shows: a few words, never the
+    // address, there when error() is, and gone once the next transfer starts.
+    void reasonSaysWhyInAFewWords_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nothing listens") << "refused" << "connection refused";
+        QTest::newRow("server refuses") << "404" << "HTTP status 404";
+        QTest::newRow("silent server") << "silent" << "timed out";
+        QTest::newRow("body too large") << "large" << "file too large";
+        QTest::newRow("not a reply") << "garbage" << "bad reply";
+    }
+    void reasonSaysWhyInAFewWords()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        HttpFixture server;
+        server.mode = HttpFixture::Mode::Raw;
+        if (kind == "404")
+            server.raw = HttpFixture::rawReply("Content-Length: 4\r\n", "gone", 404);
+        else if (kind == "silent")
+            server.mode = HttpFixture::Mode::Stall;
+        else if (kind == "large")
+            server.raw = HttpFixture::rawReply("Content-Length: 100\r\n", QByteArray(100, '1'));
+        else
+            server.raw = "SSH-2.0-OpenSSH\r\n\r\n";
+        QString url = server.url();
+        if (kind == "refused") {
+            QTcpServer closed;
+            QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+            url = QStringLiteral("http://127.0.0.1:%1/clientraw.txt").arg(closed.serverPort());
+        }
+        HttpClient client;
+        client.setUrl(url);
+        client.setLocalFile(dir.filePath("x.txt"));
+        client.setTimeoutMs(500);
+        client.setMaximumSize(50);
+        QString atError;
+        connect(&client, &HttpClient::error, this, [&] { atError = client.reason(); });
+        QSignalSpy done(&client, &HttpClient::finished);
+        client.get();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(atError, reason);
+        QCOMPARE(client.reason(), reason);
+
+        server.mode = HttpFixture::Mode::Reply;
+        server.body = "12345\r\n";
+        client.setUrl(server.url());
+        client.get();
+        QCOMPARE(client.reason(), QString());
+        QVERIFY(done.wait(5000));
+        QVERIFY(done.last().at(0).toBool());
+        QCOMPARE(client.reason(), QString());
+    }
+
     // A client used again after a failure starts clean.
     void clientIsReusableAfterAFailure()
     {
