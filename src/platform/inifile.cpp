@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <charconv>
 #include <exception>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace {
 
@@ -230,11 +232,62 @@ qint64 nanoseconds(const timespec &t)
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-qint64 nowNs()
+qint64 systemNow()
 {
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
     return nanoseconds(t);
+}
+
+// FAT and exFAT report the modification time as the change time, so a
+// rewrite that puts the modification time back (cp -p, rsync -t) puts both
+// back and leaves every stamp as it was; a network share shows what its
+// server and the client's attribute cache make of them. Only the local file
+// systems known to move the change time at every change are trusted;
+// elsewhere the file is read at every use, as a missed change would be a
+// setting lost at the next write.
+bool systemOwnChangeTime(const char *path)
+{
+    struct statfs fs;
+    if (::statfs(path, &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case BTRFS_SUPER_MAGIC:
+    case XFS_SUPER_MAGIC:
+    case F2FS_SUPER_MAGIC:
+    case NILFS_SUPER_MAGIC:
+    case REISERFS_SUPER_MAGIC:
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+    case OVERLAYFS_SUPER_MAGIC:
+    case 0x2FC12FC1: // ZFS
+    case 0xCA451A4E: // bcachefs
+        return true;
+    default:
+        return false;
+    }
+}
+
+IniFile::Probe &probe()
+{
+    static IniFile::Probe p;
+    return p;
+}
+
+int statFile(const char *path, struct stat *st)
+{
+    return probe().stat ? probe().stat(path, st) : ::stat(path, st);
+}
+
+bool ownChangeTime(const char *path)
+{
+    return probe().ownChangeTime ? probe().ownChangeTime(path) : systemOwnChangeTime(path);
+}
+
+qint64 nowNs()
+{
+    return probe().now ? probe().now() : systemNow();
 }
 
 // What tells one version of a file from another without reading it.
@@ -358,7 +411,7 @@ IniFile::Parsed &IniFile::current() const
     };
     struct stat st;
     const QByteArray path = QFile::encodeName(m_fileName);
-    if (::stat(path.constData(), &st) != 0)
+    if (statFile(path.constData(), &st) != 0)
         return forget(errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unreadable);
     if (!S_ISREG(st.st_mode))
         return forget(FileState::NotRegular);
@@ -379,8 +432,14 @@ IniFile::Parsed &IniFile::current() const
     c.known = true;
     c.identity = identity;
     const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
-    c.settled = std::max(identity.modified, identity.changed) + (fine ? fineStepNs : coarseStepNs) < readAt;
+    c.settled = std::max(identity.modified, identity.changed) + (fine ? fineStepNs : coarseStepNs) < readAt
+        && ownChangeTime(path.constData());
     return c.file;
+}
+
+void IniFile::setProbe(Probe p)
+{
+    probe() = std::move(p);
 }
 
 QByteArray IniFile::load(bool *readable) const

@@ -2,14 +2,17 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 // A settings file with the semantics of the Windows profile functions, which
 // settings files copied from Windows rely on: section and key names compared
 // without regard to case; every read and write goes to the file, so two
 // stores on one file, or another program, never see stale values (a read
-// looks at the file's identity and reads it again when that changed, or
-// when it changed too lately to be sure; a version is split only once);
+// looks at the file's identity and reads it again when that changed, when
+// it changed too lately to be sure, or when its file system keeps no change
+// time of its own; a version is split only once);
 // values read back trimmed and at most 2047 characters long; lines it does
 // not touch are kept as they are; a write replaces the file atomically.
 //
@@ -50,6 +53,23 @@ public:
     // Why the file is not read, in words for the user; empty when it is
     // missing or read normally.
     QString fault() const;
+
+    // What the store asks the system to tell whether its file changed
+    // without reading it. Tests put stand-ins here to reach the stamps, file
+    // systems and moments that a real disk gives only by chance; a member
+    // left empty keeps the system's own. For every store of the process.
+    struct Probe
+    {
+        // As stat(2).
+        std::function<int(const char *path, struct stat *st)> stat;
+        // Whether the file system that holds the file keeps a change time
+        // that every change moves to the present, whatever the modification
+        // time is set to.
+        std::function<bool(const char *path)> ownChangeTime;
+        // The real-time clock, in nanoseconds since the epoch.
+        std::function<qint64()> now;
+    };
+    static void setProbe(Probe probe);
 
     // Collects the writes of one window into one replacement of the file: on
     // slow storage (a network share) a sync per key froze the window for

@@ -898,7 +898,7 @@ void Tmainform::refreshSteps()
         showWaiting();
         return;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(clockMs());
     m->datainled->setCaption(dataStatus.ledCaption(now));
     // The tool tip has room for the seconds, the day and where from.
     m->datainled->setToolTip((dataStatus.stale(now) ? dataStatus.stoppedText(now) : dataStatus.ledCaption(now))
@@ -929,7 +929,7 @@ void Tmainform::refreshSteps()
     // showing the readings of the last tick in another unit as current.
     if (refreshWind())
         startNeedle();
-    refreshTitle();
+    refreshTitle(now);
     refreshHints();
 }
 
@@ -1187,9 +1187,8 @@ QString Tmainform::speedText(double knots) const
     return fixedText(windInUnit(knots, unit), 1);
 }
 
-void Tmainform::refreshTitle()
+void Tmainform::refreshTitle(const QDateTime &now)
 {
-    const QDateTime now = QDateTime::currentDateTime();
     if (dataStatus.stale(now)) {
         // The dials keep the last reading; what sums it up for the desktop
         // says that it is old and since when, not the reading as if current.
@@ -1295,7 +1294,7 @@ void Tmainform::showWaiting()
     // why and where to change it.
     const QString problem = listenerProblem();
     const QString waiting = problem.isEmpty() ? waitingText(dataStatus.sourceText(dataSource().text)) : problem;
-    m->datainled->setCaption(dataStatus.ledCaption(QDateTime::currentDateTime()));
+    m->datainled->setCaption(dataStatus.ledCaption(QDateTime::fromMSecsSinceEpoch(clockMs())));
     m->datainled->setToolTip(waiting);
     applicationTitle = waiting;
     FormTrayIcon1->setHint(waiting);
@@ -1499,7 +1498,7 @@ void Tmainform::update(const RecordFields &fields)
         // The same record again is no new data: the LED stays dark and the
         // time of the last data stays, so a stopped station goes stale.
         if (out.valid && dataStatus.isNewRecord(text)) {
-            m->datainled->setCaption(dataStatus.recordArrivedAt(QDateTime::currentMSecsSinceEpoch()));
+            m->datainled->setCaption(dataStatus.recordArrivedAt(clockMs()));
             m->datainled->setChecked(true);
             // Not restarted while running: in a burst the LED still blinks.
             if (!ledtimer->isActive())

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -117,6 +118,9 @@ private:
     bool startHideDone = false;
     // Whether records come, and when the last one did.
     DataStatus dataStatus;
+    // The clock the records' arrival and their staleness are timed by, in
+    // milliseconds since the epoch; tests set the minute's edge with it.
+    std::function<qint64()> clockMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     // Which bookmark was chosen last ("Bookmark #1" to "#5"): its port
     // and address are the ones in use.
     bool bookmarkSelected1 = false;
@@ -273,7 +277,9 @@ private:
     // one decimal in the wind unit, the whole number in Beaufort.
     QString speedText(double knots) const;
     void startNeedle();
-    void refreshTitle();
+    // At the tick's one reading of the clock, so the title never says the
+    // data stopped while the LED of the same tick says it is live.
+    void refreshTitle(const QDateTime &now);
     void refreshHints();
     void bookmarkClick(int n);
     void setDesignValues();

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
+#include <algorithm>
 #include <sys/stat.h>
 #include <cerrno>
 #include <QTemporaryDir>
@@ -230,6 +232,98 @@ private slots:
         }
         QVERIFY(QFile::remove(path("same.ini")));
         QCOMPARE(ini.readString("s", "k", "gone"), QStringLiteral("gone"));
+    }
+
+    // The store reads its file again only where the stamps cannot prove it
+    // unchanged; a change it misses is a setting put back by its next
+    // write. The stand-in reports the file as it is but for the identity and
+    // stamps of each row, at the moment of each row: a real disk gives a
+    // rewrite within one tick of its clock, or on FAT, only by chance.
+    void rewriteSeenUnlessTheStampsProveOtherwise_data()
+    {
+        QTest::addColumn<qint64>("modified"); // the first version's stamps
+        QTest::addColumn<qint64>("changed");
+        QTest::addColumn<bool>("ownChangeTime");
+        QTest::addColumn<qint64>("readAfter"); // from the later stamp to the first read
+        QTest::addColumn<QString>("moved");    // what the rewrite moved of the identity
+        QTest::addColumn<bool>("seen");
+        const qint64 second = 1'000'000'000;
+        const qint64 whole = 1'765'000'000 * second;
+        const qint64 fine = whole + 123'456'789;
+        const qint64 tick = 100'000'000; // the step of stamps with nanoseconds
+        const qint64 longAfter = 10 * second;
+        QTest::newRow("fine stamps, read at the change") << fine << fine << true << qint64(0) << "" << true;
+        QTest::newRow("fine stamps, read one step after") << fine << fine << true << tick << "" << true;
+        QTest::newRow("fine stamps, read just past one step") << fine << fine << true << tick + 1 << "" << false;
+        QTest::newRow("whole-second stamps, read two seconds after")
+            << whole << whole << true << 2 * second << "" << true;
+        QTest::newRow("whole-second stamps, read just past two seconds")
+            << whole << whole << true << 2 * second + 1 << "" << false;
+        // Unpacked from an archive that keeps whole seconds: the change time
+        // still has the kernel's steps.
+        QTest::newRow("whole-second modification, fine change, just past one step")
+            << whole - 3600 * second << fine << true << tick + 1 << "" << false;
+        // cp -p, rsync -t: the change is now, whatever the modification time says.
+        QTest::newRow("modification time put back, read at the change")
+            << fine - 30 * 86400 * second << fine << true << qint64(0) << "" << true;
+        for (const char *moved : {"device", "inode", "size", "modified", "changed"})
+            QTest::addRow("only the %s moved", moved) << fine << fine << true << longAfter << moved << true;
+        // FAT and exFAT report the modification time as the change time: a
+        // rewrite that puts it back leaves every stamp as it was.
+        QTest::newRow("no change time of its own, modification time put back")
+            << whole << whole << false << longAfter << "" << true;
+    }
+    void rewriteSeenUnlessTheStampsProveOtherwise()
+    {
+        QFETCH(qint64, modified);
+        QFETCH(qint64, changed);
+        QFETCH(bool, ownChangeTime);
+        QFETCH(qint64, readAfter);
+        QFETCH(QString, moved);
+        QFETCH(bool, seen);
+        const auto timeOf = [](qint64 ns) { return timespec{time_t(ns / 1'000'000'000), long(ns % 1'000'000'000)}; };
+        struct stat shown{};
+        shown.st_dev = 2049;
+        shown.st_ino = 1234;
+        shown.st_mtim = timeOf(modified);
+        shown.st_ctim = timeOf(changed);
+        qint64 now = std::max(modified, changed) + readAfter;
+        IniFile::setProbe({[&shown](const char *path, struct stat *st) {
+                               const int result = ::stat(path, st);
+                               st->st_dev = shown.st_dev;
+                               st->st_ino = shown.st_ino;
+                               st->st_size += shown.st_size;
+                               st->st_mtim = shown.st_mtim;
+                               st->st_ctim = shown.st_ctim;
+                               return result;
+                           },
+                           [ownChangeTime](const char *) { return ownChangeTime; }, [&now] { return now; }});
+        const auto restore = qScopeGuard([] { IniFile::setProbe({}); });
+
+        put("stamps.ini", "[s]\r\nk=1\r\nother=a\r\n");
+        IniFile ini(path("stamps.ini"));
+        QCOMPARE(ini.readString("s", "k"), QStringLiteral("1"));
+        // Rewritten in place with a value of the same size, a little later.
+        put("stamps.ini", "[s]\r\nk=2\r\nother=a\r\n");
+        now += 1'000'000;
+        if (moved == "device")
+            ++shown.st_dev;
+        else if (moved == "inode")
+            ++shown.st_ino;
+        else if (moved == "size")
+            shown.st_size = 1;
+        else if (moved == "modified")
+            shown.st_mtim.tv_nsec += 1;
+        else if (moved == "changed")
+            shown.st_ctim.tv_nsec += 1;
+        if (!seen) {
+            // Not read again: what makes reads cheap.
+            QCOMPARE(ini.readString("s", "k"), QStringLiteral("1"));
+            return;
+        }
+        QCOMPARE(ini.readString("s", "k"), QStringLiteral("2"));
+        ini.writeString("s", "other", "b");
+        QCOMPARE(get("stamps.ini"), QByteArray("[s]\r\nk=2\r\nother=b\r\n"));
     }
 
     // A settings file of line breaks or of many short lines stalled the

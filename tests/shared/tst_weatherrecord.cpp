@@ -515,6 +515,12 @@ private slots:
         // 10.01077 C is above the air, so the air's 50 F; 9.94701 C is not.
         QTest::newRow("just above the air: the air") << 10.0 << 2.3 << 50.0 << 1e-9;
         QTest::newRow("just below the air") << 10.0 << 2.4 << 49.9046224 << 1e-6;
+        // In a calm the index's formula leaves 35.74 + 0.6215 TF, which lies
+        // below the air from 94.5 F up: at 104 F it says 100.376 F, so only
+        // the calm rule keeps the air there. The least breath of wind is no
+        // calm: 0.001 kn gives V^0.16 = 0.33858, and WF = 103.3253737 F.
+        QTest::newRow("calm in the heat: the air") << 40.0 << 0.0 << 104.0 << 1e-9;
+        QTest::newRow("a breath of wind in the heat: the index") << 40.0 << 0.001 << 103.3253737 << 1e-6;
     }
     void windchill()
     {

@@ -455,6 +455,13 @@ private slots:
         QTest::newRow("nan") << qQNaN() << "";
         QTest::newRow("infinite") << qInf() << "";
         QTest::newRow("huge") << 1e300 << "00:00:00";
+        // The stamp is rounded to the millisecond and the seconds shown as
+        // they are: 23:59:59.6 is still the old day's last second, and only
+        // what rounds to 24:00 is the next midnight, shown as such.
+        const double day = 86400000.0;
+        QTest::newRow("23:59:59.6") << 45000 + 86399600 / day << "23:59:59";
+        QTest::newRow("23:59:59.9994, rounded down") << 45000 + 86399999.4 / day << "23:59:59";
+        QTest::newRow("23:59:59.9996, rounded to midnight") << 45000 + 86399999.6 / day << "00:00:00";
     }
     void countTime()
     {

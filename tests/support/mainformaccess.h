@@ -43,6 +43,7 @@ struct TmainformTestAccess
     bool &settingsWindowCreated = w.settingsWindowCreated;
     bool &startHideDone = w.startHideDone;
     DataStatus &dataStatus = w.dataStatus;
+    std::function<qint64()> &clockMs = w.clockMs;
     bool &bookmarkSelected1 = w.bookmarkSelected1;
     bool &bookmarkSelected2 = w.bookmarkSelected2;
     bool &bookmarkSelected3 = w.bookmarkSelected3;

@@ -670,6 +670,46 @@ private slots:
         QVERIFY(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,10.0,12.6 \u00B0C,1.2 mm")));
     }
 
+    // The data stop counting as live one minute after the last new record,
+    // not a millisecond sooner or later; and a tick at that edge tells one
+    // story, so the clock moves on at every reading, as in a busy tick.
+    void noDataSinceAfterOneMinute_data()
+    {
+        QTest::addColumn<qint64>("sinceMs");
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("a millisecond short of a minute") << qint64(59999) << false;
+        QTest::newRow("one minute") << qint64(60000) << true;
+    }
+    void noDataSinceAfterOneMinute()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        QFETCH(qint64, sinceMs);
+        QFETCH(bool, stopped);
+        const qint64 arrival = QDateTime(QDate(2026, 6, 5), QTime(14, 20, 30, 250)).toMSecsSinceEpoch();
+        qint64 clock = arrival; // outlives the window, which may read it as it closes
+        ViewerTestEnv env;
+        Tmainform *w = env.start();
+        Ui::Tmainform *m = w->ui;
+        inside(w).clockMs = [&clock] { return clock++; };
+        inside(w).update(record("12.5", "80", "10", "1.2"));
+        QCOMPARE(inside(w).dataStatus.lastRecord().toMSecsSinceEpoch(), arrival);
+        clock = arrival + sinceMs;
+        inside(w).Timer1Timer();
+        const QString from = QStringLiteral(" from 231.31.31.31:333");
+        const QString summary = QStringLiteral("  N,10.0,12.5 \u00B0C,1.2 mm");
+        if (stopped) {
+            QCOMPARE(m->datainled->caption(), QStringLiteral("No data since 14:20"));
+            QCOMPARE(m->datainled->toolTip(), "No data since 14:20:30" + from);
+            QCOMPARE(inside(w).FormTrayIcon1->hint(), "No data since 14:20:30" + from);
+            QCOMPARE(w->windowTitle(), "Skyglass vers 9.4 No data since 14:20:30" + from);
+        } else {
+            QCOMPARE(m->datainled->caption(), QStringLiteral("Last data 14:20:30"));
+            QCOMPARE(m->datainled->toolTip(), "Last data 14:20:30" + from);
+            QCOMPARE(inside(w).FormTrayIcon1->hint(), summary);
+            QVERIFY2(w->windowTitle().startsWith("Skyglass vers 9.4 " + summary), qPrintable(w->windowTitle()));
+        }
+    }
+
     // Since when no data came, in words that read the same in any locale,
     // with the day once it was not today.
     void stoppedTextNamesTheDayWhenNotToday_data()
