@@ -168,7 +168,6 @@ private:
         // after a failure costs nothing, so it is never closed.
         const QByteArray file = g_libraryFile.toLocal8Bit();
         void *library = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-        g_loadReason = QStringLiteral("libcurl too old");
         if (!library) {
             g_loadReason = QStringLiteral("libcurl missing");
             *why = QStringLiteral("Downloads need %1 (Debian package %2), which cannot be loaded: %3")
@@ -178,6 +177,7 @@ private:
 #define SKYGLASS_RESOLVE(name)                                                                                       \
     api.name = reinterpret_cast<decltype(api.name)>(dlsym(library, "curl_" #name));                                  \
     if (!api.name) {                                                                                                 \
+        g_loadReason = QStringLiteral("libcurl too old");                                                            \
         *why = QStringLiteral("%1 lacks curl_%2: downloads need libcurl %3 or later (Debian package %4)")            \
                    .arg(g_libraryFile, QLatin1String(#name), versionText(oldestVersion), QLatin1String(libraryPackage)); \
         return false;                                                                                                \
@@ -186,17 +186,21 @@ private:
 #undef SKYGLASS_RESOLVE
         const curl_version_info_data *info = api.version_info(CURLVERSION_NOW);
         *why = HttpClient::versionProblem(info ? info->version_num : 0);
-        if (!why->isEmpty())
+        if (!why->isEmpty()) {
+            g_loadReason = QStringLiteral("libcurl too old");
             return false;
+        }
+        const QString notSetUp =
+            QStringLiteral("%1 (Debian package %2) cannot be set up").arg(g_libraryFile, QLatin1String(libraryPackage));
+        g_loadReason = QStringLiteral("libcurl failed");
         if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            *why = QStringLiteral("libcurl cannot be set up");
-            g_loadReason = QStringLiteral("libcurl failed");
+            *why = notSetUp;
             return false;
         }
         m_multi = api.multi_init();
         m_share = api.share_init();
         if (!m_multi || !m_share) {
-            *why = QStringLiteral("libcurl cannot be set up");
+            *why = notSetUp;
             return false;
         }
         // Without its callbacks the multi handle is never driven.
@@ -206,7 +210,7 @@ private:
             || api.multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this) != CURLM_OK
             || api.multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlSession::onTimer) != CURLM_OK
             || api.multi_setopt(m_multi, CURLMOPT_TIMERDATA, this) != CURLM_OK) {
-            *why = QStringLiteral("libcurl cannot be set up");
+            *why = notSetUp;
             return false;
         }
         return true;
@@ -436,12 +440,14 @@ void HttpClient::get()
     // waited for): the transfer fails rather than run without it.
     const char *refused = nullptr;
     CURLcode refusal = CURLE_OK;
-#define SKYGLASS_SET(option, value)                                     \
-    if (!refused) {                                                     \
-        refusal = CURLcode(api.easy_setopt(easy, option, value));       \
-        if (refusal != CURLE_OK)                                        \
-            refused = #option;                                          \
-    }
+#define SKYGLASS_SET(option, value)                                   \
+    do {                                                              \
+        if (!refused) {                                               \
+            refusal = CURLcode(api.easy_setopt(easy, option, value)); \
+            if (refusal != CURLE_OK)                                  \
+                refused = #option;                                    \
+        }                                                             \
+    } while (false)
     m_errorBuffer.fill('\0', CURL_ERROR_SIZE + 1);
     SKYGLASS_SET(CURLOPT_PRIVATE, this);
     SKYGLASS_SET(CURLOPT_ERRORBUFFER, m_errorBuffer.data());

@@ -661,9 +661,20 @@ private slots:
         server.body = "12345 by address\r\n";
         QTemporaryDir dir;
         HttpClient client;
-        client.setUrl(QStringLiteral("http://station.skyglass.test:%1/clientraw.txt").arg(QUrl(server.url()).port()));
         client.setLocalFile(dir.filePath("x.txt"));
         client.setTimeoutMs(500);
+        QSignalSpy done(&client, &HttpClient::finished);
+        // What a transfer by address leaves behind, libcurl loaded: the
+        // lookups given up below leave no more once they have ended.
+        const auto entries = [](const char *folder) { return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); };
+        client.setUrl(server.url());
+        client.get();
+        QVERIFY(done.wait(5000));
+        QVERIFY(done.last().at(0).toBool());
+        const qsizetype threads = entries("/proc/self/task");
+        const qsizetype files = entries("/proc/self/fd");
+
+        client.setUrl(QStringLiteral("http://station.skyglass.test:%1/clientraw.txt").arg(QUrl(server.url()).port()));
         QElapsedTimer sinceBeat;
         qint64 longest = 0;
         int beats = 0;
@@ -673,7 +684,6 @@ private slots:
             longest = qMax(longest, sinceBeat.restart());
             ++beats;
         });
-        QSignalSpy done(&client, &HttpClient::finished);
         sinceBeat.start();
         beat.start();
         for (int poll = 1; poll <= 3; ++poll) {
@@ -690,6 +700,7 @@ private slots:
         qInfo("longest stall of the event loop: %lld ms", longest);
         QVERIFY2(longest < 2000, qPrintable(QString::number(longest)));
 
+        // Not held up by the lookups still running.
         client.setUrl(server.url());
         QElapsedTimer clock;
         clock.start();
@@ -698,6 +709,15 @@ private slots:
         QVERIFY(done.last().at(0).toBool());
         QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(readFile(dir.filePath("x.txt")), server.body);
+
+        // Once the name server is gone, the next try of each lookup is
+        // refused and its thread ends, freeing what it held.
+        nameServer.close();
+        clock.restart();
+        QTRY_COMPARE_WITH_TIMEOUT(entries("/proc/self/task"), threads, 60000);
+        qInfo("the lookups given up ended %lld ms after the name server", clock.elapsed());
+        // Less the name server's own socket.
+        QTRY_COMPARE_WITH_TIMEOUT(entries("/proc/self/fd"), files - 1, 5000);
     }
 
     // A client used again after a failure starts clean.
