@@ -20,6 +20,12 @@ namespace {
 // Below this a unit squeezed under the top figure is no longer legible.
 constexpr int minimumUnitPixels = 7;
 
+// Where drawText puts a one-line text vertically centred in a box.
+double baselineIn(const QRectF &box, const QFontMetricsF &m)
+{
+    return box.top() + (box.height() - m.height()) / 2 + m.ascent();
+}
+
 QString scaleText(double v, double span)
 {
     const int decimals = span >= 50 ? 0 : span >= 5 ? 1 : 2;
@@ -313,7 +319,7 @@ double TrendRecorder::xOfRecord(int index) const
 
 int TrendRecorder::recordAtX(double x) const
 {
-    const int last = std::min(recordCount(), m_first + visibleRecordCount()) - 1;
+    const int last = lastVisible();
     if (last < m_first)
         return -1;
     const double steps = std::round((x - 0.5 - plotRect().left()) / m_spacing);
@@ -347,169 +353,208 @@ void TrendRecorder::paintEvent(QPaintEvent *)
     const QRectF plot = plotRect();
     if (plot.width() < 2 || plot.height() < 2)
         return;
-    const QFontMetricsF fm(font());
-    const QColor gridColour(128, 128, 128, 160);
+    if (m_options & Grid)
+        paintGrid(p, plot);
+    if (!m_caption.isEmpty())
+        paintCaption(p, plot);
 
-    if (m_options & Grid) {
-        p.setPen(QPen(gridColour, 1, Qt::DotLine));
-        for (int i = 1; i < m_gridSteps; ++i) {
-            const double y = std::round(plot.top() + plot.height() * i / m_gridSteps) + 0.5;
-            p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        }
-        for (double x = plot.left() + m_gridPitch; x < plot.right(); x += m_gridPitch)
-            p.drawLine(QPointF(std::round(x) + 0.5, plot.top()), QPointF(std::round(x) + 0.5, plot.bottom()));
-    }
-
-    if (!m_caption.isEmpty()) {
-        p.setPen(QColor(150, 150, 150));
-        p.drawText(plot.adjusted(3, 1, -3, -1), Qt::AlignTop | Qt::AlignHCenter, m_caption);
-    }
-
-    const int first = m_first;
-    const int last = std::min(recordCount(), m_first + visibleRecordCount()) - 1;
-    // Half-pixel centres so one-pixel lines fall on whole columns.
-    auto xAt = [&](int i) { return xOfRecord(i) + 0.5; };
-
+    const int last = lastVisible();
     p.save();
     p.setClipRect(plot);
     p.setRenderHint(QPainter::Antialiasing, false);
-    auto yOf = [&](const Channel &ch, double v) {
-        const auto [lo, hi] = trendplot::orderedRange(ch.from, ch.to);
+    if (m_fillChannel && m_channels[m_fillChannel - 1].visible)
+        paintFilledArea(p, plot, last);
+    paintLines(p, plot, last);
+    if ((m_options & CursorLine) && m_cursor >= m_first && m_cursor <= last)
+        paintCursor(p, plot);
+    p.restore();
+
+    if (m_options & ValueScale)
+        paintValueScale(p, plot);
+    if ((m_options & TimeAxis) && last >= m_first)
+        paintTimeAxis(p, plot, last);
+}
+
+int TrendRecorder::lastVisible() const
+{
+    return std::min(recordCount(), m_first + visibleRecordCount()) - 1;
+}
+
+double TrendRecorder::columnCentre(int index) const
+{
+    // Half-pixel centres so one-pixel lines fall on whole columns.
+    return xOfRecord(index) + 0.5;
+}
+
+void TrendRecorder::paintGrid(QPainter &p, const QRectF &plot) const
+{
+    p.setPen(QPen(QColor(128, 128, 128, 160), 1, Qt::DotLine));
+    for (int i = 1; i < m_gridSteps; ++i) {
+        const double y = std::round(plot.top() + plot.height() * i / m_gridSteps) + 0.5;
+        p.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    }
+    for (double x = plot.left() + m_gridPitch; x < plot.right(); x += m_gridPitch)
+        p.drawLine(QPointF(std::round(x) + 0.5, plot.top()), QPointF(std::round(x) + 0.5, plot.bottom()));
+}
+
+void TrendRecorder::paintCaption(QPainter &p, const QRectF &plot) const
+{
+    p.setPen(QColor(150, 150, 150));
+    p.drawText(plot.adjusted(3, 1, -3, -1), Qt::AlignTop | Qt::AlignHCenter, m_caption);
+}
+
+std::vector<QPolygonF> TrendRecorder::traceRuns(int channel, const QRectF &plot, int last) const
+{
+    const Channel &ch = m_channels[channel];
+    const auto [lo, hi] = trendplot::orderedRange(ch.from, ch.to);
+    const auto yOf = [&](double v) {
         const double f = trendplot::rangeFraction(v, lo, hi);
         // Ranges given upside down (from above to) draw upside down.
         const double g = ch.from > ch.to ? 1 - f : f;
         return plot.bottom() - g * (plot.height() - 1) - 0.5;
     };
-
-    // Runs of finite values as polylines; a non-finite value breaks the line,
-    // and so does one out of range on a channel that hides those.
-    auto runs = [&](int c, auto &&emitRun) {
-        const Channel &ch = m_channels[c];
-        const auto [lo, hi] = trendplot::orderedRange(ch.from, ch.to);
-        QPolygonF run;
-        for (int i = first; i <= last; ++i) {
-            const double v = double(m_records[size_t(i)].values[size_t(c)]);
-            if (!std::isfinite(v) || (ch.hideOutOfRange && (v < lo || v > hi))) {
-                if (!run.isEmpty())
-                    emitRun(run);
-                run.clear();
-                continue;
-            }
-            run << QPointF(xAt(i), std::clamp(yOf(ch, v), plot.top() - 1e6, plot.bottom() + 1e6));
+    std::vector<QPolygonF> runs;
+    QPolygonF run;
+    for (int i = m_first; i <= last; ++i) {
+        const double v = double(m_records[size_t(i)].values[size_t(channel)]);
+        if (!std::isfinite(v) || (ch.hideOutOfRange && (v < lo || v > hi))) {
+            if (!run.isEmpty())
+                runs.push_back(run);
+            run.clear();
+            continue;
         }
-        if (!run.isEmpty())
-            emitRun(run);
-    };
-
-    if (m_fillChannel && m_channels[m_fillChannel - 1].visible) {
-        const Channel &ch = m_channels[m_fillChannel - 1];
-        p.setPen(Qt::NoPen);
-        p.setBrush(ch.colour);
-        runs(m_fillChannel - 1, [&](const QPolygonF &run) {
-            QPolygonF area = run;
-            area << QPointF(run.last().x() + 0.5, plot.bottom()) << QPointF(run.first().x() - 0.5, plot.bottom());
-            area.first().rx() -= 0.5;
-            p.drawPolygon(area);
-        });
-        p.setBrush(Qt::NoBrush);
+        run << QPointF(columnCentre(i), std::clamp(yOf(v), plot.top() - 1e6, plot.bottom() + 1e6));
     }
+    if (!run.isEmpty())
+        runs.push_back(run);
+    return runs;
+}
+
+void TrendRecorder::paintFilledArea(QPainter &p, const QRectF &plot, int last) const
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_channels[m_fillChannel - 1].colour);
+    for (QPolygonF area : traceRuns(m_fillChannel - 1, plot, last)) {
+        // Down to the bottom edge, half a column wider on each side than the line.
+        const double left = area.first().x();
+        const double right = area.last().x();
+        area << QPointF(right + 0.5, plot.bottom()) << QPointF(left - 0.5, plot.bottom());
+        area.first().rx() -= 0.5;
+        p.drawPolygon(area);
+    }
+    p.setBrush(Qt::NoBrush);
+}
+
+void TrendRecorder::paintLines(QPainter &p, const QRectF &plot, int last) const
+{
     for (int c = 0; c < channelCount; ++c) {
         const Channel &ch = m_channels[c];
         if (!ch.visible)
             continue;
         p.setPen(QPen(ch.colour, ch.penWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        runs(c, [&](const QPolygonF &run) {
+        for (const QPolygonF &run : traceRuns(c, plot, last)) {
             if (run.size() == 1)
                 p.drawPoint(run.first());
             else
                 p.drawPolyline(run);
-        });
-    }
-
-    if ((m_options & CursorLine) && m_cursor >= first && m_cursor <= last) {
-        p.setPen(QPen(m_cursorColor, 1));
-        const double x = xAt(m_cursor);
-        p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    }
-    p.restore();
-
-    if (m_options & ValueScale) {
-        const Channel &ch = m_channels[m_scaleChannel - 1];
-        const auto [lo, hi] = trendplot::orderedRange(ch.from, ch.to);
-        p.setPen(ch.colour);
-        const QRectF column(plot.right() + 3, plot.top(), width() - plot.right() - 5, plot.height());
-        // Each figure sits on its grid line, but never past the panel's
-        // edge: the top one would lose its upper half there.
-        auto labelBox = [&](int i) {
-            const double y = plot.bottom() - plot.height() * i / m_gridSteps;
-            const double top = std::clamp(y - fm.height() / 2, 2.0, std::max(2.0, height() - 2 - fm.height()));
-            return QRectF(column.left(), top, column.width(), fm.height());
-        };
-        const auto figure = [&](int i) { return scaleText(lo + (hi - lo) * i / m_gridSteps, hi - lo); };
-        // Where drawText puts a one-line text vertically centred in a box.
-        const auto baselineIn = [](const QRectF &box, const QFontMetricsF &m) {
-            return box.top() + (box.height() - m.height()) / 2 + m.ascent();
-        };
-        // The unit goes under the top figure; beside it the column is too
-        // narrow for both. It is placed by its ink between the ink of the top
-        // two figures: a tall font (a Japanese desktop's) has far more line
-        // height than Latin letters need, so a whole line may not fit where
-        // the letters do. Where they do not fit either, the unit is drawn
-        // smaller, down to a legible size; below that it takes the second
-        // figure's place: the scale may lose one figure, never its unit.
-        QFont unitFont = font();
-        QString unitText;
-        QPointF unitAt;
-        bool unitReplacesFigure = false;
-        if (!ch.unit.isEmpty()) {
-            const QRectF topBox = labelBox(m_gridSteps);
-            const QRectF nextBox = labelBox(m_gridSteps - 1);
-            const double bandTop = baselineIn(topBox, fm) + fm.tightBoundingRect(figure(m_gridSteps)).bottom() + 1;
-            const double bandBottom = baselineIn(nextBox, fm) + fm.tightBoundingRect(figure(m_gridSteps - 1)).top() - 1;
-            int pixels = QFontInfo(unitFont).pixelSize();
-            for (;;) {
-                const QFontMetricsF um(unitFont);
-                unitText = um.elidedText(ch.unit, Qt::ElideRight, column.width());
-                const QRectF ink = um.tightBoundingRect(unitText);
-                if (ink.height() <= bandBottom - bandTop) {
-                    unitAt = QPointF(column.left(), bandTop + (bandBottom - bandTop - ink.height()) / 2 - ink.top());
-                    break;
-                }
-                if (pixels <= minimumUnitPixels) {
-                    unitFont = font();
-                    unitText = fm.elidedText(ch.unit, Qt::ElideRight, column.width());
-                    unitAt = QPointF(column.left(), baselineIn(nextBox, fm));
-                    unitReplacesFigure = true;
-                    break;
-                }
-                unitFont.setPixelSize(--pixels);
-            }
-        }
-        for (int i = 0; i <= m_gridSteps; ++i) {
-            if (unitReplacesFigure && i == m_gridSteps - 1)
-                continue;
-            p.drawText(labelBox(i), Qt::AlignLeft | Qt::AlignVCenter, figure(i));
-        }
-        if (!unitText.isEmpty()) {
-            p.setFont(unitFont);
-            p.drawText(unitAt, unitText);
-            p.setFont(font());
         }
     }
+}
 
-    if ((m_options & TimeAxis) && last >= first) {
-        p.setPen(QColor(200, 200, 200));
-        const double labelW = fm.horizontalAdvance(QStringLiteral("00:00")) + 8;
-        // A label centred on a record near the left edge would be cut by it.
-        double nextFree = labelW / 2;
-        for (int i = first; i <= last; ++i) {
-            const qint64 t = m_records[size_t(i)].msecs;
-            const double x = xAt(i);
-            if (t == noTime || x < nextFree || x + labelW / 2 > plot.right() + labelW / 2)
-                continue;
-            const QString text = QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("HH:mm"));
-            p.drawText(QRectF(x - labelW / 2, plot.bottom() + 1, labelW, fm.height()), Qt::AlignCenter, text);
-            nextFree = x + std::max(labelW, double(m_gridPitch));
+void TrendRecorder::paintCursor(QPainter &p, const QRectF &plot) const
+{
+    p.setPen(QPen(m_cursorColor, 1));
+    const double x = columnCentre(m_cursor);
+    p.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+}
+
+QRectF TrendRecorder::scaleLabelBox(const QRectF &plot, int step) const
+{
+    // Each figure sits on its grid line, but never past the panel's edge:
+    // the top one would lose its upper half there.
+    const QFontMetricsF fm(font());
+    const double y = plot.bottom() - plot.height() * step / m_gridSteps;
+    const double top = std::clamp(y - fm.height() / 2, 2.0, std::max(2.0, height() - 2 - fm.height()));
+    return QRectF(plot.right() + 3, top, width() - plot.right() - 5, fm.height());
+}
+
+QString TrendRecorder::scaleFigure(int step) const
+{
+    const Channel &ch = m_channels[m_scaleChannel - 1];
+    const auto [lo, hi] = trendplot::orderedRange(ch.from, ch.to);
+    return scaleText(lo + (hi - lo) * step / m_gridSteps, hi - lo);
+}
+
+TrendRecorder::ScaleUnit TrendRecorder::placeScaleUnit(const QRectF &plot) const
+{
+    // The unit goes under the top figure; beside it the column is too
+    // narrow for both. It is placed by its ink between the ink of the top
+    // two figures: a tall font (a Japanese desktop's) has far more line
+    // height than Latin letters need, so a whole line may not fit where
+    // the letters do. Where they do not fit either, the unit is drawn
+    // smaller, down to a legible size; below that it takes the second
+    // figure's place: the scale may lose one figure, never its unit.
+    ScaleUnit unit;
+    unit.font = font();
+    const QString &name = m_channels[m_scaleChannel - 1].unit;
+    if (name.isEmpty())
+        return unit;
+    const QFontMetricsF fm(font());
+    const QRectF topBox = scaleLabelBox(plot, m_gridSteps);
+    const QRectF nextBox = scaleLabelBox(plot, m_gridSteps - 1);
+    const double columnWidth = topBox.width();
+    const double bandTop = baselineIn(topBox, fm) + fm.tightBoundingRect(scaleFigure(m_gridSteps)).bottom() + 1;
+    const double bandBottom = baselineIn(nextBox, fm) + fm.tightBoundingRect(scaleFigure(m_gridSteps - 1)).top() - 1;
+    int pixels = QFontInfo(unit.font).pixelSize();
+    for (;;) {
+        const QFontMetricsF um(unit.font);
+        unit.text = um.elidedText(name, Qt::ElideRight, columnWidth);
+        const QRectF ink = um.tightBoundingRect(unit.text);
+        if (ink.height() <= bandBottom - bandTop) {
+            unit.at = QPointF(topBox.left(), bandTop + (bandBottom - bandTop - ink.height()) / 2 - ink.top());
+            return unit;
         }
+        if (pixels <= minimumUnitPixels) {
+            unit.font = font();
+            unit.text = fm.elidedText(name, Qt::ElideRight, columnWidth);
+            unit.at = QPointF(topBox.left(), baselineIn(nextBox, fm));
+            unit.replacesFigure = true;
+            return unit;
+        }
+        unit.font.setPixelSize(--pixels);
+    }
+}
+
+void TrendRecorder::paintValueScale(QPainter &p, const QRectF &plot) const
+{
+    p.setPen(m_channels[m_scaleChannel - 1].colour);
+    const ScaleUnit unit = placeScaleUnit(plot);
+    for (int i = 0; i <= m_gridSteps; ++i) {
+        if (unit.replacesFigure && i == m_gridSteps - 1)
+            continue;
+        p.drawText(scaleLabelBox(plot, i), Qt::AlignLeft | Qt::AlignVCenter, scaleFigure(i));
+    }
+    if (!unit.text.isEmpty()) {
+        p.setFont(unit.font);
+        p.drawText(unit.at, unit.text);
+        p.setFont(font());
+    }
+}
+
+void TrendRecorder::paintTimeAxis(QPainter &p, const QRectF &plot, int last) const
+{
+    const QFontMetricsF fm(font());
+    p.setPen(QColor(200, 200, 200));
+    const double labelW = fm.horizontalAdvance(QStringLiteral("00:00")) + 8;
+    // A label centred on a record near the left edge would be cut by it.
+    double nextFree = labelW / 2;
+    for (int i = m_first; i <= last; ++i) {
+        const qint64 t = m_records[size_t(i)].msecs;
+        const double x = columnCentre(i);
+        if (t == noTime || x < nextFree || x + labelW / 2 > plot.right() + labelW / 2)
+            continue;
+        const QString text = QDateTime::fromMSecsSinceEpoch(t).toString(QStringLiteral("HH:mm"));
+        p.drawText(QRectF(x - labelW / 2, plot.bottom() + 1, labelW, fm.height()), Qt::AlignCenter, text);
+        nextFree = x + std::max(labelW, double(m_gridPitch));
     }
 }

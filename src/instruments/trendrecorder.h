@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
+#include <QPolygonF>
 #include <QString>
 #include <QWidget>
 
@@ -142,8 +144,35 @@ private:
         bool hideOutOfRange = false;
         QString unit;
     };
+    // Where the unit of the value scale goes, and in what font.
+    struct ScaleUnit {
+        QFont font;
+        QString text;
+        QPointF at;                  // the text's baseline start
+        bool replacesFigure = false; // drawn in the second figure's place
+    };
     void followMouse(double x);
     void dropOverflow();
+    // The last record shown, below firstVisible() when none is.
+    int lastVisible() const;
+    double columnCentre(int index) const;
+
+    // The parts of a picture, each in its turn: grid, caption, the traces
+    // clipped to the plot with the cursor over them, then the value scale
+    // and the time axis outside it.
+    void paintGrid(QPainter &p, const QRectF &plot) const;
+    void paintCaption(QPainter &p, const QRectF &plot) const;
+    // A channel's shown records as lines to draw: a non-finite value breaks
+    // the line, and so does one out of range on a channel that hides those.
+    std::vector<QPolygonF> traceRuns(int channel, const QRectF &plot, int last) const;
+    void paintFilledArea(QPainter &p, const QRectF &plot, int last) const;
+    void paintLines(QPainter &p, const QRectF &plot, int last) const;
+    void paintCursor(QPainter &p, const QRectF &plot) const;
+    QRectF scaleLabelBox(const QRectF &plot, int step) const;
+    QString scaleFigure(int step) const;
+    ScaleUnit placeScaleUnit(const QRectF &plot) const;
+    void paintValueScale(QPainter &p, const QRectF &plot) const;
+    void paintTimeAxis(QPainter &p, const QRectF &plot, int last) const;
 
     Channel m_channels[channelCount];
     std::deque<Record> m_records;

@@ -17,6 +17,7 @@
 #include "instruments/led.h"
 #include "instruments/meter270.h"
 #include "instruments/thermometer.h"
+#include "instruments/trendrecorder.h"
 #include "instruments/vbar.h"
 #include "instruments/vmeter.h"
 #include "instruments/vslider.h"
@@ -47,6 +48,27 @@ Gauge *gauge(QWidget *w)
     return qobject_cast<Gauge *>(w);
 }
 
+TrendRecorder *recorder(QWidget *w)
+{
+    return qobject_cast<TrendRecorder *>(w);
+}
+
+// A stretch of records around v, one a minute: a wave on the scale channel,
+// the other channels beside it, one that leaves its range and hides there.
+void addRecords(TrendRecorder *t, double v)
+{
+    static qint64 minute = 0;
+    for (int i = 0; i < 25; ++i, ++minute) {
+        const double wave = std::sin(double(minute) / 4) * 9;
+        TrendRecorder::Values r{};
+        r[0] = float(v + wave);
+        r[1] = float(v / 3 - wave);
+        r[2] = float(v / 2 + wave / 3);
+        r[3] = float(v * 2 + wave * 4);
+        t->addRecord(r, 1'600'000'000'000 + minute * 60'000);
+    }
+}
+
 // A record: the value, and the reading written as the unit text.
 Step record(const char *name, double v, int decimals, const char *unit)
 {
@@ -56,6 +78,8 @@ Step record(const char *name, double v, int decimals, const char *unit)
                     g->setValueUnit(QString::number(v, 'f', decimals) + QLatin1Char(' ') + QLatin1String(unit));
                     if (auto *c = qobject_cast<Compass *>(w))
                         c->setValueShould(v * 7);
+                } else if (TrendRecorder *t = recorder(w)) {
+                    addRecords(t, v);
                 } else if (auto *led = qobject_cast<Led *>(w)) {
                     led->setChecked(!led->isChecked());
                 }
@@ -74,10 +98,14 @@ std::vector<Step> steps()
         {"range", [](QWidget *w) {
              if (Gauge *g = gauge(w))
                  g->setRange(-12, 35);
+             else if (TrendRecorder *t = recorder(w))
+                 t->setRange(1, -12, 35);
          }},
         {"inverted-range", [](QWidget *w) {
              if (Gauge *g = gauge(w))
                  g->setRange(1040, 970);
+             else if (TrendRecorder *t = recorder(w))
+                 t->setRange(1, 1040, 970);
          }},
         record("record-4", 1003.4, 1, "hPa"),
         {"captions", [](QWidget *w) {
@@ -86,6 +114,9 @@ std::vector<Step> steps()
                  g->setName2(QStringLiteral("depression"));
              } else if (auto *led = qobject_cast<Led *>(w)) {
                  led->setCaption(QStringLiteral("Data in"));
+             } else if (TrendRecorder *t = recorder(w)) {
+                 t->setCaption(QStringLiteral("Wind chill depression"));
+                 t->setCursorRecord(40);
              }
          }},
         {"colours", [](QWidget *w) {
@@ -100,12 +131,20 @@ std::vector<Step> steps()
              } else if (auto *led = qobject_cast<Led *>(w)) {
                  led->setFontColor(Qt::yellow);
                  led->setLedColor(QColor(255, 60, 40));
+             } else if (TrendRecorder *t = recorder(w)) {
+                 t->setBackgroundColor(QColor(20, 40, 120));
+                 t->setChannelColor(1, Qt::yellow);
+                 t->setChannelColor(3, QColor(0, 90, 0));
+                 t->setCursorColor(Qt::magenta);
+                 t->setPenWidth(1, 3);
              }
          }},
         record("record-5", 1011.8, 1, "hPa"),
         {"markers-hidden", [](QWidget *w) {
              if (Gauge *g = gauge(w))
                  g->setMarkersVisible(false);
+             else if (TrendRecorder *t = recorder(w))
+                 t->setOptions(TrendRecorder::Grid | TrendRecorder::ValueScale);
          }},
         {"font", [](QWidget *w) {
              QFont f = w->font();
@@ -115,6 +154,7 @@ std::vector<Step> steps()
          }},
         {"larger", [](QWidget *w) { w->resize(w->size() + QSize(37, 29)); }},
         record("record-6", 998.1, 1, "hPa"),
+        {"squeezed", [](QWidget *w) { w->resize(w->width(), w->height() * 3 / 5); }},
     };
 }
 
@@ -136,6 +176,25 @@ std::unique_ptr<QWidget> make(const QString &type)
         return std::make_unique<Compass>();
     if (type == "GearDial")
         return std::make_unique<GearDial>();
+    if (type == "TrendRecorder") {
+        // Every option on, a filled channel, a thick one and one that hides
+        // what leaves its range, the scale channel with a unit.
+        auto t = std::make_unique<TrendRecorder>();
+        t->setOptions(TrendRecorder::Grid | TrendRecorder::ValueScale | TrendRecorder::TimeAxis
+                      | TrendRecorder::CursorLine);
+        t->setRecordSpacing(3);
+        t->setValueUnit(1, QStringLiteral("hPa"));
+        t->setRange(2, -10, 40);
+        t->setChannelColor(2, QColor(255, 160, 0));
+        t->setPenWidth(2, 2);
+        t->setChannelColor(3, QColor(40, 60, 200));
+        t->setFillChannelNo(3);
+        t->setChannelColor(4, Qt::red);
+        t->setHidesOutOfRange(4, true);
+        for (int c = 5; c <= TrendRecorder::channelCount; ++c)
+            t->setChannelVisible(c, false);
+        return t;
+    }
     return std::make_unique<Led>();
 }
 
@@ -158,7 +217,7 @@ int shoot(const QString &out)
     }
     const QList<QColor> backgrounds{QColor(239, 239, 239), QColor(45, 45, 48), Qt::black};
     const QStringList types{"Meter270", "Thermometer", "HMeter", "VMeter", "VBar", "VSlider", "Compass",
-                            "GearDial", "Led"};
+                            "GearDial", "Led", "TrendRecorder"};
     const std::vector<Step> run = steps();
     QList<QImage> sheetRows;
     int written = 0;

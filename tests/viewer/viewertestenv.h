@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainformaccess.h"
+#include "queuedcalls.h"
 #include "viewer/mainform.h"
 #include "platform/apperror.h"
 #include "scripteddialogs.h"
