@@ -7,6 +7,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++ cmake ninja-build qt6-base-dev libjpeg-dev libgif-dev libcurl4-openssl-dev libgl1-mesa-dri fonts-dejavu-core fonts-dejavu-extra)
+# The viewer loads libcurl at its first download rather than linking it: the
+# headers build it, the run-time library (libcurl4) is what the download needs.
+packages+=(libcurl4)
 # The browser and movie windows: the web engine, the media framework and the
 # GStreamer plugins that play the usual web-camera files (MJPEG, VP8/VP9,
 # Theora through base and good; H.264 through libav). Without the base

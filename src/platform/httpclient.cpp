@@ -4,7 +4,7 @@
 #include "platform/atomicfile.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
+#include <QHostAddress>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -15,6 +15,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <dlfcn.h>
 #include <utility>
 
 namespace {
@@ -23,12 +24,30 @@ constexpr qsizetype firstLineLimit = 64 * 1024;
 QString g_extraAuthorities;
 QStringList g_fixedAddresses;
 
+// The library a download loads, as the loader names it, and the package that
+// installs it; downloads need no more than the run-time library.
+constexpr char defaultLibrary[] = "libcurl.so.4";
+constexpr char libraryPackage[] = "libcurl4";
+// The oldest libcurl that knows every option set here (CURLOPT_QUICK_EXIT
+// came last, in 7.87.0).
+constexpr unsigned int oldestVersion = 0x075700;
+QString g_libraryFile = QLatin1String(defaultLibrary);
+// Why loading failed, once it has, at length and in a few words: a run tries
+// once.
+QString g_loadFailure;
+QString g_loadReason;
+
+QString versionText(unsigned int version)
+{
+    return QStringLiteral("%1.%2.%3").arg(version >> 16).arg((version >> 8) & 0xff).arg(version & 0xff);
+}
+
 // The functions of libcurl we call, looked up in the loaded library.
 #define SKYGLASS_CURL_FUNCTIONS(F)                                                                            \
     F(global_init) F(easy_init) F(easy_setopt) F(easy_getinfo) F(easy_cleanup) F(easy_strerror) F(multi_init) \
         F(multi_setopt) F(multi_add_handle) F(multi_remove_handle) F(multi_socket_action) F(multi_info_read)  \
             F(multi_assign) F(multi_cleanup) F(share_init) F(share_setopt) F(share_cleanup) F(slist_append)   \
-                F(slist_free_all)
+                F(slist_free_all) F(version_info)
 
 struct CurlApi
 {
@@ -78,18 +97,19 @@ class CurlSession : public QObject
 public:
     // The session, made and libcurl loaded at the first call; nullptr when
     // libcurl cannot be loaded (why says so).
-    static CurlSession *instance(QString *why)
+    static CurlSession *instance(QString *why, QString *reason)
     {
-        static QString failure;
-        if (!s_session && failure.isEmpty()) {
+        if (!s_session && g_loadFailure.isEmpty()) {
             auto *made = new CurlSession;
-            if (made->load(&failure))
+            if (made->load(&g_loadFailure))
                 s_session = made;
             else
                 delete made;
         }
         if (!s_session && why)
-            *why = failure;
+            *why = g_loadFailure;
+        if (!s_session && reason)
+            *reason = g_loadReason;
         return s_session;
     }
     // The session if one was made and still lives.
@@ -143,35 +163,56 @@ private:
 
     bool load(QString *why)
     {
-        m_library.setFileNameAndVersion(QStringLiteral("curl"), 4);
-        if (!m_library.load()) {
-            *why = QStringLiteral("libcurl cannot be loaded: %1").arg(m_library.errorString());
+        // The loader's own words say what is wrong (no such file, a wrong
+        // architecture, a library it needs missing); a library left loaded
+        // after a failure costs nothing, so it is never closed.
+        const QByteArray file = g_libraryFile.toLocal8Bit();
+        void *library = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            g_loadReason = QStringLiteral("libcurl missing");
+            *why = QStringLiteral("Downloads need %1 (Debian package %2), which cannot be loaded: %3")
+                       .arg(g_libraryFile, QLatin1String(libraryPackage), QString::fromLocal8Bit(dlerror()));
             return false;
         }
-#define SKYGLASS_RESOLVE(name)                                                                          \
-    api.name = reinterpret_cast<decltype(api.name)>(m_library.resolve("curl_" #name));                  \
-    if (!api.name) {                                                                                    \
-        *why = QStringLiteral("libcurl lacks curl_%1: %2").arg(QLatin1String(#name), m_library.fileName()); \
-        return false;                                                                                   \
+#define SKYGLASS_RESOLVE(name)                                                                                       \
+    api.name = reinterpret_cast<decltype(api.name)>(dlsym(library, "curl_" #name));                                  \
+    if (!api.name) {                                                                                                 \
+        g_loadReason = QStringLiteral("libcurl too old");                                                            \
+        *why = QStringLiteral("%1 lacks curl_%2: downloads need libcurl %3 or later (Debian package %4)")            \
+                   .arg(g_libraryFile, QLatin1String(#name), versionText(oldestVersion), QLatin1String(libraryPackage)); \
+        return false;                                                                                                \
     }
         SKYGLASS_CURL_FUNCTIONS(SKYGLASS_RESOLVE)
 #undef SKYGLASS_RESOLVE
+        const curl_version_info_data *info = api.version_info(CURLVERSION_NOW);
+        *why = HttpClient::versionProblem(info ? info->version_num : 0);
+        if (!why->isEmpty()) {
+            g_loadReason = QStringLiteral("libcurl too old");
+            return false;
+        }
+        const QString notSetUp =
+            QStringLiteral("%1 (Debian package %2) cannot be set up").arg(g_libraryFile, QLatin1String(libraryPackage));
+        g_loadReason = QStringLiteral("libcurl failed");
         if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            *why = QStringLiteral("libcurl cannot be set up");
+            *why = notSetUp;
             return false;
         }
         m_multi = api.multi_init();
         m_share = api.share_init();
         if (!m_multi || !m_share) {
-            *why = QStringLiteral("libcurl cannot be set up");
+            *why = notSetUp;
             return false;
         }
-        api.share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-        api.share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-        api.multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlSession::onSocket);
-        api.multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
-        api.multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlSession::onTimer);
-        api.multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+        // Without its callbacks the multi handle is never driven.
+        if (api.share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION) != CURLSHE_OK
+            || api.share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS) != CURLSHE_OK
+            || api.multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &CurlSession::onSocket) != CURLM_OK
+            || api.multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this) != CURLM_OK
+            || api.multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlSession::onTimer) != CURLM_OK
+            || api.multi_setopt(m_multi, CURLMOPT_TIMERDATA, this) != CURLM_OK) {
+            *why = notSetUp;
+            return false;
+        }
         return true;
     }
 
@@ -257,7 +298,6 @@ private:
                 client->reportProgress();
     }
 
-    QLibrary m_library;
     CURLM *m_multi = nullptr;
     CURLSH *m_share = nullptr;
     QTimer m_timer;
@@ -285,9 +325,63 @@ void HttpClient::setFixedAddresses(const QStringList &entries)
     g_fixedAddresses = entries;
 }
 
+void HttpClient::setLibraryFile(const QString &file)
+{
+    g_libraryFile = file.isEmpty() ? QLatin1String(defaultLibrary) : file;
+    g_loadFailure.clear();
+    g_loadReason.clear();
+}
+
+HttpClient::Proxy HttpClient::proxyFor(const QString &server, int port)
+{
+    Proxy proxy{server.trimmed(), port, QString()};
+    const QString text = proxy.address;
+    // A proxy written as an address, or with its IPv6 address in brackets,
+    // is libcurl's to read.
+    if (text.isEmpty() || text.contains(QLatin1String("://")))
+        return proxy;
+    const qsizetype at = text.lastIndexOf(QLatin1Char('@'));
+    const QString user = text.left(at + 1);
+    const QString host = text.mid(at + 1);
+    if (host.startsWith(QLatin1Char('[')))
+        return proxy;
+    const qsizetype colons = host.count(QLatin1Char(':'));
+    if (colons == 0)
+        return proxy;
+    // libcurl reads "host:port" alone; only a bare IPv6 address needs the
+    // brackets that tell its colons from a port's.
+    if (colons > 1 && QHostAddress(host).protocol() == QAbstractSocket::IPv6Protocol) {
+        proxy.address = user + QLatin1Char('[') + host + QLatin1Char(']');
+        return proxy;
+    }
+    const qsizetype colon = host.indexOf(QLatin1Char(':'));
+    const QString portText = host.mid(colon + 1);
+    bool ok = colons == 1 && colon > 0 && !portText.isEmpty() && portText.size() <= 5;
+    for (const QChar c : portText)
+        ok = ok && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const int typedPort = ok ? portText.toInt() : 0;
+    if (typedPort < 1 || typedPort > 65535) {
+        proxy.problem = QStringLiteral("The proxy server \"%1\" is no host name or address with a port from 1 to 65535: "
+                                       "give the host alone there and its port in \"Proxy or server port (80 is default)\"")
+                            .arg(addressForDisplay(text));
+        return proxy;
+    }
+    proxy.address = user + host.left(colon);
+    proxy.port = typedPort;
+    return proxy;
+}
+
+QString HttpClient::versionProblem(unsigned int libcurlVersion)
+{
+    if (libcurlVersion >= oldestVersion)
+        return QString();
+    return QStringLiteral("%1 is libcurl %2, too old: downloads need libcurl %3 or later (Debian package %4)")
+        .arg(g_libraryFile, versionText(libcurlVersion), versionText(oldestVersion), QLatin1String(libraryPackage));
+}
+
 QString HttpClient::shown() const
 {
-    return QUrl(m_url.trimmed()).toString(QUrl::RemoveUserInfo);
+    return addressForDisplay(m_url.trimmed());
 }
 
 void HttpClient::get()
@@ -302,17 +396,18 @@ void HttpClient::get()
     const QUrl url(text, QUrl::StrictMode);
     const bool secure = url.scheme() == QLatin1String("https");
     // Reported after the caller's get() returns, as every other outcome is.
-    const auto failLater = [this](int code, const QString &why) {
-        QTimer::singleShot(0, this, [this, code, why] { end(code, why); });
+    const auto failLater = [this](int code, const QString &why, const QString &reason = QString()) {
+        QTimer::singleShot(0, this, [this, code, why, reason] { end(code, why, reason); });
     };
     if (!url.isValid() || url.host().isEmpty() || (url.scheme() != QLatin1String("http") && !secure)) {
-        failLater(BadAddress, QStringLiteral("Not an http or https address: %1").arg(m_url));
+        failLater(BadAddress, QStringLiteral("Not an http or https address: %1").arg(shown()));
         return;
     }
     QString why;
-    CurlSession *session = CurlSession::instance(&why);
+    QString reason;
+    CurlSession *session = CurlSession::instance(&why, &reason);
     if (!session) {
-        failLater(ConnectionFailed, QStringLiteral("%1: %2").arg(why, m_url));
+        failLater(ConnectionFailed, QStringLiteral("%1: %2").arg(why, shown()), reason);
         return;
     }
 
@@ -336,63 +431,96 @@ void HttpClient::get()
     const CurlApi &api = session->api;
     CURL *easy = api.easy_init();
     if (!easy) {
-        failLater(ConnectionFailed, QStringLiteral("libcurl cannot start a transfer: %1").arg(m_url));
+        failLater(ConnectionFailed, QStringLiteral("libcurl cannot start a transfer: %1").arg(shown()));
         return;
     }
     m_easy = easy;
+    // An option this libcurl refuses would leave one of our rules unkept
+    // (the protocols allowed, the redirects, the proxy, a lookup never
+    // waited for): the transfer fails rather than run without it.
+    const char *refused = nullptr;
+    CURLcode refusal = CURLE_OK;
+#define SKYGLASS_SET(option, value)                                   \
+    do {                                                              \
+        if (!refused) {                                               \
+            refusal = CURLcode(api.easy_setopt(easy, option, value)); \
+            if (refusal != CURLE_OK)                                  \
+                refused = #option;                                    \
+        }                                                             \
+    } while (false)
     m_errorBuffer.fill('\0', CURL_ERROR_SIZE + 1);
-    api.easy_setopt(easy, CURLOPT_PRIVATE, this);
-    api.easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorBuffer.data());
-    api.easy_setopt(easy, CURLOPT_URL, url.toEncoded().constData());
-    api.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    SKYGLASS_SET(CURLOPT_PRIVATE, this);
+    SKYGLASS_SET(CURLOPT_ERRORBUFFER, m_errorBuffer.data());
+    SKYGLASS_SET(CURLOPT_URL, url.toEncoded().constData());
+    SKYGLASS_SET(CURLOPT_PROTOCOLS_STR, "http,https");
     // A secure address is never followed to a plain one.
-    api.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    api.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    api.easy_setopt(easy, CURLOPT_MAXREDIRS, long(maximumRedirects));
+    SKYGLASS_SET(CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    SKYGLASS_SET(CURLOPT_FOLLOWLOCATION, 1L);
+    SKYGLASS_SET(CURLOPT_MAXREDIRS, long(maximumRedirects));
     // The station and its proxies speak HTTP/1.1; the checks of the reply's
     // framing here are of that protocol.
-    api.easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-    api.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    api.easy_setopt(easy, CURLOPT_SHARE, session->share());
-    api.easy_setopt(easy, CURLOPT_USERAGENT, "Skyglass");
+    SKYGLASS_SET(CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    SKYGLASS_SET(CURLOPT_NOSIGNAL, 1L);
+    // A transfer given up while its host name is still being looked up
+    // would otherwise wait, in the window's thread, for libcurl's resolver
+    // thread to finish: with a name server that never answers (a dead
+    // router, a captive network) that is 10 s and more of a frozen window
+    // at every poll. So the lookup is left to end on its own; its thread
+    // then frees what it holds itself, and the next transfer starts a
+    // lookup of its own.
+    SKYGLASS_SET(CURLOPT_QUICK_EXIT, 1L);
+    SKYGLASS_SET(CURLOPT_SHARE, session->share());
+    SKYGLASS_SET(CURLOPT_USERAGENT, "Skyglass");
     // The station rewrites the file every few seconds: never a cached copy.
     auto *headers = api.slist_append(nullptr, "Cache-Control: no-cache");
     headers = api.slist_append(headers, "Pragma: no-cache");
     m_headers = headers;
-    api.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+    SKYGLASS_SET(CURLOPT_HTTPHEADER, headers);
     // The proxy of the settings or none: an empty text also keeps libcurl
     // from taking one from the environment.
-    const QString proxy = m_proxyServer.trimmed();
-    const bool bareIpv6 = proxy.contains(QLatin1Char(':')) && !proxy.contains(QLatin1Char('['))
-        && !proxy.contains(QLatin1String("://"));
-    const QByteArray proxyHost = (bareIpv6 ? QLatin1Char('[') + proxy + QLatin1Char(']') : proxy).toUtf8();
-    api.easy_setopt(easy, CURLOPT_PROXY, proxyHost.constData());
-    api.easy_setopt(easy, CURLOPT_NOPROXY, "");
-    if (!proxy.isEmpty()) {
-        api.easy_setopt(easy, CURLOPT_PROXYPORT, long(m_proxyPort));
-        api.easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        // The proxy's answer to the tunnel request is not the server's reply.
-        api.easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    const Proxy proxy = proxyFor(m_proxyServer, m_proxyPort);
+    if (!proxy.problem.isEmpty()) {
+        failLater(BadAddress, proxy.problem, QStringLiteral("bad proxy"));
+        return;
     }
-    if (!g_extraAuthorities.isEmpty())
-        api.easy_setopt(easy, CURLOPT_CAINFO, g_extraAuthorities.toLocal8Bit().constData());
+    const QByteArray proxyAddress = proxy.address.toUtf8();
+    SKYGLASS_SET(CURLOPT_PROXY, proxyAddress.constData());
+    SKYGLASS_SET(CURLOPT_NOPROXY, "");
+    if (!proxy.address.isEmpty()) {
+        SKYGLASS_SET(CURLOPT_PROXYPORT, long(proxy.port));
+        SKYGLASS_SET(CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+        // The proxy's answer to the tunnel request is not the server's reply.
+        SKYGLASS_SET(CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    }
+    const QByteArray authorities = g_extraAuthorities.toLocal8Bit();
+    if (!authorities.isEmpty())
+        SKYGLASS_SET(CURLOPT_CAINFO, authorities.constData());
     if (!g_fixedAddresses.isEmpty()) {
         curl_slist *fixed = nullptr;
         for (const QString &entry : g_fixedAddresses)
             fixed = api.slist_append(fixed, entry.toUtf8().constData());
         m_fixed = fixed;
-        api.easy_setopt(easy, CURLOPT_RESOLVE, fixed);
+        SKYGLASS_SET(CURLOPT_RESOLVE, fixed);
     }
-    api.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
-    api.easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    api.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlSession::onBody);
-    api.easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    SKYGLASS_SET(CURLOPT_HEADERFUNCTION, &CurlSession::onHeader);
+    SKYGLASS_SET(CURLOPT_HEADERDATA, this);
+    SKYGLASS_SET(CURLOPT_WRITEFUNCTION, &CurlSession::onBody);
+    SKYGLASS_SET(CURLOPT_WRITEDATA, this);
+#undef SKYGLASS_SET
+    if (refused) {
+        failLater(ConnectionFailed,
+                  QStringLiteral("%1 refuses %2 (%3): downloads need libcurl %4 or later (Debian package %5)")
+                      .arg(g_libraryFile, QLatin1String(refused), QString::fromUtf8(api.easy_strerror(refusal)),
+                           versionText(oldestVersion), QLatin1String(libraryPackage)),
+                  QStringLiteral("libcurl too old"));
+        return;
+    }
 
     if (!m_deadline) {
         m_deadline = new QTimer(this);
         m_deadline->setSingleShot(true);
         connect(m_deadline, &QTimer::timeout, this, [this] {
-            stop(TimedOut, QStringLiteral("Not finished within %1 s: %2").arg(m_deadlineMs / 1000.0).arg(m_url));
+            stop(TimedOut, QStringLiteral("Not finished within %1 s: %2").arg(m_deadlineMs / 1000.0).arg(shown()));
         });
         m_idle = new QTimer(this);
         m_idle->setSingleShot(true);
@@ -466,7 +594,7 @@ bool HttpClient::header(const char *data, size_t size)
             fail(TooLarge, QStringLiteral("The body of %1 bytes is larger than the %2 bytes allowed: %3")
                                .arg(m_length)
                                .arg(m_maximumSize)
-                               .arg(m_url));
+                               .arg(shown()));
             return false;
         }
         return true;
@@ -521,7 +649,7 @@ bool HttpClient::body(const char *data, size_t size)
     if (m_status < 200 || m_status > 299 || size == 0)
         return true;
     if (m_file->written() + qint64(size) > m_maximumSize) {
-        fail(TooLarge, QStringLiteral("The body is larger than the %1 bytes allowed: %2").arg(m_maximumSize).arg(m_url));
+        fail(TooLarge, QStringLiteral("The body is larger than the %1 bytes allowed: %2").arg(m_maximumSize).arg(shown()));
         return false;
     }
     if (!m_firstLineDone) {
@@ -685,7 +813,7 @@ void HttpClient::complete()
 
 void HttpClient::abort()
 {
-    stop(Cancelled, QStringLiteral("Timed out or cancelled: %1").arg(m_url));
+    stop(Cancelled, QStringLiteral("Timed out or cancelled: %1").arg(shown()));
 }
 
 void HttpClient::fail(int code, const QString &why, const QString &reason)

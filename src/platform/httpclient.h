@@ -104,12 +104,29 @@ public:
         Cancelled = -8,
     };
 
+    // What libcurl is given for the proxy server and port of the settings:
+    // an IPv6 address in brackets, a "host:port" with the port it names;
+    // problem says why the text names no proxy (and is shown).
+    struct Proxy
+    {
+        QString address;
+        int port = 0;
+        QString problem;
+    };
+    static Proxy proxyFor(const QString &server, int port);
+    // Why a libcurl of this version number (0xXXYYZZ) cannot serve, or an
+    // empty text when it can.
+    static QString versionProblem(unsigned int libcurlVersion);
+
     // For tests only; the program never calls these. Certificates of the
     // authorities in this PEM file are trusted besides the system's.
     static void setExtraCertificateAuthorities(const QString &pemFile);
     // Host names answered without asking the resolver, as "name:port:address[,address...]"
     // (an IPv6 address in brackets), tried in the order given.
     static void setFixedAddresses(const QStringList &entries);
+    // The libcurl file to load in place of the system's (an empty name: the
+    // system's); takes effect when no transfer has loaded one yet.
+    static void setLibraryFile(const QString &file);
 
 signals:
     void transfer(qint64 received, qint64 total);

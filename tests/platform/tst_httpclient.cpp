@@ -10,7 +10,10 @@
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -35,6 +38,57 @@ class TestHttpClient : public QObject
 {
     Q_OBJECT
 private slots:
+    // Without libcurl a download says which file and which package it needs,
+    // with the loader's own reason; first, as it loads nothing.
+    void missingLibraryNamesFileAndPackage()
+    {
+        const QByteArray missing = "libcurl-skyglass-missing.so.4";
+        QVERIFY(!dlopen(missing.constData(), RTLD_NOW | RTLD_LOCAL));
+        const QString loaderSays = QString::fromLocal8Bit(dlerror());
+        HttpClient::setLibraryFile(missing);
+        const auto restore = qScopeGuard([] { HttpClient::setLibraryFile({}); });
+        QTemporaryDir dir;
+        HttpClient client;
+        client.setUrl("http://station:s3cret@127.0.0.1:9/clientraw.txt");
+        client.setLocalFile(dir.filePath("x.txt"));
+        QSignalSpy done(&client, &HttpClient::finished);
+        QSignalSpy failed(&client, &HttpClient::error);
+        client.get();
+        QVERIFY(done.wait(5000));
+        QCOMPARE(done.first().at(0).toBool(), false);
+        const QString message = failed.first().at(1).toString();
+        for (const QString &part : {QString(missing), QStringLiteral("package libcurl4"), loaderSays,
+                                    QStringLiteral("http://127.0.0.1:9/clientraw.txt")})
+            QVERIFY2(message.contains(part), qPrintable(message + " lacks " + part));
+        QVERIFY2(!message.contains("s3cret"), qPrintable(message));
+        QCOMPARE(client.reason(), QStringLiteral("libcurl missing"));
+    }
+
+    // The options set on every transfer came with 7.87.0: an older libcurl
+    // is refused at load, by name and package.
+    void libcurlVersionIsChecked_data()
+    {
+        QTest::addColumn<uint>("version");
+        QTest::addColumn<QString>("shown"); // empty: accepted
+        QTest::newRow("Debian 12") << 0x075801u << QString();
+        QTest::newRow("the oldest that serves") << 0x075700u << QString();
+        QTest::newRow("one release short") << 0x075601u << "7.86.1";
+        QTest::newRow("Debian 11") << 0x074a00u << "7.74.0";
+        QTest::newRow("a major version on") << 0x080000u << QString();
+    }
+    void libcurlVersionIsChecked()
+    {
+        QFETCH(uint, version);
+        QFETCH(QString, shown);
+        const QString problem = HttpClient::versionProblem(version);
+        if (shown.isEmpty()) {
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+            return;
+        }
+        for (const QString &part : {"libcurl " + shown, QStringLiteral("libcurl 7.87.0 or later"), QStringLiteral("package libcurl4")})
+            QVERIFY2(problem.contains(part), qPrintable(problem + " lacks " + part));
+    }
+
     // libcurl and what it links cost every start that loads them: the first
     // transfer loads them, nothing before it.
     void libcurlIsLoadedByTheFirstTransfer()
@@ -108,6 +162,11 @@ private slots:
         // Read as a header, the folded line made a 16-byte prefix the record.
         QTest::newRow("a folded Content-Length") << raw("X-A: 1\r\n Content-Length: 16\r\n", record) << QByteArray()
                                                  << "folded header line";
+        QTest::newRow("a header folded with a tab") << raw("X-A: 1\r\n\tContent-Length: 16\r\n", record) << QByteArray()
+                                                    << "folded header line";
+        // A length of 0 is a length: libcurl took the second.
+        QTest::newRow("two Content-Lengths, the first 0")
+            << raw("Content-Length: 0\r\nContent-Length: 25\r\n", record) << QByteArray() << "in conflict";
         QTest::newRow("two Content-Lengths that differ")
             << raw("Content-Length: 16\r\nContent-Length: 25\r\n", record) << QByteArray() << "in conflict";
         QTest::newRow("two Transfer-Encoding headers")
@@ -177,24 +236,77 @@ private slots:
     }
 
     // Through a proxy a plain address is asked of the proxy whole; only the
-    // proxy (here the loopback server) is ever connected to.
+    // proxy (here the loopback server) is ever connected to. Its port is the
+    // port box's, or the one typed after the server's name.
+    void plainAddressThroughAProxy_data()
+    {
+        QTest::addColumn<QString>("server"); // %1: the proxy's port
+        QTest::addColumn<bool>("portInBox");
+        QTest::newRow("address, port in its box") << "127.0.0.1" << true;
+        QTest::newRow("host:port, port box left at 80") << "localhost:%1" << false;
+        QTest::newRow("address:port, port box left at 80") << " 127.0.0.1:%1 " << false;
+    }
     void plainAddressThroughAProxy()
     {
+        QFETCH(QString, server);
+        QFETCH(bool, portInBox);
         QTemporaryDir dir;
         HttpFixture proxy;
         proxy.body = "12345 via proxy\r\n";
+        const int port = QUrl(proxy.url()).port();
         HttpClient client;
         client.setUrl("http://station.invalid:8080/data/clientraw.txt?x=1");
-        client.setProxyServer("127.0.0.1");
-        client.setProxyPort(QUrl(proxy.url()).port());
+        client.setProxyServer(server.contains("%1") ? server.arg(port) : server);
+        client.setProxyPort(portInBox ? port : 80);
         client.setLocalFile(dir.filePath("x.txt"));
         QSignalSpy done(&client, &HttpClient::finished);
+        QSignalSpy failed(&client, &HttpClient::error);
         client.get();
         QVERIFY(done.wait(5000));
-        QVERIFY(done.first().at(0).toBool());
+        QVERIFY2(done.first().at(0).toBool(), qPrintable(failed.value(0).value(1).toString()));
         QCOMPARE(proxy.paths, QList<QByteArray>{"http://station.invalid:8080/data/clientraw.txt?x=1"});
         QVERIFY(proxy.lastRequest.contains("\r\nHost: station.invalid:8080\r\n"));
         QCOMPARE(readFile(dir.filePath("x.txt")), proxy.body);
+    }
+
+    // What libcurl is given for the two proxy boxes: brackets only around a
+    // bare IPv6 address, a port typed after a host taken as the port, and
+    // any other text after a colon refused with the box the port goes in.
+    void proxyServerBox_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("address"); // empty with a problem
+        QTest::addColumn<int>("port");
+        QTest::newRow("none") << "" << "" << 3128;
+        QTest::newRow("host") << "proxy.test" << "proxy.test" << 3128;
+        QTest::newRow("IPv4 address") << "192.0.2.7" << "192.0.2.7" << 3128;
+        QTest::newRow("IPv6 address") << "2001:db8::7" << "[2001:db8::7]" << 3128;
+        QTest::newRow("IPv6 loopback") << "::1" << "[::1]" << 3128;
+        QTest::newRow("IPv6 address in brackets with a port") << "[::1]:8118" << "[::1]:8118" << 3128;
+        QTest::newRow("host:port") << "proxy.test:18081" << "proxy.test" << 18081;
+        QTest::newRow("IPv4 address:port") << "192.0.2.7:8080" << "192.0.2.7" << 8080;
+        QTest::newRow("user, host:port") << "ann:pw@proxy.test:18081" << "ann:pw@proxy.test" << 18081;
+        QTest::newRow("proxy address") << "http://proxy.test:18081" << "http://proxy.test:18081" << 3128;
+        QTest::newRow("host:name") << "proxy.test:http" << "" << 0;
+        QTest::newRow("host:port too large") << "proxy.test:65536" << "" << 0;
+        QTest::newRow("host:nothing") << "proxy.test:" << "" << 0;
+        QTest::newRow("two colons, no IPv6 address") << "proxy.test:80:81" << "" << 0;
+        QTest::newRow("password, no port") << "ann:s3cret@proxy.test:x" << "" << 0;
+    }
+    void proxyServerBox()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, address);
+        QFETCH(int, port);
+        const HttpClient::Proxy proxy = HttpClient::proxyFor(server, 3128);
+        if (address.isEmpty() && !server.isEmpty()) {
+            QVERIFY2(proxy.problem.contains("\"Proxy or server port (80 is default)\""), qPrintable(proxy.problem));
+            QVERIFY2(!proxy.problem.contains("s3cret"), qPrintable(proxy.problem));
+            return;
+        }
+        QVERIFY2(proxy.problem.isEmpty(), qPrintable(proxy.problem));
+        QCOMPARE(proxy.address, address);
+        QCOMPARE(proxy.port, port);
     }
 
     // A secure address over TLS, against a loopback server whose
@@ -450,49 +562,72 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 
-    // The short reason a title or tool tip shows: a few words, never the
-    // address, there when error() is, and gone once the next transfer starts.
-    void reasonSaysWhyInAFewWords_data()
+    // Every failure says why twice: in the message, with the address as it
+    // may be shown (a password typed into it never is), and in the few words
+    // a title or tool tip has room for, there when error() is and gone once
+    // the next transfer starts.
+    void failureSaysWhyWithoutThePassword_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("nothing listens") << "refused" << "connection refused";
         QTest::newRow("server refuses") << "404" << "HTTP status 404";
         QTest::newRow("silent server") << "silent" << "timed out";
-        QTest::newRow("body too large") << "large" << "file too large";
+        QTest::newRow("trickle past the deadline") << "trickle" << "timed out";
+        QTest::newRow("given up by the caller") << "abort" << "cancelled";
+        QTest::newRow("announced body too large") << "large" << "file too large";
+        QTest::newRow("streamed body too large") << "stream" << "file too large";
         QTest::newRow("not a reply") << "garbage" << "bad reply";
+        QTest::newRow("not an http address") << "ftp" << "bad address";
     }
-    void reasonSaysWhyInAFewWords()
+    void failureSaysWhyWithoutThePassword()
     {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QTemporaryDir dir;
         HttpFixture server;
         server.mode = HttpFixture::Mode::Raw;
+        server.raw = "SSH-2.0-OpenSSH\r\n\r\n";
+        server.trickleMs = 20;
+        server.streamSize = 1024 * 1024;
+        server.chunked = true;
         if (kind == "404")
             server.raw = HttpFixture::rawReply("Content-Length: 4\r\n", "gone", 404);
-        else if (kind == "silent")
-            server.mode = HttpFixture::Mode::Stall;
         else if (kind == "large")
             server.raw = HttpFixture::rawReply("Content-Length: 100\r\n", QByteArray(100, '1'));
-        else
-            server.raw = "SSH-2.0-OpenSSH\r\n\r\n";
-        QString url = server.url();
+        else if (kind == "silent" || kind == "abort")
+            server.mode = HttpFixture::Mode::Stall;
+        else if (kind == "trickle")
+            server.mode = HttpFixture::Mode::Trickle;
+        else if (kind == "stream")
+            server.mode = HttpFixture::Mode::Stream;
+        quint16 port = quint16(QUrl(server.url()).port());
         if (kind == "refused") {
             QTcpServer closed;
             QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
-            url = QStringLiteral("http://127.0.0.1:%1/clientraw.txt").arg(closed.serverPort());
+            port = closed.serverPort();
         }
+        const QString shown = QStringLiteral("%1://127.0.0.1:%2/clientraw.txt").arg(kind == "ftp" ? "ftp" : "http").arg(port);
         HttpClient client;
-        client.setUrl(url);
+        client.setUrl(QString(shown).replace("://", "://station:s3cret@"));
         client.setLocalFile(dir.filePath("x.txt"));
-        client.setTimeoutMs(500);
-        client.setMaximumSize(50);
+        client.setTimeoutMs(kind == "trickle" ? 5000 : 500);
+        client.setDeadlineMs(1000);
+        if (kind == "large" || kind == "stream")
+            client.setMaximumSize(50);
         QString atError;
         connect(&client, &HttpClient::error, this, [&] { atError = client.reason(); });
         QSignalSpy done(&client, &HttpClient::finished);
+        QSignalSpy failed(&client, &HttpClient::error);
         client.get();
-        QVERIFY(done.wait(5000));
+        if (kind == "abort")
+            QTRY_COMPARE_WITH_TIMEOUT(server.requests, 1, 5000);
+        if (kind == "abort")
+            client.abort();
+        QVERIFY(done.size() == 1 || done.wait(5000));
+        QCOMPARE(done.first().at(0).toBool(), false);
+        const QString message = failed.first().at(1).toString();
+        QVERIFY2(message.contains(shown) && !message.contains("s3cret"), qPrintable(message));
         QCOMPARE(atError, reason);
         QCOMPARE(client.reason(), reason);
 
@@ -504,6 +639,90 @@ private slots:
         QVERIFY(done.wait(5000));
         QVERIFY(done.last().at(0).toBool());
         QCOMPARE(client.reason(), QString());
+    }
+
+    // A name server that never answers (a dead router, a captive network):
+    // the lookup runs on in libcurl's resolver thread, and the event loop
+    // never waits for it, neither when the idle bound gives the transfer up
+    // nor at the polls after it, and a transfer that needs no lookup is not
+    // held up by those still running.
+    void silentNameServerNeverStallsTheEventLoop()
+    {
+        const QHostAddress silent(QString::fromLatin1(qgetenv("SKYGLASS_SILENT_NAMESERVER")));
+        if (silent.isNull())
+            QSKIP("runs in tst_httpclient_silentnameserver, with a name server of its own");
+        // Only the silent one may be asked: a lookup here never leaves the machine.
+        QFile conf("/etc/resolv.conf");
+        QVERIFY(conf.open(QIODevice::ReadOnly));
+        QStringList asked;
+        for (const QByteArray &line : conf.readAll().split('\n'))
+            if (line.trimmed().startsWith("nameserver"))
+                asked << QString::fromLatin1(line.trimmed().mid(10).trimmed());
+        QCOMPARE(asked, QStringList{silent.toString()});
+        QUdpSocket nameServer;
+        QVERIFY(nameServer.bind(silent, 53));
+
+        HttpFixture server;
+        server.body = "12345 by address\r\n";
+        QTemporaryDir dir;
+        HttpClient client;
+        client.setLocalFile(dir.filePath("x.txt"));
+        client.setTimeoutMs(500);
+        QSignalSpy done(&client, &HttpClient::finished);
+        // What a transfer by address leaves behind, libcurl loaded: the
+        // lookups given up below leave no more once they have ended.
+        const auto entries = [](const char *folder) { return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); };
+        client.setUrl(server.url());
+        client.get();
+        QVERIFY(done.wait(5000));
+        QVERIFY(done.last().at(0).toBool());
+        const qsizetype threads = entries("/proc/self/task");
+        const qsizetype files = entries("/proc/self/fd");
+
+        client.setUrl(QStringLiteral("http://station.skyglass.test:%1/clientraw.txt").arg(QUrl(server.url()).port()));
+        QElapsedTimer sinceBeat;
+        qint64 longest = 0;
+        int beats = 0;
+        QTimer beat;
+        beat.setInterval(10);
+        connect(&beat, &QTimer::timeout, this, [&] {
+            longest = qMax(longest, sinceBeat.restart());
+            ++beats;
+        });
+        sinceBeat.start();
+        beat.start();
+        for (int poll = 1; poll <= 3; ++poll) {
+            client.get();
+            QVERIFY(done.wait(20000));
+            QCOMPARE(done.last().at(0).toBool(), false);
+            QCOMPARE(client.reason(), QStringLiteral("timed out"));
+        }
+        // A stall in the last give-up shows at the beat after it.
+        const int seen = beats;
+        QTRY_VERIFY_WITH_TIMEOUT(beats > seen, 5000);
+        beat.stop();
+        QVERIFY(nameServer.hasPendingDatagrams());
+        qInfo("longest stall of the event loop: %lld ms", longest);
+        QVERIFY2(longest < 2000, qPrintable(QString::number(longest)));
+
+        // Not held up by the lookups still running.
+        client.setUrl(server.url());
+        QElapsedTimer clock;
+        clock.start();
+        client.get();
+        QVERIFY(done.wait(5000));
+        QVERIFY(done.last().at(0).toBool());
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(readFile(dir.filePath("x.txt")), server.body);
+
+        // Once the name server is gone, the next try of each lookup is
+        // refused and its thread ends, freeing what it held.
+        nameServer.close();
+        clock.restart();
+        QTRY_COMPARE_WITH_TIMEOUT(entries("/proc/self/task"), threads, 60000);
+        qInfo("the lookups given up ended %lld ms after the name server", clock.elapsed());
+        // Less the name server's own socket.
+        QTRY_COMPARE_WITH_TIMEOUT(entries("/proc/self/fd"), files - 1, 5000);
     }
 
     // A client used again after a failure starts clean.

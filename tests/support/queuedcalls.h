@@ -11,6 +11,8 @@
 inline void runQueuedCalls()
 {
     auto reached = std::make_shared<bool>(false);
-    QMetaObject::invokeMethod(qApp, [reached] { *reached = true; }, Qt::QueuedConnection);
+    // Not qApp: with the widgets' headers in, that is a cast to QApplication,
+    // which a test without widgets does not have.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [reached] { *reached = true; }, Qt::QueuedConnection);
     QTRY_VERIFY_WITH_TIMEOUT(*reached, 10000);
 }
