@@ -17,7 +17,6 @@ bool bookmarkChosen = false;
 int lastIoResult = 0;
 Tmainform *mainform = nullptr;
 TFormunits *Formunits = nullptr;
-TickedUnits tickedUnits;
 TFormgraphs *Formgraphs = nullptr;
 
 QString &bookmarkPath(int n)

@@ -47,17 +47,6 @@ extern int lastIoResult;
 
 extern Tmainform *mainform;
 extern TFormunits *Formunits;
-// The units ticked in the settings window, kept current by it the moment a
-// unit button changes, so the other windows need not know its controls.
-struct TickedUnits
-{
-    enum class Baro { Hpa, Mb, Kpa, Inches };
-    WindUnit wind = WindUnit::Knots;
-    bool celsius = true;
-    bool rainInches = false;
-    Baro baro = Baro::Hpa;
-};
-extern TickedUnits tickedUnits;
 // Created hidden at start, after the main window; null until then.
 extern TFormgraphs *Formgraphs;
 
