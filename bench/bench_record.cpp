@@ -2,7 +2,9 @@
 // few seconds, but a flood of datagrams on the port must not cost a core:
 // the figure to watch is the median of BM_RecordDatagram (decoding the
 // bytes included), which should stay at or below 1 microsecond on the full
-// record of 177 fields.
+// record of 177 fields. The ...DecodedWhole runs take the way of decoding
+// every byte before splitting, side by side, for a ratio in one run; the
+// ...Flood runs take that record padded to a datagram of 65,507 bytes.
 //   build/bench/bench_record
 #include "platform/textcodec.h"
 #include "shared/weatherrecord.h"
@@ -39,10 +41,19 @@ struct Viewer
     HeatIndexMode mode;
 };
 
-// The whole of one parser call apart from the widgets.
-double processRecord(const QString &text, Viewer &v)
+// The largest datagram: the full record padded with short fields, as
+// flood_sender sends it with BYTES=65507 (rubbish or malice on the port).
+QByteArray floodDatagram()
 {
-    const RecordFields f = splitRecord(text);
+    QByteArray d = sampleRecord();
+    while (d.size() + 4 <= 65507)
+        d += " 1.5";
+    return d + QByteArray(65507 - d.size(), '7');
+}
+
+// The whole of one parser call apart from the widgets.
+double processFields(const RecordFields &f, Viewer &v)
+{
     RecordOutcome out;
     parseRecordValues(f, v.live, out);
     const double w = windchillC(v.live.liveTemp, v.live.liveAverageSpeed);
@@ -55,6 +66,11 @@ double processRecord(const QString &text, Viewer &v)
     return sum + double(out.timeText.size());
 }
 
+double processRecord(const QString &text, Viewer &v)
+{
+    return processFields(splitRecord(text), v);
+}
+
 void BM_RecordText(benchmark::State &state)
 {
     const QString text = fromWindows1252(sampleRecord());
@@ -64,15 +80,43 @@ void BM_RecordText(benchmark::State &state)
 }
 BENCHMARK(BM_RecordText)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-// As a datagram arrives: bytes first decoded from the code page.
+// As a datagram arrives: its bytes decoded as far as they are split.
 void BM_RecordDatagram(benchmark::State &state)
+{
+    const QByteArray datagram = sampleRecord();
+    Viewer v;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processFields(splitRecord(datagram), v));
+}
+BENCHMARK(BM_RecordDatagram)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+// Every byte decoded first, then split.
+void BM_RecordDatagramDecodedWhole(benchmark::State &state)
 {
     const QByteArray datagram = sampleRecord();
     Viewer v;
     for (auto _ : state)
         benchmark::DoNotOptimize(processRecord(fromWindows1252(datagram), v));
 }
-BENCHMARK(BM_RecordDatagram)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RecordDatagramDecodedWhole)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordFlood(benchmark::State &state)
+{
+    const QByteArray datagram = floodDatagram();
+    Viewer v;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processFields(splitRecord(datagram), v));
+}
+BENCHMARK(BM_RecordFlood)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+void BM_RecordFloodDecodedWhole(benchmark::State &state)
+{
+    const QByteArray datagram = floodDatagram();
+    Viewer v;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(processRecord(fromWindows1252(datagram), v));
+}
+BENCHMARK(BM_RecordFloodDecodedWhole)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -7,7 +7,8 @@
 # for the offscreen platform). For the idle phase and each rate the script reads
 # both processes' CPU time from /proc and prints cores used and their ratio.
 # Settings: RATES ("10 100 1000"), SECONDS_PER_RATE (10), PORT (5333), VIEWER (the
-# viewer binary to measure, BUILD_DIR/skyglass by default: an older build for a before/after).
+# viewer binary to measure, BUILD_DIR/skyglass by default: an older build for a before/after),
+# BYTES (each record padded with short fields to this size, up to 65507; unset: the plain record).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath "${1:-build}")
@@ -45,7 +46,7 @@ measure() { # label, then the command that makes the load (or sleep)
 echo "display: $mode; $secs s per phase; port $port"
 measure idle sleep "$secs"
 for r in $rates; do
-  measure "$r/s" "$build/bench/flood_sender" "$group" "$port" "$r" "$secs"
+  measure "$r/s" "$build/bench/flood_sender" "$group" "$port" "$r" "$secs" ${BYTES:+"$BYTES"}
   sleep 1
 done
 kill -0 "$viewer" 2>/dev/null || { echo "the viewer ended early:"; cat "$work/viewer.log"; exit 1; }

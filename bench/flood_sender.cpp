@@ -2,7 +2,9 @@
 // flood measurement (flood_cpu.sh). Every record differs from the one before
 // in the values the main window shows at once (temperature, humidity, wind,
 // time, solar reading), so no widget can skip its repaint as "unchanged".
-//   flood_sender GROUP PORT RATE SECONDS
+//   flood_sender GROUP PORT RATE SECONDS [BYTES]
+// With BYTES (up to 65,507), each record is padded with short fields to that
+// size: rubbish on the port that still opens like a record.
 // Prints the number of records sent. Run it only inside a private network
 // namespace whose multicast route points at loopback.
 #include <arpa/inet.h>
@@ -77,8 +79,13 @@ void addNs(timespec &t, long ns)
 
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s GROUP PORT RATE SECONDS\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s GROUP PORT RATE SECONDS [BYTES]\n", argv[0]);
+        return 2;
+    }
+    const long bytes = argc == 6 ? std::atol(argv[5]) : 0;
+    if (bytes < 0 || bytes > 65507) {
+        std::fprintf(stderr, "BYTES must be 0..65507\n");
         return 2;
     }
     const char *group = argv[1];
@@ -118,7 +125,11 @@ int main(int argc, char **argv)
     clock_gettime(CLOCK_MONOTONIC, &next);
     long sent = 0;
     for (long n = 0; n < total; ++n) {
-        const std::string text = record(n);
+        std::string text = record(n);
+        while (long(text.size()) + 4 <= bytes)
+            text += " 1.5";
+        if (long(text.size()) < bytes)
+            text.append(size_t(bytes - long(text.size())), '7');
         if (sendto(s, text.data(), text.size(), 0, reinterpret_cast<sockaddr *>(&to), sizeof to) >= 0)
             ++sent;
         // Absolute deadlines, so a late wake-up does not lower the rate.

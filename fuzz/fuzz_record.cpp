@@ -36,6 +36,9 @@ void checkFixed(double x, int decimals)
     const qsizetype point = t.indexOf(QLatin1Char('.'));
     if (decimals == 0 ? point >= 0 : point < 0 || t.size() - point - 1 != decimals)
         abort();
+    // No minus sign before a value written as zero.
+    if (t.trimmed().startsWith(QLatin1Char('-')) && t.toDouble() == 0)
+        abort();
 }
 
 void displayTexts(const LiveValues &live)
@@ -150,6 +153,13 @@ void processRecord(const QByteArray &bytes, LiveValues &live, HeatIndexMode &mod
         abort();
     const RecordFields f = splitRecord(text);
     checkFields(text, f);
+    // From the bytes, decoded only as far as they are split: the same fields.
+    const RecordFields fromBytes = splitRecord(bytes);
+    if (fromBytes.text() != f.text() || fromBytes.count() != f.count())
+        abort();
+    for (int i = 0; i < f.count(); ++i)
+        if (fromBytes.view(i) != f.view(i))
+            abort();
     RecordOutcome out;
     try {
         parseRecordValues(f, live, out);

@@ -17,5 +17,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # the sanitizer it stops in the X keyboard library, which copies a reply
 # that is not NUL-terminated with strndup (correct, but what the strict
 # string check reports), before any code of ours runs.
-QT_QPA_PLATFORM=offscreen ../scripts/in-private-network.sh ctest --output-on-failure -j"$(nproc)" \
+# As in the plain run: web pages as root only with the sandbox switched off by hand.
+QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ../scripts/in-private-network.sh ctest --output-on-failure -j"$(nproc)" \
   -E '^tst_mediasmoke_x11$'

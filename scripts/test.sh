@@ -9,8 +9,10 @@ scripts/setup.sh --all
 # the caller's, so CI sees two): the tests must pass whatever a desktop's
 # locale is. Qt follows these variables whether or not the C library has the
 # locale generated; they are set past the shell, which would only warn.
+# Run as root (CI), the viewer opens web pages only with the engine's sandbox
+# switched off by hand; the tests open pages of this machine only.
 cd build
-QT_QPA_PLATFORM=offscreen ../scripts/in-private-network.sh \
+QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 ../scripts/in-private-network.sh \
     env LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8 LANGUAGE=en_US ctest --output-on-failure -j"$(nproc)"
 cd ..
 

@@ -60,12 +60,14 @@ const QString dataFolderSetting = QStringLiteral(
 // The user has to find the file a write failed on: the custom-tags and the
 // data folder both hold files of this screen. A folder that is not there
 // (one copied from Windows, one since removed) is a setting to correct, so
-// the message names the folder and where it is set.
+// the message names the folder and where it is set. Both folders are often
+// shares the station program writes too: a link in the place of one of our
+// files is replaced, never written through.
 void writeNamedChecked(const QString &folder, const QString &name, const QByteArray &bytes, const QString &setting,
                        WriteSync sync = WriteSync::Flush)
 {
     try {
-        writeFileChecked(folder, name, bytes, sync);
+        writeFileChecked(folder, name, bytes, sync, AtLink::Replace);
     } catch (const AppError &e) {
         QString message = writeFailureMessage(folder + name, e.message());
         if (!QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir())
@@ -90,7 +92,9 @@ bool isExistingFile(const QString &path)
 
 void ensureMarker(const QString &folder, const QString &name)
 {
-    if (!isExistingFile(folder + name))
+    // A link in the marker's place is no marker of the folder's own.
+    const QFileInfo marker(folder + name);
+    if (!marker.isFile() || marker.isSymLink())
         writeNamedChecked(folder, name, markerContent(), customFolderSetting);
 }
 
@@ -122,7 +126,8 @@ void exchangeTags(const QString &folder, const TagSlots &table,
         const QByteArray request = toWindows1252(slot.tagText) + "\r\n";
         if (n == 1) {
             // The station program reads a request and discards it: no flush.
-            const int code = writeFileUnchecked(folder, requestFileName(n), request, WriteSync::NoFlush);
+            const int code =
+                writeFileUnchecked(folder, requestFileName(n), request, WriteSync::NoFlush, AtLink::Replace);
             if (lastIo)
                 *lastIo = code;
         } else {

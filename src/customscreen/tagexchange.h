@@ -8,7 +8,8 @@
 // The custom-tag exchange with the station program, which evaluates the
 // tags: for every slot with a tag a request file holds the tag, and the
 // first line of the matching answer file, written by the station program,
-// is the value shown. All files lie in the custom-tags folder.
+// is the value shown. All files lie in the custom-tags folder; what is
+// written there is a file of that folder, never written through a link.
 
 struct TagSlot
 {
@@ -47,7 +48,8 @@ QString writeFailureMessage(const QString &path, const QString &reason);
 // Whether path names a file (a folder of that name does not count).
 bool isExistingFile(const QString &path);
 
-// Creates folder + name with the marker line when no such file exists.
+// Creates folder + name with the marker line when no such file exists (a
+// symbolic link in its place is replaced).
 // Raises the I/O error, naming the file, when it cannot.
 void ensureMarker(const QString &folder, const QString &name);
 

@@ -102,9 +102,13 @@ bool AtomicFile::open()
     m_error.clear();
     m_systemError = 0;
     m_written = 0;
-    // A settings file kept as a link elsewhere stays a link: its destination is replaced.
-    QString path;
-    const ReadOnly refused = readOnly(m_target, &path);
+    // A settings file kept as a link elsewhere stays a link: its destination
+    // is replaced. Not following, a link is replaced whatever it points to,
+    // so its destination's mode does not matter either.
+    QString path = m_target;
+    struct stat own;
+    const bool link = ::lstat(QFile::encodeName(m_target).constData(), &own) == 0 && S_ISLNK(own.st_mode);
+    const ReadOnly refused = m_followLinks ? readOnly(m_target, &path) : link ? ReadOnly::No : readOnly(m_target);
     m_path = QFile::encodeName(path);
     if (refused != ReadOnly::No) {
         fail(QStringLiteral("Cannot replace %1: the file is read-only").arg(m_target), EACCES);
@@ -128,9 +132,10 @@ bool AtomicFile::open()
         fail(QStringLiteral("Cannot create a file beside %1").arg(m_target), EEXIST);
         return false;
     }
-    // The new file keeps the old one's permissions.
+    // The new file keeps the old one's permissions (not those of a link's
+    // destination that it replaces).
     struct stat st;
-    if (::stat(m_path.constData(), &st) == 0)
+    if (::lstat(m_path.constData(), &st) == 0 && S_ISREG(st.st_mode))
         (void)::fchmod(m_fd, st.st_mode & 07777);
     return true;
 }

@@ -31,6 +31,12 @@ public:
     // replacement stays atomic either way.
     void setSync(bool sync) { m_sync = sync; }
 
+    // Whether a symbolic link in the target's place is followed, so that its
+    // destination is replaced (the default: a settings file kept in a synced
+    // folder stays a link), or is itself replaced by the new file, so that a
+    // link planted in a folder another program writes aims no write elsewhere.
+    void setFollowLinks(bool follow) { m_followLinks = follow; }
+
     // Creates the temporary beside the target.
     bool open();
     // False once any write has failed; later writes are not attempted.
@@ -81,4 +87,5 @@ private:
     QString m_error;
     int m_systemError = 0;
     bool m_sync = true;
+    bool m_followLinks = true;
 };

@@ -64,23 +64,27 @@ QString ioErrorMessage(int code)
     }
 }
 
-int writeFileUnchecked(const QString &folder, const QString &name, const QByteArray &bytes, WriteSync sync)
+int writeFileUnchecked(const QString &folder, const QString &name, const QByteArray &bytes, WriteSync sync,
+                       AtLink atLink)
 {
     const QFileInfo dir(folder);
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !dir.isDir())
         return pathNotFound;
     const QString target = folder + name;
-    if (QFileInfo(target).isDir())
+    const QFileInfo info(target);
+    if (info.isDir() && !(atLink == AtLink::Replace && info.isSymLink()))
         return accessDenied;
     AtomicFile file(target);
     file.setSync(sync == WriteSync::Flush);
+    file.setFollowLinks(atLink == AtLink::Follow);
     if (file.open() && file.write(bytes) && file.commit())
         return 0;
     return codeOfErrno(file.systemError());
 }
 
-void writeFileChecked(const QString &folder, const QString &name, const QByteArray &bytes, WriteSync sync)
+void writeFileChecked(const QString &folder, const QString &name, const QByteArray &bytes, WriteSync sync,
+                      AtLink atLink)
 {
-    if (const int code = writeFileUnchecked(folder, name, bytes, sync))
+    if (const int code = writeFileUnchecked(folder, name, bytes, sync, atLink))
         throw AppError(ioErrorMessage(code));
 }

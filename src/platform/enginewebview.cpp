@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
-#include <unistd.h>
 
 EngineWebView::EngineWebView(QWidget *parent)
     : WebView(parent)
@@ -25,10 +24,9 @@ QWebEngineView *EngineWebView::view()
 {
     if (m_view)
         return m_view;
-    // The engine's sandbox refuses to start for root; a viewer run as root
-    // (kiosk set-ups, our tests) still needs its pages.
-    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Never switch the engine's sandbox off here: run as root, a view of
+    // this kind is made only when the user switched it off himself (see
+    // createWebView).
     m_view = new QWebEngineView(this);
     layout()->addWidget(m_view);
     // A window that gives this view its own menu (CustomContextMenu) gets

@@ -7,7 +7,17 @@ const char16_t high[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
+
+constexpr std::array<char16_t, 256> allChars()
+{
+    std::array<char16_t, 256> t{};
+    for (int b = 0; b < 256; ++b)
+        t[b] = b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char16_t(b);
+    return t;
+}
 } // namespace
+
+const std::array<char16_t, 256> windows1252Chars = allChars();
 
 QString fromWindows1252(const QByteArray &bytes)
 {

@@ -40,8 +40,20 @@ signals:
 // whole program down, so views open nothing else but the blank page.
 bool isOpenableWebScheme(const QString &scheme);
 
+// Why web pages stay off in this run; empty when they may open. The web
+// engine's sandbox cannot start for root, and without it every page would
+// run with root's rights: run as root, pages open only when the user has
+// chosen that himself by setting QTWEBENGINE_DISABLE_SANDBOX=1.
+QString webPagesOffReason();
+// Tests: what counts as running as root; an empty function restores the
+// real question (the effective user).
+void setRunsAsRootCheck(std::function<bool()> check);
+
 // The view windows use: the web engine's, unless a test put another in
-// place. The engine itself starts only when a view first needs it.
+// place. The engine itself starts only when a view first needs it. While
+// webPagesOffReason() gives a reason, the engine is not loaded at all: the
+// view shows the reason in its place, and each address it is asked to open
+// brings the reason as its status text.
 WebView *createWebView(QWidget *parent);
 using WebViewFactory = std::function<WebView *(QWidget *parent)>;
 // An empty factory restores the engine's.

@@ -7,7 +7,17 @@
 
 QString fixedText(double x, int decimals)
 {
-    return QLocale::c().toString(x, 'f', decimals).rightJustified(2, QLatin1Char(' '));
+    QString s = QLocale::c().toString(x, 'f', decimals);
+    // -0.04 at one decimal is written "0.0", as the thermometer and the
+    // trends write it: a minus before nothing but zeros reads as frost.
+    if (s.startsWith(u'-')) {
+        bool zero = true;
+        for (qsizetype i = 1; i < s.size() && zero; ++i)
+            zero = s.at(i) == u'0' || s.at(i) == u'.';
+        if (zero)
+            s.remove(0, 1);
+    }
+    return s.rightJustified(2, QLatin1Char(' '));
 }
 
 QString intText(qint64 n)

@@ -9,7 +9,8 @@
 // screen-saver line.
 
 // x with d decimals and "." as the point, at least two characters wide
-// (a shorter text gets leading blanks).
+// (a shorter text gets leading blanks). A value that rounds to zero has no
+// minus sign.
 QString fixedText(double x, int decimals);
 // An integer written plainly.
 QString intText(qint64 n);

@@ -2,6 +2,7 @@
 
 #include "platform/apperror.h"
 #include "platform/numbers.h"
+#include "platform/textcodec.h"
 #include "shared/units.h"
 
 #include <algorithm>
@@ -69,18 +70,52 @@ bool RecordFields::isValid() const
 RecordFields splitRecord(const QString &text)
 {
     RecordFields f;
-    f.m_text = text;
     // Characters past the limit are not looked at, as if the text ended there.
-    const int n = int(std::min<qsizetype>(f.m_text.size(), RecordFields::maxLength));
+    const int n = int(std::min<qsizetype>(text.size(), RecordFields::maxLength));
+    const auto *c = reinterpret_cast<const char16_t *>(text.constData());
+    // Every place is noted and only a blank moves on to the next entry: a
+    // branch on each blank, at places no predictor can learn, cost more
+    // than the rest of the split.
+    int count = 0;
+    int end = n;
     for (int i = 0; i < n; ++i) {
-        if (f.m_text.at(i) != u' ')
-            continue;
-        f.m_ends[f.m_count++] = quint16(i);
+        f.m_ends[count] = quint16(i);
+        count += c[i] == u' ';
         // The blank that ends field 499 is the last one looked at.
-        if (f.m_count == RecordFields::maxFields)
-            return f;
+        if (count == RecordFields::maxFields) {
+            end = i;
+            break;
+        }
     }
-    f.m_ends[f.m_count++] = quint16(n);
+    if (count < RecordFields::maxFields)
+        f.m_ends[count++] = quint16(n);
+    f.m_count = count;
+    // A record of the usual size is shared, not copied.
+    f.m_text = end == text.size() ? text : text.left(end);
+    return f;
+}
+
+RecordFields splitRecord(const QByteArray &windows1252)
+{
+    RecordFields f;
+    const int n = int(std::min<qsizetype>(windows1252.size(), RecordFields::maxLength));
+    const auto *in = reinterpret_cast<const unsigned char *>(windows1252.data());
+    f.m_text = QString(n, Qt::Uninitialized);
+    auto *out = reinterpret_cast<char16_t *>(f.m_text.data());
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        const unsigned char b = in[i];
+        out[i] = windows1252Chars[b];
+        f.m_ends[count] = quint16(i);
+        count += b == ' ';
+        if (count == RecordFields::maxFields) {
+            f.m_count = count;
+            f.m_text.truncate(i);
+            return f;
+        }
+    }
+    f.m_ends[count++] = quint16(n);
+    f.m_count = count;
     return f;
 }
 

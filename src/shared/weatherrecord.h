@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -22,7 +23,8 @@
 // 500 (field 499 ends at the next blank like any other) and the rest is
 // ignored. Only the first 32,767 characters of a longer text are split, as if
 // the text ended there. A real record has fewer than 200 fields and a few
-// kilobytes, so both limits only guard against rubbish on the port.
+// kilobytes, so both limits only guard against rubbish on the port; what
+// lies past them is neither kept nor, from bytes, decoded.
 class RecordFields
 {
 public:
@@ -37,9 +39,13 @@ public:
     int count() const { return m_count; }
     // Field 0 is exactly "12345" and there are at least six fields.
     bool isValid() const;
+    // The text the fields were split from, as far as it was split: two
+    // records that agree in it read the same.
+    const QString &text() const { return m_text; }
 
 private:
     friend RecordFields splitRecord(const QString &text);
+    friend RecordFields splitRecord(const QByteArray &windows1252);
 
     // Field i ends where m_ends[i] is (its blank, or the end of what is
     // split) and begins one past the end of field i - 1.
@@ -51,6 +57,10 @@ private:
 };
 
 RecordFields splitRecord(const QString &text);
+// The same for the record's Windows-1252 bytes, decoded as far as they are
+// split, in the same pass: a datagram of 65,507 bytes costs what its first
+// 500 fields cost.
+RecordFields splitRecord(const QByteArray &windows1252);
 
 // The station's current values as the last records left them. A field that
 // does not convert leaves its value as it was.

@@ -1,5 +1,6 @@
 #include "sidewindows/graphreadouts.h"
 
+#include "shared/displaytexts.h"
 #include "platform/numbers.h"
 
 #include <cmath>
@@ -8,7 +9,7 @@ QString graphNumber(double v, int decimals)
 {
     if (!std::isfinite(v))
         return QStringLiteral("---");
-    return QStringLiteral("%1").arg(v, 2, 'f', decimals);
+    return fixedText(v, decimals);
 }
 
 QString graphBaroText(double v, BaroUnit unit)

@@ -9,8 +9,8 @@
 // Texts of the graphs window's cursor readouts, from a value read back from
 // a chart.
 
-// Fixed-point, right-aligned in at least two characters; "---" for a value
-// that is not a number.
+// The live display's fixedText (right-aligned in at least two characters,
+// no minus sign before a zero); "---" for a value that is not a number.
 QString graphNumber(double v, int decimals);
 QString graphBaroText(double v, BaroUnit unit);
 QString graphWindText(double v, WindUnit unit);

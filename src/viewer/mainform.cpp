@@ -16,7 +16,6 @@
 #include "platform/multicastreceiver.h"
 #include "platform/numbers.h"
 #include "platform/screenfit.h"
-#include "platform/textcodec.h"
 #include "platform/textfiles.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
@@ -32,6 +31,7 @@
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -149,7 +149,7 @@ Tmainform::Tmainform(QWidget *parent)
     httpgetfile->setMaximumSize(1024 * 1024);
     // A 204, an empty 200 or an error page is no record: the last good file stays.
     httpgetfile->setBodyCheck([](const QByteArray &line) {
-        return splitRecord(fromWindows1252(line)).field(0) == QLatin1String("12345");
+        return splitRecord(line).view(0) == u"12345";
     });
     // The memo is never read; with the server down a poll every 2.5 s adds
     // a line, and a day's lines must not pile up without end.
@@ -1328,7 +1328,7 @@ void Tmainform::readPolledFile(const QString &path)
     lastIoResult = int(f.error());
     f.close();
     // Also after a failed read: the empty line is rejected by the parser.
-    update(fromWindows1252(line));
+    update(splitRecord(line));
 }
 
 Tmainform::Poll Tmainform::startDownload()
@@ -1364,7 +1364,7 @@ void Tmainform::downloadFinished(bool ok)
         const QByteArray line = firstLine(f);
         if (f.error() != QFileDevice::NoError)
             throw AppError(ioErrorText(f));
-        update(fromWindows1252(line));
+        update(splitRecord(line));
     }
     refreshSteps();
 }
@@ -1384,8 +1384,9 @@ void Tmainform::httpgetfileError(int code, const QString &description)
 
 void Tmainform::clientDataIn(const QByteArray &text)
 {
-    // One datagram is one record, line breaks and all.
-    update(fromWindows1252(text));
+    // One datagram is one record, line breaks and all; of a flood of large
+    // ones only what the parser reads is decoded.
+    update(splitRecord(text));
 }
 
 void Tmainform::bookmarkClick(int n)
@@ -1434,9 +1435,14 @@ void Tmainform::Button6Click()
 
 void Tmainform::update(const QString &text)
 {
+    update(splitRecord(text));
+}
+
+void Tmainform::update(const RecordFields &fields)
+{
     Ui::Tmainform *m = ui;
     Ui::TFormunits *u = Formunits->ui;
-    const RecordFields fields = splitRecord(text);
+    const QString &text = fields.text();
     RecordOutcome out;
 
     // What the record reached is shown even when a strict field then raises.
@@ -1603,8 +1609,6 @@ void Tmainform::ToolButton13Click()
 void Tmainform::ToolButton5Click()
 {
     std::unique_ptr<TFormnexstorm> form(new TFormnexstorm(this));
-    Formnexstorm = form.get();
-    struct Forget { ~Forget() { Formnexstorm = nullptr; } } forget;
     form->exec();
 }
 

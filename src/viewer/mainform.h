@@ -156,6 +156,8 @@ private:
     // Parses one record text and applies it; a failed strict conversion
     // raises after what came before it was applied.
     void update(const QString &text);
+    // The same for a record already split (from its bytes, as they come).
+    void update(const RecordFields &fields);
 
     // --- Handlers only the window's own controls and events run ---
 

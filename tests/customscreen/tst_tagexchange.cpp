@@ -128,6 +128,50 @@ private slots:
         QCOMPARE(bytesOf(folder + "viewercustomtemp.txt"), QByteArray("temp file, do not delete\r\n"));
     }
 
+    // The folder is often a share the station program writes: a link
+    // planted in the place of a request or marker file is replaced by a file
+    // of the folder holding what it should, and the file it points to is
+    // never written or created.
+    void plantedLinkIsReplaced_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("victimExists");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("request of slot 2") << "viewercustomtemp2.txt" << true << QByteArray("%temp%\r\n");
+        QTest::newRow("request of slot 1") << "viewercustomtemp1.txt" << true << QByteArray("%time%\r\n");
+        QTest::newRow("request, nothing at the link's end") << "viewercustomtemp2.txt" << false
+                                                             << QByteArray("%temp%\r\n");
+        QTest::newRow("marker") << "webcamcustomtemp.txt" << true << QByteArray("temp file, do not delete\r\n");
+        QTest::newRow("marker, nothing at the link's end")
+            << "webcamcustomtemp.txt" << false << QByteArray("temp file, do not delete\r\n");
+    }
+    void plantedLinkIsReplaced()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, victimExists);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/tags/";
+        QVERIFY(QDir().mkpath(folder));
+        const QString victim = dir.path() + "/victim.txt";
+        if (victimExists)
+            put(victim, "not yours");
+        QVERIFY(QFile::link("../victim.txt", folder + name));
+        TagSlots table;
+        table[0].tagText = QStringLiteral("%time%");
+        table[1].tagText = QStringLiteral("%temp%");
+        const Pass p = runPass(folder, table);
+        QCOMPARE(p.error, QString());
+        QCOMPARE(p.lastIo, 0);
+        QCOMPARE(bytesOf(victim), victimExists ? QByteArray("not yours") : QByteArray("<missing>"));
+        QVERIFY(!QFileInfo(folder + name).isSymLink());
+        QCOMPARE(bytesOf(folder + name), content);
+        // The next pass writes the folder's own file again.
+        QCOMPARE(runPass(folder, table).error, QString());
+        QCOMPARE(bytesOf(folder + name), content);
+        QCOMPARE(bytesOf(victim), victimExists ? QByteArray("not yours") : QByteArray("<missing>"));
+    }
+
     // A file of the exchange that cannot be written (a folder stands in its
     // place, as a full or read-only folder refuses it): the answers the
     // folder holds are still shown in every slot, and the first failure is

@@ -487,23 +487,39 @@ void TestInstruments::noRepaintWhenNothingChanges()
     QFETCH(QString, type);
     QFETCH(QString, what);
 
-    std::unique_ptr<QWidget> w = makeInstrument(type);
-    QVERIFY(w);
+    // The instrument shares its window with a witness: the window paints
+    // every widget marked for a repaint in one pass, so once the witness,
+    // marked after the setter ran, has been painted, a repaint the setter
+    // asked for has been painted too.
+    QWidget window;
+    std::unique_ptr<QWidget> made = makeInstrument(type);
+    QVERIFY(made);
+    QWidget *w = made.release();
+    w->setParent(&window);
     w->resize(w->sizeHint());
-    setDrawn(w.get(), what, 0);
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    PaintCounter counter(w.get());
-    QTest::qWait(20);
+    auto *witness = new QWidget(&window);
+    witness->setGeometry(w->width(), 0, 8, 8);
+    window.resize(w->width() + 8, std::max(w->height(), 8));
+    setDrawn(w, what, 0);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PaintCounter counter(w);
+    PaintCounter witnessed(witness);
+    auto witnessPainted = [&] {
+        witnessed.paints = 0;
+        witness->update();
+        return QTest::qWaitFor([&] { return witnessed.paints > 0; }, 10000);
+    };
+    QVERIFY(witnessPainted()); // the showing's own paints are over
     counter.paints = 0;
 
-    setDrawn(w.get(), what, 0);
-    QTest::qWait(20);
+    setDrawn(w, what, 0);
+    QVERIFY(witnessPainted());
     QCOMPARE(counter.paints, 0);
 
     // The same setter does repaint for a change, so the silence above is the
     // comparison's doing.
-    setDrawn(w.get(), what, 1);
+    setDrawn(w, what, 1);
     QTRY_VERIFY(counter.paints > 0);
 }
 

@@ -1,4 +1,5 @@
 #include "httpfixture.h"
+#include "queuedcalls.h"
 
 #include "platform/atomicfile.h"
 #include "platform/httpclient.h"
@@ -437,8 +438,12 @@ private slots:
         QVERIFY2(failed.first().at(1).toString().contains(reason), qPrintable(failed.first().at(1).toString()));
         QVERIFY(!client.isBusy());
         QTRY_COMPARE_WITH_TIMEOUT(server.disconnects, 1, 2000);
+        // The server sends only over a connection that is up: with its one
+        // connection closed, and the client idle with nothing queued, no
+        // byte more can be asked for.
         const qint64 sent = server.bodyBytesSent;
-        QTest::qWait(300);
+        runQueuedCalls();
+        QCOMPARE(server.connections, 1);
         QCOMPARE(server.bodyBytesSent, sent);
         QVERIFY2(sent < 16 * 1024 * 1024, qPrintable(QString::number(sent)));
         QVERIFY(!QFile::exists(dir.filePath("x.txt")));

@@ -1,6 +1,7 @@
 #include "platform/apperror.h"
 #include "platform/multicastreceiver.h"
 
+#include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QSignalSpy>
 #include <QUdpSocket>
@@ -17,6 +18,41 @@ bool onlyLoopback()
             return false;
     return true;
 }
+
+// A second listener on the receiver's group and port. Loopback hands a
+// datagram to every socket joined there at once, so once the witness has a
+// datagram, any receiver that was open had it too, and one pass of the event
+// loop lets it read it: a test that must show that a datagram was NOT read
+// waits for the witness, not for a fixed time.
+class Witness
+{
+public:
+    explicit Witness(quint16 port)
+    {
+        QVERIFY(m_socket.bind(QHostAddress::AnyIPv4, port, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        QVERIFY(m_socket.joinMulticastGroup(QHostAddress(QStringLiteral("231.31.31.31"))));
+    }
+    // Waits (with a generous bound) until the witness has seen count
+    // datagrams in all, then gives any other listener its pass.
+    bool sawAll(int count)
+    {
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                while (m_socket.hasPendingDatagrams()) {
+                    m_socket.receiveDatagram();
+                    ++m_seen;
+                }
+                return m_seen >= count;
+            },
+            10000);
+        QCoreApplication::processEvents();
+        return seen;
+    }
+
+private:
+    QUdpSocket m_socket;
+    int m_seen = 0;
+};
 } // namespace
 
 class TestMulticast : public QObject
@@ -34,6 +70,7 @@ private slots:
         r.setLocalPort(45333);
         QVERIFY(r.setActive(true));
         QSignalSpy spy(&r, &MulticastReceiver::dataIn);
+        Witness witness(45333);
 
         QUdpSocket sender;
         sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
@@ -43,10 +80,10 @@ private slots:
         QTRY_COMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).toByteArray(), record);
 
-        // Off means off: nothing more arrives.
+        // Off means off: nothing more arrives, though the witness saw it come.
         r.setActive(false);
         sender.writeDatagram(record, QHostAddress(QStringLiteral("231.31.31.31")), 45333);
-        QTest::qWait(100);
+        QVERIFY(witness.sawAll(2));
         QCOMPARE(spy.count(), 1);
         setErrorHandler(nullptr);
         QVERIFY(rec.messages.isEmpty());
@@ -78,8 +115,12 @@ private slots:
             QCOMPARE(spy.at(i).at(0).toByteArray(), sent[i]);
             QCOMPARE(spy.at(i).at(2).value<quint16>(), sender.localPort());
         }
-        QTest::qWait(100);
-        QCOMPARE(spy.count(), sent.size());
+        // None is read twice: one sent after them all is the very next to come.
+        const QByteArray last = "12345 last";
+        sender.writeDatagram(last, QHostAddress(QStringLiteral("231.31.31.31")), 45334);
+        QTRY_VERIFY(spy.count() > sent.size());
+        QCOMPARE(spy.count(), sent.size() + 1);
+        QCOMPARE(spy.last().at(0).toByteArray(), last);
         setErrorHandler(nullptr);
         QVERIFY(rec.messages.isEmpty());
     }
@@ -98,6 +139,7 @@ private slots:
         r.setLocalPort(45335);
         QVERIFY(r.setActive(true));
         QSignalSpy spy(&r, &MulticastReceiver::dataIn);
+        Witness witness(45335);
         QUdpSocket sender;
         sender.setSocketOption(QAbstractSocket::MulticastLoopbackOption, 1);
         int next = 0;
@@ -119,20 +161,22 @@ private slots:
         r.setDeferred(true);
         r.catchUp(); // nothing waits: nothing happens
         send(3);
-        QTest::qWait(100);
+        QVERIFY(witness.sawAll(3));
         QCOMPARE(received(), 0);
         r.catchUp();
         QCOMPARE(received(), 3);
         QVERIFY(r.isDeferred());
         send(2);
-        QTest::qWait(100);
+        QVERIFY(witness.sawAll(5));
         QCOMPARE(received(), 3);
         r.setDeferred(false);
         QCOMPARE(received(), 5);
         send(2);
         QTRY_COMPARE(received(), 7);
-        QTest::qWait(100);
-        QCOMPARE(received(), 7);
+        // None read twice: the next one sent is the next to come.
+        send(1);
+        QTRY_VERIFY(received() != 7);
+        QCOMPARE(received(), 8);
         setErrorHandler(nullptr);
         QVERIFY(rec.messages.isEmpty());
     }

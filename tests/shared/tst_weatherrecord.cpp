@@ -1,4 +1,5 @@
 #include "platform/apperror.h"
+#include "platform/textcodec.h"
 #include "shared/weatherrecord.h"
 
 #include <QtTest>
@@ -75,13 +76,15 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QStringList, fields);
         QFETCH(bool, valid);
-        const RecordFields f = splitRecord(text);
-        QCOMPARE(f.count(), fields.size());
-        for (int i = 0; i < fields.size(); ++i)
-            QCOMPARE(f.field(i), fields[i]);
-        QCOMPARE(f.field(f.count()), QString());
-        QCOMPARE(f.field(-1), QString());
-        QCOMPARE(f.isValid(), valid);
+        // From the text, and from its bytes as they come off the port.
+        for (const RecordFields &f : {splitRecord(text), splitRecord(toWindows1252(text))}) {
+            QCOMPARE(f.count(), fields.size());
+            for (int i = 0; i < fields.size(); ++i)
+                QCOMPARE(f.field(i), fields[i]);
+            QCOMPARE(f.field(f.count()), QString());
+            QCOMPARE(f.field(-1), QString());
+            QCOMPARE(f.isValid(), valid);
+        }
     }
 
     // The blanks are found 64 characters at a time; a blank on either side
@@ -106,10 +109,11 @@ private slots:
         }
         for (const QString &t : texts) {
             const QStringList expected = t.split(' ');
-            const RecordFields f = splitRecord(t);
-            QCOMPARE(f.count(), expected.size());
-            for (int i = 0; i < expected.size(); ++i)
-                QCOMPARE(f.view(i), QStringView(expected[i]));
+            for (const RecordFields &f : {splitRecord(t), splitRecord(t.toLatin1())}) {
+                QCOMPARE(f.count(), expected.size());
+                for (int i = 0; i < expected.size(); ++i)
+                    QCOMPARE(f.view(i), QStringView(expected[i]));
+            }
         }
     }
 
@@ -136,10 +140,47 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, count);
         QFETCH(QString, lastField);
-        const RecordFields f = splitRecord(text);
-        QCOMPARE(f.count(), count);
-        QCOMPARE(f.field(count - 1), lastField);
-        QCOMPARE(f.field(count), QString());
+        for (const RecordFields &f : {splitRecord(text), splitRecord(text.toLatin1())}) {
+            QCOMPARE(f.count(), count);
+            QCOMPARE(f.field(count - 1), lastField);
+            QCOMPARE(f.field(count), QString());
+        }
+    }
+
+    // The text is kept, and from bytes decoded from the code page, as far as
+    // it is split and no further: a flood of datagrams of 65,507 bytes costs
+    // what their first 500 fields cost. Two records that agree that far read
+    // the same.
+    void keepsAndDecodesOnlyWhatIsSplit_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("kept");
+        QByteArray manyFields = "12345";
+        while (manyFields.size() + 4 <= 65507)
+            manyFields += " 1.5";
+        manyFields += QByteArray(65507 - manyFields.size(), '7');
+        // Field 499 ends at the 500th blank, the fifth character of each " 1.5" past the header.
+        QTest::newRow("16,376 fields in 65,507 bytes") << manyFields << 5 + 499 * 4;
+        QTest::newRow("one field of 65,507 bytes") << QByteArray(65507, 'x') << 32767;
+        const QByteArray codePage("12345 \x80 \xb0" "C \x9f \x81 \xff");
+        QTest::newRow("the code page's own characters") << codePage << int(codePage.size());
+        const QByteArray fiveHundred = manyFields.left(5 + 499 * 4);
+        QTest::newRow("exactly 500 fields") << fiveHundred << int(fiveHundred.size());
+        QTest::newRow("empty") << QByteArray() << 0;
+    }
+    void keepsAndDecodesOnlyWhatIsSplit()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, kept);
+        const QString decoded = fromWindows1252(bytes);
+        const RecordFields fromText = splitRecord(decoded);
+        const RecordFields fromBytes = splitRecord(bytes);
+        QCOMPARE(fromBytes.text().size(), kept);
+        QCOMPARE(fromBytes.text(), decoded.left(kept));
+        QCOMPARE(fromText.text(), decoded.left(kept));
+        QCOMPARE(fromBytes.count(), fromText.count());
+        for (int i = 0; i < fromText.count(); ++i)
+            QCOMPARE(fromBytes.view(i), fromText.view(i));
     }
 
     // What a valid record stores, and what stays stored when a strict field

@@ -1,4 +1,4 @@
-#include "../sidewindows/historytestdata.h"
+#include "historytestdata.h"
 #include "httpfixture.h"
 #include "inkruns.h"
 #include "../viewer/viewertestenv.h"
@@ -105,8 +105,11 @@ void TestFormgraphs::downloadsBothFilesOncePerShowing()
     inside(w).updategraph();
     http.release();
     QTRY_COMPARE_WITH_TIMEOUT(inside(w).drawingsDone(), 2, 10000);
-    QTest::qWait(50);
+    // A drawing asked for again is queued in the event loop: once what is
+    // queued now has run, a third one would have been drawn.
+    runQueuedCalls();
     QCOMPARE(inside(w).drawingsDone(), 2);
+    QVERIFY(!inside(w).isDrawing());
     QCOMPARE(http.paths, (QList<QByteArray>{"/h/last31daysdata.inf", "/h/last31daysdataextra.inf"}));
     QCOMPARE(fileBytes(programFolder + "last31daysdata.inf"), env.dataBytes);
     QCOMPARE(fileBytes(programFolder + "last31daysdataextra.inf"), env.extraBytes);
@@ -155,7 +158,9 @@ void TestFormgraphs::failedFirstFileStopsTheSequence()
     QVERIFY(QFile(programFolder + "last31daysdata.inf").open(QIODevice::WriteOnly));
     w->show();
     QTRY_COMPARE_WITH_TIMEOUT(env.errors.messages.size(), 1, 10000);
-    QTest::qWait(100);
+    // The download has ended: it asks for no second file, now or later.
+    QVERIFY(!inside(w).downloading());
+    runQueuedCalls();
     QCOMPARE(env.errors.messages.size(), 1);
     QCOMPARE(http.paths.size(), 1);
     QCOMPARE(inside(w).drawingsDone(), 0);

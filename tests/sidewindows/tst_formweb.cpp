@@ -1,6 +1,8 @@
 #include "mediaenv.h"
 #include "webaccess.h"
 #include "ui_formweb.h"
+#include "platform/backendmodule.h"
+#include "platform/webview.h"
 
 #include <QDir>
 #include <QLabel>
@@ -156,6 +158,74 @@ private slots:
         emit inside(w).WebBrowser1->statusTextChange(QStringLiteral("Opening page"));
         emit inside(w).WebBrowser1->downloadComplete();
         QCOMPARE(inside(w).statusText->text(), QStringLiteral("Down load complete"));
+    }
+
+    // Run as root, the web engine's sandbox cannot start: pages stay off
+    // unless the user set QTWEBENGINE_DISABLE_SANDBOX=1 himself, whatever
+    // else the variable holds.
+    void pagesOffAsRootWithoutTheUsersChoice_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QByteArray>("variable"); // "-" for not set
+        QTest::addColumn<bool>("off");
+        QTest::newRow("a user") << false << QByteArray("-") << false;
+        QTest::newRow("root") << true << QByteArray("-") << true;
+        QTest::newRow("root, sandbox off by the user") << true << QByteArray("1") << false;
+        QTest::newRow("root, variable 0") << true << QByteArray("0") << true;
+        QTest::newRow("root, variable empty") << true << QByteArray("") << true;
+    }
+    void pagesOffAsRootWithoutTheUsersChoice()
+    {
+        QFETCH(bool, root);
+        QFETCH(QByteArray, variable);
+        QFETCH(bool, off);
+        const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+        if (variable == "-")
+            qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        else
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", variable);
+        setRunsAsRootCheck([root] { return root; });
+        const QString reason = webPagesOffReason();
+        setRunsAsRootCheck({});
+        if (wasSet)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
+        else
+            qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        QCOMPARE(!reason.isEmpty(), off);
+        if (off) {
+            QVERIFY2(reason.contains("root") && reason.contains("QTWEBENGINE_DISABLE_SANDBOX=1"), qPrintable(reason));
+        }
+    }
+
+    // As root with the sandbox left on, the browser window loads no engine:
+    // its page area and, at each "Load", its status line say why.
+    void asRootTheWindowSaysWhyNoPageOpens()
+    {
+        MediaEnv env(MediaEnv::Real);
+        const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        setRunsAsRootCheck([] { return true; });
+        const QString reason = webPagesOffReason();
+        QVERIFY(!reason.isEmpty());
+        {
+            TFormweb w;
+            w.show();
+            auto *said = inside(w).WebBrowser1->findChild<QLabel *>();
+            QVERIFY(said);
+            QCOMPARE(said->text(), reason);
+            QVERIFY(said->isVisible());
+            edit(w, 2)->setText(QStringLiteral("http://127.0.0.1:9/page"));
+            load(w, 2)->click();
+            QCOMPARE(inside(w).statusText->text(), reason);
+            QCOMPARE(env.value("web view", key(2)), QStringLiteral("http://127.0.0.1:9/page"));
+        }
+        setRunsAsRootCheck({});
+        if (wasSet)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
+        QVERIFY(!backendLoaded());
+        QCOMPARE(env.errors.messages, QStringList());
     }
 
     void progress_data()

@@ -307,16 +307,23 @@ private slots:
             emit fake->errorText("Cannot play " + movie + ": bad data");
         else if (player == "picture")
             emit fake->pictureShown();
-        QTest::qWait(200);
+        // A silent player is reported once its watch runs out; one that said
+        // something has its watch stopped at once, so that nothing more can
+        // be said of this clip however long the test then waited.
+        if (player == "nothing")
+            QTRY_COMPARE_WITH_TIMEOUT(inside(w).ui->Memoerror->toPlainText(), memo, 10000);
+        QVERIFY(!inside(w).playWatch->isActive());
         QCOMPARE(inside(w).ui->Memoerror->toPlainText(), memo);
         QCOMPARE(fake->calls.contains("stop"), player == "nothing");
         QCOMPARE(env.errors.messages, QStringList());
 
-        // The next clip plays: what was said of the last one goes.
+        // The next clip plays: what was said of the last one goes, and its
+        // watch is stopped by the picture.
         inside(w).ui->Button4->click();
         emit fake->pictureShown();
         QCOMPARE(inside(w).ui->Memoerror->toPlainText(), QString());
-        QTest::qWait(100);
+        QVERIFY(!inside(w).playWatch->isActive());
+        QCoreApplication::processEvents();
         QCOMPARE(inside(w).ui->Memoerror->toPlainText(), QString());
     }
 

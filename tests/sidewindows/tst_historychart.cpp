@@ -390,6 +390,13 @@ void TestHistoryChart::readouts_data()
     QTest::newRow("humidity") << graphNumber(7, 0) + " %" << " 7 %";
     QTest::newRow("solar") << graphNumber(812.6, 0) + " wm2" << "813 wm2";
     QTest::newRow("not a number") << graphNumber(NaN, 1) << "---";
+    // A readout a hair below zero reads as the live display's: no "-0.0".
+    QTest::newRow("C a hair below zero") << graphTempText(-0.04, false) << "0.0 °C";
+    QTest::newRow("C past the half") << graphTempText(-0.05, false) << "-0.1 °C";
+    QTest::newRow("F a hair below zero") << graphTempText(-0.04, true) << "0.0 °F";
+    QTest::newRow("dew point a hair below zero") << graphNumber(-0.04, 1) << "0.0";
+    QTest::newRow("no decimals a hair below zero") << graphNumber(-0.4, 0) + " %" << " 0 %";
+    QTest::newRow("hPa, no sign lost") << graphBaroText(-0.06, BaroUnit::Hpa) << "-0.1 hPa";
     QTest::newRow("heat, C") << graphChillCaption(20, true) << "Heat";
     QTest::newRow("windchill, C") << graphChillCaption(19.9, true) << "Windchill";
     QTest::newRow("F counts from 68") << graphChillCaption(67, false) << "Windchill";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sidewindows/formgraphs.h"
+#include "sidewindows/historydownload.h"
 
 #include <memory>
 
@@ -17,6 +18,9 @@ struct TFormgraphsTestAccess
     void updategraph() { w.updategraph(); }
     bool isDrawing() const { return w.isDrawing(); }
     int drawingsDone() const { return w.drawingsDone(); }
+    // Whether the history download is between its start and its end: an
+    // ended one asks for no more files.
+    bool downloading() const { return w.m_download->isRunning(); }
 };
 
 inline TFormgraphsTestAccess inside(TFormgraphs &w)

@@ -99,6 +99,61 @@ private slots:
         QCOMPARE(fixedText(1013.24, 1), QStringLiteral("1013.2"));
     }
 
+    // A value that rounds to zero is written without a minus sign; the
+    // halves round as the binary value lies (-0.05 is a hair past it).
+    void fixedTextNearZero_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("-0.04") << -0.04 << 1 << "0.0";
+        QTest::newRow("-0.05") << -0.05 << 1 << "-0.1";
+        QTest::newRow("-0.06") << -0.06 << 1 << "-0.1";
+        QTest::newRow("negative zero") << -0.0 << 1 << "0.0";
+        QTest::newRow("-0.4, no decimals, two wide") << -0.4 << 0 << " 0";
+        QTest::newRow("-0.49, no decimals") << -0.49 << 0 << " 0";
+        QTest::newRow("-0.6, no decimals") << -0.6 << 0 << "-1";
+        QTest::newRow("-0.0004, three decimals") << -0.0004 << 3 << "0.000";
+        QTest::newRow("-10.04 keeps its sign") << -10.04 << 1 << "-10.0";
+        QTest::newRow("-100.4, no decimals") << -100.4 << 0 << "-100";
+    }
+    void fixedTextNearZero()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(fixedText(value, decimals), text);
+    }
+
+    // The title, the tray's tool tip and the screen-saver line write the
+    // temperature the thermometer shows: no "-0.0" a hair below zero.
+    void temperatureNearZeroInTitleTrayAndScreenSaver_data()
+    {
+        QTest::addColumn<QByteArray>("units");
+        QTest::addColumn<double>("temp");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("-0.04 C") << QByteArray() << -0.04 << "0.0 \u00B0C";
+        QTest::newRow("-0.05 C") << QByteArray() << -0.05 << "-0.1 \u00B0C";
+        QTest::newRow("-0.06 C") << QByteArray() << -0.06 << "-0.1 \u00B0C";
+        QTest::newRow("-17.8 C is -0.04 F") << QByteArray("temp=faren\r\n") << -17.8 << "0.0 \u00B0F";
+    }
+    void temperatureNearZeroInTitleTrayAndScreenSaver()
+    {
+        REQUIRE_ISOLATED_NETWORK();
+        QFETCH(QByteArray, units);
+        QFETCH(double, temp);
+        QFETCH(QString, text);
+        ViewerTestEnv env;
+        Tmainform *w = startWith(env, units + "screen saver=yes\r\n");
+        inside(w).live.liveTemp = temp;
+        inside(w).Timer1Timer();
+        const QString summary = QStringLiteral("  E,10.0,") + text + QStringLiteral(",1.2 mm");
+        QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + summary + QStringLiteral(" 12:34:56   5 Jun"));
+        QCOMPARE(inside(w).FormTrayIcon1->hint(), summary);
+        QVERIFY2(screenIni->readString("screen saver", "data").contains(QLatin1Char(' ') + text + QLatin1Char(' ')),
+                 qPrintable(screenIni->readString("screen saver", "data")));
+    }
+
     void directionTicksInTheRenderedPicture_data()
     {
         QTest::addColumn<double>("degrees");

@@ -196,7 +196,7 @@ private slots:
         tick();
         tick();
         QTRY_COMPARE(env.errors.messages.size(), 2);
-        QTest::qWait(50);
+        runQueuedCalls();
         QCOMPARE(env.errors.messages.size(), 2);
     }
 
@@ -719,15 +719,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w));
         QUdpSocket sender;
         const QHostAddress group(QStringLiteral("231.31.31.31"));
-        // Two repaints within a frame: the second is held.
-        for (int attempt = 0; attempt < 20 && !inside(w).client->isDeferred(); ++attempt) {
-            QTest::qWait(50);
+        // Two repaints within a frame: the second is held. A loaded machine
+        // may let a frame pass between them: then they are asked again.
+        auto twoRepaints = [&] {
             w->QWidget::update();
             QCoreApplication::processEvents();
             w->QWidget::update();
             QCoreApplication::processEvents();
-        }
-        QVERIFY(inside(w).client->isDeferred());
+            return inside(w).client->isDeferred();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(twoRepaints(), 10000);
         for (int n = 1; n <= 3; ++n)
             sender.writeDatagram(record("held" + QByteArray::number(n)), group, 45405);
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("-"));

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "mainformaccess.h"
+#include "queuedcalls.h"
 #include "viewer/mainform.h"
 #include "platform/apperror.h"
 #include "scripteddialogs.h"
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QDir>
 #include <QFile>
