@@ -21,11 +21,11 @@ QString MulticastReceiver::bindFailureMessage(int port, const QString &reason)
     if (port > 0 && port < 1024) {
         text += QStringLiteral(
                     "\n\nOn Linux, ports below 1024 need privilege. Either choose a port of 1024 or more "
-                    "under Units/setup, page Multicast (and the same port in the station program), or allow "
+                    "under Units/colour/setup, page Multicast (and the same port in the station program), or allow "
                     "this program to use low ports with:\n  sudo setcap cap_net_bind_service=+ep %1")
                     .arg(QCoreApplication::applicationFilePath());
     } else {
-        text += QStringLiteral("\n\nAnother program may be using the port; choose another under Units/setup, "
+        text += QStringLiteral("\n\nAnother program may be using the port; choose another under Units/colour/setup, "
                                "page Multicast, and the same port in the station program.");
     }
     return text;

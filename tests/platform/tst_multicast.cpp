@@ -212,6 +212,8 @@ private slots:
         const QString text = MulticastReceiver::bindFailureMessage(port, QStringLiteral("denied"));
         QVERIFY(text.contains(QStringLiteral("UDP port %1").arg(port)));
         QVERIFY(text.contains(hint));
+        // The settings window by the name its tool-bar button and the title give it.
+        QVERIFY2(text.contains(QLatin1String("under Units/colour/setup, page Multicast")), qPrintable(text));
     }
 
     void badGroupOrPortIsReportedNotUsed_data()
