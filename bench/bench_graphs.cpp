@@ -51,7 +51,7 @@ void drawing(Charts &charts, GraphRecords &out, int span, int offset)
     options.spanMinutes = span;
     options.spanOffset = offset;
     options.plotSolar = true;
-    buildGraphRecords(historyData, historyExtra, GraphUnits{}, options, out);
+    buildGraphRecords(historyData, historyExtra, TickedUnits{}, options, out);
     for (TrendRecorder *c : {&charts.bottom, &charts.top, &charts.direction})
         c->clearRecords();
     for (const auto &r : out.bottom)

@@ -40,30 +40,6 @@ QString compassText(double degrees)
     return QLatin1String(points[i]);
 }
 
-int beaufortNumber(double knots)
-{
-    const qint64 mph = roundHalfEven(knots * 1.15);
-    static const int upper[12] = {1, 3, 7, 12, 18, 24, 31, 38, 46, 54, 63, 72};
-    for (int b = 0; b < 12; ++b)
-        if (mph <= upper[b])
-            return b;
-    return 12;
-}
-
-double windInUnit(double knots, WindUnit unit)
-{
-    switch (unit) {
-    case WindUnit::Mph:
-        return knots * 1.15;
-    case WindUnit::Kmh:
-        return knots * 1.85;
-    case WindUnit::Ms:
-        return knots / 1.943;
-    default:
-        return knots;
-    }
-}
-
 QString windUnitText(WindUnit unit)
 {
     switch (unit) {

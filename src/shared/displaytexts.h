@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/units.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -19,13 +21,5 @@ QString compassText(double degrees);
 // The index that compass point uses: direction / 22.5 rounded half to even.
 qint64 compassIndex(double degrees);
 
-// Beaufort number of a speed in knots, from the whole miles per hour it makes.
-int beaufortNumber(double knots);
-
-// The wind units the settings window offers.
-enum class WindUnit { Knots, Mph, Kmh, Ms, Beaufort };
-// A speed in knots in the chosen unit (Beaufort shows knots on the needle
-// scales; its own number comes from beaufortNumber).
-double windInUnit(double knots, WindUnit unit);
-// The unit's short text: "kts", "mph", "kmh" or "m/s" (Beaufort shows knots).
+// The wind unit's short text: "kts", "mph", "kmh" or "m/s" (Beaufort shows knots).
 QString windUnitText(WindUnit unit);

@@ -3,7 +3,6 @@
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "platform/numbers.h"
-#include "shared/displaytexts.h"
 #include "shared/viewerstate.h"
 
 #include <QFile>
@@ -59,7 +58,7 @@ int temperatureLimitInUnit(int value, bool fromCelsius, bool toCelsius)
 {
     if (fromCelsius == toCelsius)
         return value;
-    return toField(toCelsius ? (value - 32.0) / 1.8 : value * 1.8 + 32);
+    return toField(toCelsius ? celsiusFromFahrenheit(value) : fahrenheitFromCelsius(value));
 }
 
 int windLimitInUnit(int value, WindUnit from, WindUnit to)
@@ -67,5 +66,5 @@ int windLimitInUnit(int value, WindUnit from, WindUnit to)
     if (from == to)
         return value;
     // Beaufort's scales beside the trend are in knots.
-    return toField(windInUnit(value / windInUnit(1, from), to));
+    return toField(liveWindInUnit(value / liveWindInUnit(1, from), to));
 }

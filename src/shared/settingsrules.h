@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/units.h"
+
 #include <QString>
 
 class IniFile;
@@ -19,8 +21,6 @@ void openSettingsStores(const QString &programFolder);
 // The custom-tags folder at start: the stored folder; else the folder of the
 // record file; else the program folder. Every value ends in a separator.
 QString startCustomFolder(const IniFile &ini, const QString &programFolder);
-
-enum class WindUnit;
 
 // A limit or graph range typed in one unit, in another: the whole number its
 // field holds, halves to even, kept within what the field can hold.

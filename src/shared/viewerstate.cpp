@@ -7,4 +7,3 @@ QString customFolder;
 QString dataFolder;
 qint32 seaLevelFeet = 0;
 int lastIoResult = 0;
-TickedUnits tickedUnits;

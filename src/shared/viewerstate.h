@@ -28,18 +28,6 @@ extern qint32 seaLevelFeet;
 // window's note on missing history files reads it.
 extern int lastIoResult;
 
-// The units ticked in the settings window, kept current by it the moment a
-// unit button changes, so the other windows need not know its controls.
-struct TickedUnits
-{
-    enum class Baro { Hpa, Mb, Kpa, Inches };
-    WindUnit wind = WindUnit::Knots;
-    bool celsius = true;
-    bool rainInches = false;
-    Baro baro = Baro::Hpa;
-};
-extern TickedUnits tickedUnits;
-
 // File names of the settings stores and their marker.
 inline constexpr const char *viewerIniName = "crvviewer.ini";
 inline constexpr const char *screenIniName = "crvscreen.ini";

@@ -3,6 +3,7 @@
 #include "platform/apperror.h"
 #include "platform/numbers.h"
 #include "platform/textcodec.h"
+#include "shared/units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,10 +247,10 @@ double windchillC(double tempC, double averageKnots)
 {
     if (!(averageKnots > 0))
         return tempC;
-    const double v = std::pow(averageKnots * 1.15, 0.16);
-    const double tf = tempC * 1.8 + 32;
+    const double v = std::pow(mphFromKnots(averageKnots), 0.16);
+    const double tf = fahrenheitFromCelsius(tempC);
     const double wf = 35.74 + 0.6215 * tf - 35.75 * v + 0.4275 * tf * v;
-    const double w = (wf - 32) / 1.8;
+    const double w = celsiusFromFahrenheit(wf);
     // Written so that a NaN also falls back to the temperature.
     return w <= tempC ? w : tempC;
 }
@@ -257,13 +258,13 @@ double windchillC(double tempC, double averageKnots)
 double windchillDepression(double tempC, double w, bool fahrenheit)
 {
     if (fahrenheit)
-        return (tempC * 1.8 + 32) - (w * 1.8 + 32);
+        return fahrenheitFromCelsius(tempC) - fahrenheitFromCelsius(w);
     return tempC - w;
 }
 
 double heatIndexF(double tempC, int humidity)
 {
-    const double tf = tempC * 1.8 + 32;
+    const double tf = fahrenheitFromCelsius(tempC);
     const double r = humidity;
     const double hf = -42.379 + 2.04901523 * tf + 10.14333127 * r - 0.22475541 * tf * r - 0.00683783 * tf * tf
         - 0.05481717 * r * r + 0.00122874 * tf * tf * r + 8.5282e-4 * tf * r * r - 1.99e-6 * tf * tf * r * r;

@@ -376,47 +376,6 @@ void TFormgraphs::httpgetfileTransfer(qint64 bytes)
     ui->Label2->setText(QString::number(bytes) + QStringLiteral(" bytes"));
 }
 
-GraphUnits TFormgraphs::currentUnits()
-{
-    const TickedUnits &ticked = tickedUnits;
-    GraphUnits units;
-    switch (ticked.wind) {
-    case WindUnit::Mph:
-        units.wind = GraphWindUnit::Mph;
-        break;
-    case WindUnit::Kmh:
-        units.wind = GraphWindUnit::Kmh;
-        break;
-    case WindUnit::Ms:
-        units.wind = GraphWindUnit::Ms;
-        break;
-    case WindUnit::Beaufort:
-        units.wind = GraphWindUnit::Beaufort;
-        break;
-    case WindUnit::Knots:
-        units.wind = GraphWindUnit::Knots;
-        break;
-    }
-    units.celsius = ticked.celsius;
-    units.fahrenheit = !ticked.celsius;
-    units.rainInches = ticked.rainInches;
-    switch (ticked.baro) {
-    case TickedUnits::Baro::Inches:
-        units.baro = GraphBaroUnit::Inches;
-        break;
-    case TickedUnits::Baro::Kpa:
-        units.baro = GraphBaroUnit::Kpa;
-        break;
-    case TickedUnits::Baro::Mb:
-        units.baro = GraphBaroUnit::Mb;
-        break;
-    case TickedUnits::Baro::Hpa:
-        units.baro = GraphBaroUnit::Hpa;
-        break;
-    }
-    return units;
-}
-
 void TFormgraphs::updategraph()
 {
     if (m_drawing) {
@@ -489,7 +448,7 @@ void TFormgraphs::readAndDraw()
     options.maxTemp = u->SpinEditmaxtemp->value();
     options.useMinTemp = u->CheckBoxmintemp->isChecked();
     options.minTemp = u->SpinEditmintemp->value();
-    buildGraphRecords(historyData, historyExtra, currentUnits(), options, m_records);
+    buildGraphRecords(historyData, historyExtra, tickedUnits, options, m_records);
     const GraphScales &s = m_records.scales;
 
     for (int c : {4, 6, 7})
@@ -562,7 +521,7 @@ void TFormgraphs::AbTrendnew1NewCursorPos()
     const TrendRecorder *c = ui->AbTrendnew1;
     if (c->cursorRecord() < 0)
         return;
-    const GraphUnits units = currentUnits();
+    const TickedUnits units = tickedUnits;
     ui->Labeltime->setText(graphHourText(historyData, c->cursorValue(1)).value_or(QString()));
     const double chill = c->cursorValue(4);
     ui->Labelchill2->setText(graphNumber(chill, 1));
@@ -571,7 +530,7 @@ void TFormgraphs::AbTrendnew1NewCursorPos()
     ui->Labelindoor2->setText(graphNumber(c->cursorValue(5), 1)
                               + (units.celsius ? QStringLiteral(" °C") : QStringLiteral(" °F")));
     ui->Labelindoorhum2->setText(graphNumber(c->cursorValue(2), 0) + QStringLiteral(" wm2"));
-    ui->Labeltemp2->setText(graphTempText(c->cursorValue(7), units.fahrenheit));
+    ui->Labeltemp2->setText(graphTempText(c->cursorValue(7), !units.celsius));
     ui->Labelrain2->setText(graphRainText(c->cursorValue(8), units.rainInches));
     ui->Labelhum2->setText(graphNumber(c->cursorValue(3), 0) + QStringLiteral(" %"));
 }
@@ -581,7 +540,7 @@ void TFormgraphs::AbTrendnew3NewCursorPos()
     const TrendRecorder *c = ui->AbTrendnew3;
     if (c->cursorRecord() < 0)
         return;
-    const GraphUnits units = currentUnits();
+    const TickedUnits units = tickedUnits;
     ui->Labelbaro2->setText(graphBaroText(c->cursorValue(5), units.baro));
     ui->Labelwind2->setText(graphWindText(c->cursorValue(2), units.wind));
     ui->Labelwind3->setText(graphWindText(c->cursorValue(3), units.wind));

@@ -98,9 +98,6 @@ private:
     // Puts off the drawing that a showing over the internet starts.
     QTimer *Timer1;
 
-    // The settings window's unit buttons as they stand now.
-    static GraphUnits currentUnits();
-
     void downloadFinished(bool ok, const QString &message);
     void readAndDraw();
     // Sets the note over the top chart; an empty note hides it.

@@ -12,34 +12,34 @@ QString graphNumber(double v, int decimals)
     return fixedText(v, decimals);
 }
 
-QString graphBaroText(double v, GraphBaroUnit unit)
+QString graphBaroText(double v, BaroUnit unit)
 {
     switch (unit) {
-    case GraphBaroUnit::Inches:
+    case BaroUnit::Inches:
         return graphNumber(v, 3) + QStringLiteral(" in.");
-    case GraphBaroUnit::Kpa:
-        return graphNumber(v / 10, 1) + QStringLiteral(" kPa");
-    case GraphBaroUnit::Mb:
+    case BaroUnit::Kpa:
+        return graphNumber(kpaFromHpa(v), 1) + QStringLiteral(" kPa");
+    case BaroUnit::Mb:
         return graphNumber(v, 1) + QStringLiteral(" mb");
-    case GraphBaroUnit::Hpa:
+    case BaroUnit::Hpa:
         break;
     }
     return graphNumber(v, 1) + QStringLiteral(" hPa");
 }
 
-QString graphWindText(double v, GraphWindUnit unit)
+QString graphWindText(double v, WindUnit unit)
 {
-    const QString number = graphNumber(v, unit == GraphWindUnit::Knots ? 0 : 1);
+    const QString number = graphNumber(v, unit == WindUnit::Knots ? 0 : 1);
     switch (unit) {
-    case GraphWindUnit::Mph:
+    case WindUnit::Mph:
         return number + QStringLiteral(" mph");
-    case GraphWindUnit::Kmh:
+    case WindUnit::Kmh:
         return number + QStringLiteral(" kmh");
-    case GraphWindUnit::Ms:
+    case WindUnit::Ms:
         return number + QStringLiteral(" m/s");
-    case GraphWindUnit::Beaufort:
+    case WindUnit::Beaufort:
         return number + QStringLiteral(" Bft");
-    case GraphWindUnit::Knots:
+    case WindUnit::Knots:
         break;
     }
     return number + QStringLiteral(" kts");

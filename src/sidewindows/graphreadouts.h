@@ -12,8 +12,8 @@
 // The live display's fixedText (right-aligned in at least two characters,
 // no minus sign before a zero); "---" for a value that is not a number.
 QString graphNumber(double v, int decimals);
-QString graphBaroText(double v, GraphBaroUnit unit);
-QString graphWindText(double v, GraphWindUnit unit);
+QString graphBaroText(double v, BaroUnit unit);
+QString graphWindText(double v, WindUnit unit);
 QString graphTempText(double v, bool fahrenheit);
 QString graphRainText(double v, bool inches);
 // "Heat" from 20 (68 when not in Celsius) on, else "Windchill".

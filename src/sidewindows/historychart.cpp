@@ -21,27 +21,13 @@ bool within(double v, double lo, double hi)
     return v >= lo && v <= hi;
 }
 
-// Not the shared windInUnit: in Beaufort the charts plot the force itself, where the dials keep knots.
-double windInUnit(double knots, GraphWindUnit unit)
+// A speed in knots in the unit, as the charts plot it: in Beaufort the force
+// itself, by the charts' own table (the live dials keep knots: liveWindInUnit).
+double chartWindInUnit(double knots, WindUnit unit)
 {
-    switch (unit) {
-    case GraphWindUnit::Mph:
-        return knots * 1.15;
-    case GraphWindUnit::Kmh:
-        return knots * 1.85;
-    case GraphWindUnit::Ms:
-        return knots / 1.943;
-    case GraphWindUnit::Beaufort:
-        return graphBeaufort(knots * 1.15);
-    case GraphWindUnit::Knots:
-        break;
-    }
-    return knots;
-}
-
-double toFahrenheit(double c)
-{
-    return c * 1.8 + 32;
+    if (unit == WindUnit::Beaufort)
+        return graphBeaufort(mphFromKnots(knots));
+    return liveWindInUnit(knots, unit);
 }
 
 } // namespace
@@ -95,10 +81,10 @@ int graphBeaufort(double mph)
 
 double graphWindchill(double gustKnots, double temperature)
 {
-    const double v = std::pow(gustKnots * 1.15, 0.16);
-    const double t = toFahrenheit(temperature);
+    const double v = std::pow(mphFromKnots(gustKnots), 0.16);
+    const double t = fahrenheitFromCelsius(temperature);
     const double chill = 35.74 + 0.6215 * t - 35.75 * v + 0.4275 * t * v;
-    return (chill - 32) / 1.8;
+    return celsiusFromFahrenheit(chill);
 }
 
 double graphHumidex(double temperature, double dewPoint)
@@ -126,7 +112,7 @@ double graphFloorRounded(double floor, bool celsius)
     return rounds ? 5 * std::floor(floor / 5) : floor;
 }
 
-GraphScales graphScales(const THistoryRecord &data, const GraphUnits &units, const GraphOptions &options)
+GraphScales graphScales(const THistoryRecord &data, const TickedUnits &units, const GraphOptions &options)
 {
     double dewFloor = 0, gustTop = 25, rainTop = 30, tempTop = 40, pressFloor = 995, pressTop = 0;
     const int first = std::clamp(newestMinute - options.spanMinutes, 0, newestMinute);
@@ -167,10 +153,10 @@ GraphScales graphScales(const THistoryRecord &data, const GraphUnits &units, con
     if (pressFloor + 45 > pressTop)
         pressTop = pressFloor + 45;
 
-    if (units.wind == GraphWindUnit::Beaufort)
+    if (units.wind == WindUnit::Beaufort)
         gustTop = 14;
     else
-        gustTop = windInUnit(gustTop, units.wind);
+        gustTop = chartWindInUnit(gustTop, units.wind);
     if (gustTop > 28 && gustTop < 30)
         gustTop = 30;
 
@@ -181,24 +167,24 @@ GraphScales graphScales(const THistoryRecord &data, const GraphUnits &units, con
 
     GraphScales s;
     double floor = dewFloor;
-    if (!units.fahrenheit) {
+    if (units.celsius) {
         s.tempTop = tempTop;
     } else {
-        floor = toFahrenheit(floor);
-        tempTop = toFahrenheit(tempTop);
+        floor = fahrenheitFromCelsius(floor);
+        tempTop = fahrenheitFromCelsius(tempTop);
         s.tempTop = floor < 15 ? floor + 80 : tempTop;
     }
 
     if (units.rainInches)
-        rainTop *= 0.03937;
-    if (units.baro == GraphBaroUnit::Inches) {
-        pressFloor *= 0.02953;
-        pressTop *= 0.02953;
+        rainTop = inchesFromMm(rainTop);
+    if (units.baro == BaroUnit::Inches) {
+        pressFloor = inchesFromHpa(pressFloor);
+        pressTop = inchesFromHpa(pressTop);
     }
 
     floor = graphFloorRounded(floor, units.celsius);
     if (options.useMinTemp)
-        floor = units.fahrenheit ? toFahrenheit(options.minTemp) : options.minTemp;
+        floor = units.celsius ? options.minTemp : fahrenheitFromCelsius(options.minTemp);
 
     s.tempFloor = floor;
     s.rainTop = rainTop;
@@ -230,7 +216,7 @@ double keptAtNorthEdge(double direction, double previousRounded)
 }
 } // namespace
 
-void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &extra, const GraphUnits &units,
+void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &extra, const TickedUnits &units,
                        const GraphOptions &options, GraphRecords &out)
 {
     const int span = options.spanMinutes;
@@ -249,7 +235,7 @@ void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &ex
     const double pressShift = out.scales.pressureFloor;
     const int labelThreshold = span > 1440 && span < 10080 ? 2 : 0;
     const bool byDay = span > 4320;
-    const double hot = units.fahrenheit ? 68 : 20;
+    const double hot = units.celsius ? 20 : 68;
 
     int changes = 0;
     bool pending = false;
@@ -304,10 +290,10 @@ void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &ex
         }
         const double t = (j > 0 && j <= 4320) ? j : 0;
 
-        if (units.fahrenheit) {
-            dew = toFahrenheit(dew);
-            temperature = toFahrenheit(temperature);
-            chill = toFahrenheit(chill);
+        if (!units.celsius) {
+            dew = fahrenheitFromCelsius(dew);
+            temperature = fahrenheitFromCelsius(temperature);
+            chill = fahrenheitFromCelsius(chill);
         }
         if (chill >= temperature && chill < hot)
             chill = temperature;
@@ -316,7 +302,7 @@ void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &ex
         if (!(rain <= 1000))
             rain = 0;
         if (units.rainInches)
-            rain *= 0.03937;
+            rain = inchesFromMm(rain);
         if (rain < 0)
             rain = 0;
 
@@ -352,13 +338,13 @@ void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &ex
                 sum += data.speed[n];
             mean = sum / 11.0;
         }
-        const double gust = windInUnit(data.gust[at], units.wind);
-        const double third = windInUnit(data.speed3[at], units.wind);
-        mean = windInUnit(mean, units.wind);
+        const double gust = chartWindInUnit(data.gust[at], units.wind);
+        const double third = chartWindInUnit(data.speed3[at], units.wind);
+        mean = chartWindInUnit(mean, units.wind);
 
         double pressure = data.barometer[at];
-        if (units.baro == GraphBaroUnit::Inches)
-            pressure *= 0.02953;
+        if (units.baro == BaroUnit::Inches)
+            pressure = inchesFromHpa(pressure);
         if (!std::isfinite(pressure) || pressure > 1200)
             pressure = 1013;
         out.top.push_back({spike, float(gust), float(mean), float(third), float(pressure - pressShift), float(t), 0, 0});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sidewindows/historyfiles.h"
+#include "shared/units.h"
 
 #include <QString>
 
@@ -16,19 +17,6 @@
 // not change which minutes are drawn, nor how many records a chart gets.
 inline constexpr int chartDesignWidth = 394;
 inline constexpr int chartColumns = chartDesignWidth - 5;
-
-enum class GraphWindUnit { Knots, Mph, Kmh, Ms, Beaufort };
-enum class GraphBaroUnit { Hpa, Mb, Kpa, Inches };
-
-// The settings window's unit choice as it stands at one use. Two flags for
-// the temperature because the rules test each button on its own.
-struct GraphUnits {
-    GraphWindUnit wind = GraphWindUnit::Knots;
-    bool celsius = true;     // tempincelsius ticked
-    bool fahrenheit = false; // tempinfaren ticked
-    bool rainInches = false;
-    GraphBaroUnit baro = GraphBaroUnit::Hpa;
-};
 
 struct GraphOptions {
     int spanMinutes = 1440;
@@ -69,7 +57,7 @@ struct GraphScales {
 double graphFloorRounded(double floor, bool celsius);
 
 // Scale limits of a span (the scan and every rule that follows it).
-GraphScales graphScales(const THistoryRecord &data, const GraphUnits &units, const GraphOptions &options);
+GraphScales graphScales(const THistoryRecord &data, const TickedUnits &units, const GraphOptions &options);
 
 // A text written into the time strip at x (top at 0).
 struct GraphLabel {
@@ -90,7 +78,7 @@ struct GraphRecords {
 
 // The whole drawing's arithmetic. Values go as the charts are to be given
 // them: temperatures less |floor|, the barometer less its floor.
-void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &extra, const GraphUnits &units,
+void buildGraphRecords(const THistoryRecord &data, const THistoryExtraRecord &extra, const TickedUnits &units,
                        const GraphOptions &options, GraphRecords &out);
 
 // Text of a label value: "0" in front below 10.

@@ -151,7 +151,8 @@ void TFormunits::connectUnitButtons()
         });
 }
 
-// The first ticked button of each group, in the order the readouts test them.
+// The one reading of the unit buttons: every window, this one included,
+// reads tickedUnits instead. The first ticked button of each group counts.
 void TFormunits::publishUnits() const
 {
     TickedUnits units;
@@ -166,11 +167,11 @@ void TFormunits::publishUnits() const
     units.celsius = ui->tempincelsius->isChecked();
     units.rainInches = ui->rainininches->isChecked();
     if (ui->baroininches->isChecked())
-        units.baro = TickedUnits::Baro::Inches;
+        units.baro = BaroUnit::Inches;
     else if (ui->baroinkpa->isChecked())
-        units.baro = TickedUnits::Baro::Kpa;
+        units.baro = BaroUnit::Kpa;
     else if (ui->baroinmb->isChecked())
-        units.baro = TickedUnits::Baro::Mb;
+        units.baro = BaroUnit::Mb;
     tickedUnits = units;
 }
 
@@ -381,7 +382,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
         ui->baroininches->setChecked(true);
 
     // Temperature graph range, whatever the Use boxes say.
-    const bool celsius = ui->tempincelsius->isChecked();
+    const bool celsius = tickedUnits.celsius;
     if (const auto v = load.integer(newUnits, QStringLiteral("graph temp high"))) {
         if (*v != m->trend->valueTo(1)) {
             m->trend->setValueTo(1, *v);
@@ -418,7 +419,7 @@ void TFormunits::loadSettings(SettingsLoad &load)
     } else {
         ui->CheckBoxcloud->setChecked(false);
     }
-    celsiusAtLoad = ui->tempincelsius->isChecked();
+    celsiusAtLoad = tickedUnits.celsius;
 }
 
 // OK. The file comes first: a save it refuses ends here, with nothing applied
@@ -433,7 +434,7 @@ void TFormunits::BitBtn1Click()
         batch.commit();
     }
     applySettings();
-    celsiusAtLoad = ui->tempincelsius->isChecked();
+    celsiusAtLoad = tickedUnits.celsius;
 
     // A group or port changed on page Multicast takes effect now, not at
     // the next showing of the main window.
@@ -444,14 +445,18 @@ void TFormunits::BitBtn1Click()
 
 QString TFormunits::windWord() const
 {
-    if (ui->windinmph->isChecked())
+    switch (tickedUnits.wind) {
+    case WindUnit::Mph:
         return QStringLiteral("mph");
-    if (ui->windinkmh->isChecked())
+    case WindUnit::Kmh:
         return QStringLiteral("kmh");
-    if (ui->windinms->isChecked())
+    case WindUnit::Ms:
         return QStringLiteral("ms");
-    if (ui->windinbft->isChecked())
+    case WindUnit::Beaufort:
         return QStringLiteral("bft");
+    case WindUnit::Knots:
+        break;
+    }
     return QStringLiteral("kts");
 }
 
@@ -510,20 +515,16 @@ void TFormunits::writeSettings(IniFile &ini)
 
     ini.writeString(newUnits, QStringLiteral("wind"), windWord());
     ini.writeString(newUnits, QStringLiteral("rain"),
-                    ui->raininmm->isChecked() ? QStringLiteral("mm") : QStringLiteral("inches"));
-    if (ui->tempincelsius->isChecked())
-        ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("celsius"));
-    else if (ui->tempinfaren->isChecked())
-        ini.writeString(newUnits, QStringLiteral("temp"), QStringLiteral("faren"));
+                    tickedUnits.rainInches ? QStringLiteral("inches") : QStringLiteral("mm"));
+    ini.writeString(newUnits, QStringLiteral("temp"),
+                    tickedUnits.celsius ? QStringLiteral("celsius") : QStringLiteral("faren"));
 
     QString baro = QStringLiteral("hpa");
-    if (ui->baroinmb->isChecked())
+    if (tickedUnits.baro == BaroUnit::Mb)
         baro = QStringLiteral("mb");
-    else if (ui->baroinhpa->isChecked())
-        baro = QStringLiteral("hpa");
-    else if (ui->baroinkpa->isChecked())
+    else if (tickedUnits.baro == BaroUnit::Kpa)
         baro = QStringLiteral("kpa");
-    else if (ui->baroininches->isChecked())
+    else if (tickedUnits.baro == BaroUnit::Inches)
         baro = QStringLiteral("inches");
     ini.writeString(newUnits, QStringLiteral("baro"), baro);
 }
@@ -532,11 +533,11 @@ void TFormunits::applySettings()
 {
     Ui::Tmainform *m = mainform->ui;
 
-    if (ui->windinmph->isChecked())
+    if (tickedUnits.wind == WindUnit::Mph)
         m->Label21->setText(QStringLiteral("Windspeed (mph)/direction"));
-    else if (ui->windinkmh->isChecked())
+    else if (tickedUnits.wind == WindUnit::Kmh)
         m->Label21->setText(QStringLiteral("Windspeed (kmh)/direction"));
-    else if (ui->windinms->isChecked())
+    else if (tickedUnits.wind == WindUnit::Ms)
         m->Label21->setText(QStringLiteral("Windspeed (m/s)/direction"));
     else
         m->Label21->setText(QStringLiteral("Windspeed (kts)/direction"));
@@ -573,7 +574,7 @@ void TFormunits::applySettings()
 
     applyBookmarkCaptions();
 
-    if (ui->windinbft->isChecked()) {
+    if (tickedUnits.wind == WindUnit::Beaufort) {
         m->gustdial->setValueTo(12);
         m->averagedial->setValueTo(12);
     }
@@ -584,11 +585,11 @@ void TFormunits::applySettings()
     const QString degF = QStringLiteral("\u00B0F");
     // A unit ticked since the loading was laid out as a start in it would
     // be; the top test below would only pull the ranges back apart.
-    const bool unitChanged = ui->tempincelsius->isChecked() != celsiusAtLoad;
+    const bool unitChanged = tickedUnits.celsius != celsiusAtLoad;
     // The barometer's heading names the barometer's unit, whatever the temperature's.
-    const QString baroCaption = ui->baroininches->isChecked() ? QStringLiteral("Barometer (in. *10)")
+    const QString baroCaption = tickedUnits.baro == BaroUnit::Inches ? QStringLiteral("Barometer (in. *10)")
                                                               : QStringLiteral("Barometer");
-    if (ui->tempincelsius->isChecked()) {
+    if (tickedUnits.celsius) {
         m->trend->setValueUnit(1, degC);
         if (!unitChanged && m->tempscale->valueTo() != 40) {
             if (!ui->CheckBoxtempgaugemax->isChecked()) {
@@ -608,7 +609,7 @@ void TFormunits::applySettings()
             m->Label8->setText(QStringLiteral("Indoor Temperature (\u00B0C)"));
             m->Label6->setText(QStringLiteral("Dew point Temp. (\u00B0C)"));
         }
-    } else if (ui->tempinfaren->isChecked()) {
+    } else if (!tickedUnits.celsius) {
         if (!unitChanged && m->tempscale->valueTo() != 120) {
             if (!ui->CheckBoxtempgaugemax->isChecked()) {
                 m->trend->setValueTo(1, 120);

@@ -62,21 +62,6 @@ QTimer *makeTimer(QObject *parent, int interval, bool enabled)
     return t;
 }
 
-// The wind unit the settings window has ticked, read at every use.
-WindUnit windUnit()
-{
-    Ui::TFormunits *u = Formunits->ui;
-    if (u->windinmph->isChecked())
-        return WindUnit::Mph;
-    if (u->windinkmh->isChecked())
-        return WindUnit::Kmh;
-    if (u->windinms->isChecked())
-        return WindUnit::Ms;
-    if (u->windinbft->isChecked())
-        return WindUnit::Beaufort;
-    return WindUnit::Knots;
-}
-
 // Ranges only widen during a run: a threshold moves an end outwards, never in.
 void widenLow(Gauge *g, double v)
 {
@@ -97,11 +82,6 @@ int defaultWindGraphTop(WindUnit unit)
     if (unit == WindUnit::Ms)
         return 25;
     return 50;
-}
-
-double fahrenheit(double c)
-{
-    return c * 1.8 + 32;
 }
 
 // The station's name in its fixed place: a name too long for it ends in
@@ -516,33 +496,21 @@ void Tmainform::applyHeadingsColour(const QColor &c)
 void Tmainform::applyUnitRanges()
 {
     Ui::Tmainform *m = ui;
-    Ui::TFormunits *u = Formunits->ui;
-    if (u->rainininches->isChecked())
+    if (tickedUnits.rainInches)
         m->raintoday->setValueTo(4);
     m->gustdial->setValueUnit(QStringLiteral("Current"));
     m->averagedial->setValueUnit(QStringLiteral("Average"));
     applyTemperatureLayout(true);
     applyBarometerLayout();
     applyWindLayout(true);
-    unitsShown = chosenUnits();
-}
-
-Tmainform::UnitChoice Tmainform::chosenUnits() const
-{
-    Ui::TFormunits *u = Formunits->ui;
-    UnitChoice c;
-    c.wind = windUnit();
-    c.celsius = u->tempincelsius->isChecked();
-    c.rainInches = u->rainininches->isChecked();
-    c.baroInches = u->baroininches->isChecked();
-    return c;
+    unitsShown = tickedUnits;
 }
 
 void Tmainform::applyTemperatureLayout(bool atStart)
 {
     Ui::Tmainform *m = ui;
     Ui::TFormunits *u = Formunits->ui;
-    const bool faren = u->tempinfaren->isChecked();
+    const bool faren = !tickedUnits.celsius;
     const double low = faren ? -10 : -20;
     const double high = faren ? 90 : 35;
     const QString unit = faren ? degF : degC;
@@ -621,7 +589,7 @@ void Tmainform::applyTemperatureLayout(bool atStart)
 void Tmainform::applyBarometerLayout()
 {
     Ui::Tmainform *m = ui;
-    if (Formunits->ui->baroininches->isChecked()) {
+    if (tickedUnits.baro == BaroUnit::Inches) {
         m->barometerdial->setRange(286, 307);
         m->barometerdial->setValueUnit(QStringLiteral("in. (*10)"));
         m->Label7->setText(QStringLiteral("Barometer (in. *10)"));
@@ -635,7 +603,7 @@ void Tmainform::applyWindLayout(bool atStart)
 {
     Ui::Tmainform *m = ui;
     Ui::TFormunits *u = Formunits->ui;
-    const WindUnit unit = windUnit();
+    const WindUnit unit = tickedUnits.wind;
     switch (unit) {
     case WindUnit::Mph:
         m->Label21->setText(QStringLiteral("Direction/Windspeed (mph)"));
@@ -674,7 +642,7 @@ void Tmainform::applyWindLayout(bool atStart)
 void Tmainform::showDerivedTemperatures()
 {
     Ui::Tmainform *m = ui;
-    const bool faren = Formunits->ui->tempinfaren->isChecked();
+    const bool faren = !tickedUnits.celsius;
     if (firstRecordPending) {
         // No record yet: the dial waits with the first showing's range.
         m->heatindexdial->setRange(faren ? 68 : 18, faren ? 140 : 50);
@@ -689,9 +657,8 @@ void Tmainform::showDerivedTemperatures()
 void Tmainform::showWindchillAndHeatIndex()
 {
     Ui::Tmainform *m = ui;
-    Ui::TFormunits *u = Formunits->ui;
-    const bool celsius = u->tempincelsius->isChecked();
-    const bool faren = u->tempinfaren->isChecked();
+    const bool celsius = tickedUnits.celsius;
+    const bool faren = !tickedUnits.celsius;
     const double w = windchillC(live.liveTemp, live.liveAverageSpeed);
     m->windchill->setValue(windchillDepression(live.liveTemp, w, faren));
     const double hf = heatIndexF(live.liveTemp, live.liveHumidity);
@@ -704,18 +671,22 @@ void Tmainform::showWindchillAndHeatIndex()
     }
     // Set once, to what it shows: the markers follow every value given.
     if (mode.showHeatIndex)
-        m->heatindexdial->setValue(faren ? hf : (hf - 32) / 1.8);
+        m->heatindexdial->setValue(faren ? hf : celsiusFromFahrenheit(hf));
     else
-        m->heatindexdial->setValue(celsius ? w : w * 1.8 + 32);
+        m->heatindexdial->setValue(celsius ? w : fahrenheitFromCelsius(w));
 }
 
 void Tmainform::followUnits()
 {
     if (!unitsShown || !Formunits)
         return;
-    const UnitChoice now = chosenUnits();
-    const UnitChoice before = *unitsShown;
-    if (now == before)
+    const TickedUnits now = tickedUnits;
+    const TickedUnits before = *unitsShown;
+    // hPa, mb and kPa share one layout; only inches has its own.
+    const bool nowInches = now.baro == BaroUnit::Inches;
+    const bool beforeInches = before.baro == BaroUnit::Inches;
+    if (now.wind == before.wind && now.celsius == before.celsius && now.rainInches == before.rainInches
+        && nowInches == beforeInches)
         return;
     unitsShown = now;
     Ui::Tmainform *m = ui;
@@ -748,7 +719,7 @@ void Tmainform::followUnits()
         m->trend->clearSamples(1);
         applyTemperatureLayout(false);
     }
-    if (now.baroInches != before.baroInches) {
+    if (nowInches != beforeInches) {
         m->barometerdial->setMaxMarker(0);
         m->barometerdial->setMinMarker(2000);
         applyBarometerLayout();
@@ -765,7 +736,7 @@ void Tmainform::followUnits()
         // The needle jumps to the new unit's figure instead of sweeping there.
         shiftwind->stop();
         needleTarget = now.wind == WindUnit::Beaufort ? beaufortNumber(live.liveGustSpeed)
-                                                      : windInUnit(live.liveGustSpeed, now.wind);
+                                                      : liveWindInUnit(live.liveGustSpeed, now.wind);
         needlePosition = needleTarget;
         m->gustdial->setValue(needleTarget);
     }
@@ -892,8 +863,7 @@ void Tmainform::Timer1Timer()
 void Tmainform::refreshSteps()
 {
     Ui::Tmainform *m = ui;
-    Ui::TFormunits *u = Formunits->ui;
-    const WindUnit unit = windUnit();
+    const WindUnit unit = tickedUnits.wind;
     if (!dataStatus.hasRecord()) {
         showWaiting();
         return;
@@ -906,22 +876,22 @@ void Tmainform::refreshSteps()
 
     // Compass point, trends and direction dials.
     point = compassText(live.liveDirection);
-    m->trend->setValue(1, u->tempincelsius->isChecked() ? live.liveTemp : fahrenheit(live.liveTemp));
+    m->trend->setValue(1, tickedUnits.celsius ? live.liveTemp : fahrenheitFromCelsius(live.liveTemp));
     m->trend->setValue(2, live.liveHumidity);
     m->trend2->setValue(1, live.liveDirection);
-    m->trend2->setValue(2, windInUnit(live.liveGustSpeed, unit));
+    m->trend2->setValue(2, liveWindInUnit(live.liveGustSpeed, unit));
     // The trends' read-outs name the unit of the values they are given.
-    m->trend->setValueUnit(1, u->tempincelsius->isChecked() ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F"));
+    m->trend->setValueUnit(1, tickedUnits.celsius ? QStringLiteral("\u00B0C") : QStringLiteral("\u00B0F"));
     m->trend2->setValueUnit(2, windUnitText(unit));
     m->AbGearDial->setValue(live.liveDirection);
     m->direction_disp->setText(point + QLatin1Char(' ') + intText(live.liveDirection) + QStringLiteral(" \u00B0"));
     m->AbCompass1->setValueShould(live.liveDirection);
 
     drawTrayBitmap();
-    if (u->tempincelsius->isChecked())
+    if (tickedUnits.celsius)
         refreshCelsius();
     refreshBarometer();
-    if (u->tempinfaren->isChecked())
+    if (!tickedUnits.celsius)
         refreshFahrenheit();
     refreshRain();
     // In Beaufort the gust dial is set directly; the title, the tray's tool
@@ -935,27 +905,26 @@ void Tmainform::refreshSteps()
 
 QString Tmainform::temperatureText() const
 {
-    if (Formunits->ui->tempincelsius->isChecked())
+    if (tickedUnits.celsius)
         return fixedText(live.liveTemp, 1) + QStringLiteral(" \u00B0C");
-    return fixedText(fahrenheit(live.liveTemp), 1) + QStringLiteral(" \u00B0F");
+    return fixedText(fahrenheitFromCelsius(live.liveTemp), 1) + QStringLiteral(" \u00B0F");
 }
 
 void Tmainform::writeScreenSaverLine()
 {
-    Ui::TFormunits *u = Formunits->ui;
     QString speed;
-    switch (windUnit()) {
+    switch (tickedUnits.wind) {
     case WindUnit::Knots:
         speed = fixedText(live.liveGustSpeed, 1) + QStringLiteral(" kts");
         break;
     case WindUnit::Kmh:
-        speed = fixedText(live.liveGustSpeed * 1.85, 1) + QStringLiteral(" kph");
+        speed = fixedText(kmhFromKnots(live.liveGustSpeed), 1) + QStringLiteral(" kph");
         break;
     case WindUnit::Mph:
-        speed = fixedText(live.liveGustSpeed * 1.15, 1) + QStringLiteral(" mph");
+        speed = fixedText(mphFromKnots(live.liveGustSpeed), 1) + QStringLiteral(" mph");
         break;
     case WindUnit::Ms:
-        speed = fixedText(live.liveGustSpeed / 1.943, 1) + QStringLiteral(" m/s");
+        speed = fixedText(msFromKnots(live.liveGustSpeed), 1) + QStringLiteral(" m/s");
         break;
     case WindUnit::Beaufort:
         speed = intText(beaufortNumber(live.liveGustSpeed)) + QStringLiteral(" bft");
@@ -963,11 +932,11 @@ void Tmainform::writeScreenSaverLine()
     }
     const QString temperature = temperatureText();
     const QString humidity = intText(live.liveHumidity) + QStringLiteral(" %");
-    const QString pressure = u->baroininches->isChecked()
-        ? fixedText(live.livePressure * 0.02953, 1) + QStringLiteral(" in.")
+    const QString pressure = tickedUnits.baro == BaroUnit::Inches
+        ? fixedText(inchesFromHpa(live.livePressure), 1) + QStringLiteral(" in.")
         : fixedText(live.livePressure, 1) + QStringLiteral(" hpa");
-    const QString rain = u->raininmm->isChecked() ? fixedText(live.liveRainDay, 1) + QStringLiteral(" mm")
-                                                  : fixedText(live.liveRainDay * 0.03937, 1) + QStringLiteral(" in.");
+    const QString rain = !tickedUnits.rainInches ? fixedText(live.liveRainDay, 1) + QStringLiteral(" mm")
+                                                  : fixedText(inchesFromMm(live.liveRainDay), 1) + QStringLiteral(" in.");
     const QString line = speed + QLatin1Char(' ') + ui->direction_disp->text() + QLatin1Char(' ') + temperature
         + QLatin1Char(' ') + humidity + QLatin1Char(' ') + pressure + QLatin1Char(' ') + rain;
     screenIni->writeString(QStringLiteral("screen saver"), QStringLiteral("data"), line);
@@ -978,15 +947,15 @@ void Tmainform::drawTrayBitmap()
     Ui::TFormunits *u = Formunits->ui;
     TrayPicture picture;
     if (u->CheckBoxspeedicon->isChecked()) {
-        const WindUnit unit = windUnit();
+        const WindUnit unit = tickedUnits.wind;
         const qint64 n = unit == WindUnit::Beaufort ? beaufortNumber(live.liveGustSpeed)
-                                                    : roundHalfEven(windInUnit(live.liveGustSpeed, unit));
+                                                    : roundHalfEven(liveWindInUnit(live.liveGustSpeed, unit));
         picture.text = intText(n);
         picture.pointSize = 9;
         picture.tick = true;
         picture.tickIndex = compassIndex(live.liveDirection);
     } else {
-        const double t = u->tempincelsius->isChecked() ? live.liveTemp : fahrenheit(live.liveTemp);
+        const double t = tickedUnits.celsius ? live.liveTemp : fahrenheitFromCelsius(live.liveTemp);
         picture.text = intText(roundHalfEven(t)) + QStringLiteral(".0");
         picture.pointSize = u->SpinEdittrayicon->value();
     }
@@ -1067,21 +1036,20 @@ void Tmainform::refreshCelsius()
 void Tmainform::refreshBarometer()
 {
     Ui::Tmainform *m = ui;
-    Ui::TFormunits *u = Formunits->ui;
     const double p = live.livePressure;
-    const bool inches = u->baroininches->isChecked();
+    const bool inches = tickedUnits.baro == BaroUnit::Inches;
     if (p > 1040)
         widenHigh(m->barometerdial, inches ? 307 : 1050);
     if (p > 0 && p < 970)
         widenLow(m->barometerdial, inches ? 276 : 950);
     if (inches) {
         // The dial shows inches times ten.
-        m->barometerdial->setValue(p * 0.02953 * 10);
-        m->barometerdial->setValueUnit(fixedText(p * 0.02953, 3) + QStringLiteral(" in."));
+        m->barometerdial->setValue(inchesFromHpa(p) * 10);
+        m->barometerdial->setValueUnit(fixedText(inchesFromHpa(p), 3) + QStringLiteral(" in."));
     } else {
         m->barometerdial->setValue(p);
         m->barometerdial->setValueUnit(fixedText(m->barometerdial->value(), 1)
-                                       + (u->baroinhpa->isChecked() ? QStringLiteral(" hPa") : QStringLiteral(" mb")));
+                                       + (tickedUnits.baro == BaroUnit::Hpa ? QStringLiteral(" hPa") : QStringLiteral(" mb")));
     }
 }
 
@@ -1093,11 +1061,11 @@ void Tmainform::refreshFahrenheit()
     const double d = dewPoint(t, live.liveHumidity);
     // The outdoor top moves to 120 only while the thermometer is below it.
     widenTemperatureRanges(t, ti, d, m->temperaturedial->valueTo() < 120 ? 120 : qInf(), 120);
-    m->temperaturedial->setValue(fahrenheit(t));
+    m->temperaturedial->setValue(fahrenheitFromCelsius(t));
     m->humiditydial->setValue(live.liveHumidity);
     m->humiditydial->setValueUnit(intText(live.liveHumidity) + QStringLiteral(" %"));
-    m->dewpointdial->setValue(fahrenheit(d));
-    m->indoortempdial->setValue(fahrenheit(ti));
+    m->dewpointdial->setValue(fahrenheitFromCelsius(d));
+    m->indoortempdial->setValue(fahrenheitFromCelsius(ti));
     m->indoorhumdial->setValue(live.liveIndoorHumidity);
     m->indoorhumdial->setValueUnit(intText(live.liveIndoorHumidity) + QStringLiteral(" %"));
 }
@@ -1106,15 +1074,15 @@ void Tmainform::refreshRain()
 {
     Ui::Tmainform *m = ui;
     const double day = live.liveRainDay;
-    if (Formunits->ui->rainininches->isChecked()) {
+    if (tickedUnits.rainInches) {
         m->raintoday->setValueTo(day > 50 ? 4 : 2);
-        const double v = day * 0.03937;
+        const double v = inchesFromMm(day);
         if (v >= 0) {
             m->raintoday->setValue(v);
             m->raintoday->setValueUnit(QStringLiteral("day/mth/yr ") + fixedText(v, 3) + QStringLiteral(" / ")
-                                       + fixedText(live.liveRainMonth * 0.03937, 3) + QStringLiteral(" / ")
-                                       + fixedText(live.liveRainYear * 0.03937, 3) + QStringLiteral(" in."));
-            m->Labelrainrate->setText(QStringLiteral("Rain rate ") + fixedText(live.liveRainRate * 0.03937, 3)
+                                       + fixedText(inchesFromMm(live.liveRainMonth), 3) + QStringLiteral(" / ")
+                                       + fixedText(inchesFromMm(live.liveRainYear), 3) + QStringLiteral(" in."));
+            m->Labelrainrate->setText(QStringLiteral("Rain rate ") + fixedText(inchesFromMm(live.liveRainRate), 3)
                                       + QStringLiteral(" .in/min"));
         }
     } else {
@@ -1133,7 +1101,7 @@ void Tmainform::refreshRain()
 bool Tmainform::refreshWind()
 {
     Ui::Tmainform *m = ui;
-    const WindUnit unit = windUnit();
+    const WindUnit unit = tickedUnits.wind;
     if (unit == WindUnit::Beaufort) {
         const int g = beaufortNumber(live.liveGustSpeed);
         m->Label3->setText(intText(g) + QStringLiteral(" bft"));
@@ -1144,9 +1112,9 @@ bool Tmainform::refreshWind()
         return false;
     }
     const QString text = QLatin1Char(' ') + windUnitText(unit);
-    m->Label3->setText(fixedText(windInUnit(live.liveGustSpeed, unit), 1) + text);
-    m->Label1->setText(fixedText(windInUnit(live.liveAverageSpeed, unit), 1) + text);
-    m->averagedial->setValue(windInUnit(live.liveAverageSpeed, unit));
+    m->Label3->setText(fixedText(liveWindInUnit(live.liveGustSpeed, unit), 1) + text);
+    m->Label1->setText(fixedText(liveWindInUnit(live.liveAverageSpeed, unit), 1) + text);
+    m->averagedial->setValue(liveWindInUnit(live.liveAverageSpeed, unit));
     return true;
 }
 
@@ -1160,7 +1128,7 @@ void Tmainform::startNeedle()
     const double to = std::max(ui->gustdial->valueFrom(), ui->gustdial->valueTo());
     const double shown = ui->gustdial->value();
     needlePosition = std::isfinite(shown) ? std::clamp(shown, from, to) : from;
-    const double target = windInUnit(live.liveGustSpeed, windUnit());
+    const double target = liveWindInUnit(live.liveGustSpeed, tickedUnits.wind);
     needleTarget = std::isfinite(target) ? std::clamp(target, from, to) : from;
     // The first gust is shown at once: a sweep up from the bottom would mark
     // a minimum no reading gave.
@@ -1181,10 +1149,10 @@ void Tmainform::startNeedle()
 
 QString Tmainform::speedText(double knots) const
 {
-    const WindUnit unit = windUnit();
+    const WindUnit unit = tickedUnits.wind;
     if (unit == WindUnit::Beaufort)
         return intText(beaufortNumber(knots));
-    return fixedText(windInUnit(knots, unit), 1);
+    return fixedText(liveWindInUnit(knots, unit), 1);
 }
 
 void Tmainform::refreshTitle(const QDateTime &now)
@@ -1197,10 +1165,9 @@ void Tmainform::refreshTitle(const QDateTime &now)
         showTitle();
         return;
     }
-    Ui::TFormunits *u = Formunits->ui;
     const QString t = temperatureText();
     const QString speed = speedText(live.liveGustSpeed);
-    const QString rain = u->rainininches->isChecked() ? fixedText(live.liveRainDay * 0.03937, 3) + QStringLiteral(" in.")
+    const QString rain = tickedUnits.rainInches ? fixedText(inchesFromMm(live.liveRainDay), 3) + QStringLiteral(" in.")
                                                       : fixedText(live.liveRainDay, 1) + QStringLiteral(" mm");
     const QString summary = point + QLatin1Char(',') + speed + QLatin1Char(',') + t + QLatin1Char(',') + rain;
     applicationTitle = summary + QLatin1Char(' ') + ui->time->text();
@@ -1279,11 +1246,11 @@ void Tmainform::showWaiting()
     m->AbCompass1->setValueShould(qQNaN());
     m->humiditydial->setValueUnit(QStringLiteral("%"));
     m->indoorhumdial->setValueUnit(QStringLiteral("%"));
-    m->raintoday->setValueUnit(u->rainininches->isChecked() ? QStringLiteral("in.") : QStringLiteral("mm"));
-    if (u->baroininches->isChecked())
+    m->raintoday->setValueUnit(tickedUnits.rainInches ? QStringLiteral("in.") : QStringLiteral("mm"));
+    if (tickedUnits.baro == BaroUnit::Inches)
         m->barometerdial->setValueUnit(QStringLiteral("in. (*10)"));
     else
-        m->barometerdial->setValueUnit(u->baroinhpa->isChecked() ? QStringLiteral("hPa") : QStringLiteral("mb"));
+        m->barometerdial->setValueUnit(tickedUnits.baro == BaroUnit::Hpa ? QStringLiteral("hPa") : QStringLiteral("mb"));
 
     TrayPicture picture;
     picture.text = QStringLiteral("--");
@@ -1303,12 +1270,11 @@ void Tmainform::showWaiting()
 
 void Tmainform::refreshHints()
 {
-    Ui::TFormunits *u = Formunits->ui;
     // The gust in the unit of the labels.
     ui->gustdial->setToolTip(QStringLiteral("Max gust =") + speedText(live.liveMaxGust));
-    const bool celsius = u->tempincelsius->isChecked();
-    const double hi = celsius ? live.liveMaxTemp : fahrenheit(live.liveMaxTemp);
-    const double lo = celsius ? live.liveMinTemp : fahrenheit(live.liveMinTemp);
+    const bool celsius = tickedUnits.celsius;
+    const double hi = celsius ? live.liveMaxTemp : fahrenheitFromCelsius(live.liveMaxTemp);
+    const double lo = celsius ? live.liveMinTemp : fahrenheitFromCelsius(live.liveMinTemp);
     ui->temperaturedial->setToolTip(QStringLiteral("Max= ") + fixedText(hi, 1) + QStringLiteral(" Min= ")
                                     + fixedText(lo, 1));
 }
@@ -1609,7 +1575,7 @@ void Tmainform::AbRockerSwitch1Click()
     Ui::Tmainform *m = ui;
     const double gustMax = m->gustdial->maxMarker();
     const double averageMax = m->averagedial->maxMarker();
-    if (Formunits->ui->windinms->isChecked())
+    if (tickedUnits.wind == WindUnit::Ms)
         return;
     const double step = m->AbRockerSwitch1->isChecked() ? 25 : -25;
     m->gustdial->setValueTo(m->gustdial->valueTo() + step);

@@ -232,16 +232,6 @@ private:
     // The compass point of the current tick.
     QString point;
 
-    // The units the settings window has ticked.
-    struct UnitChoice
-    {
-        WindUnit wind = WindUnit::Knots;
-        bool celsius = true;
-        bool rainInches = false;
-        bool baroInches = false;
-        bool operator==(const UnitChoice &) const = default;
-    };
-    UnitChoice chosenUnits() const;
 
     // --- The refresh and the layout ---
 
@@ -299,7 +289,7 @@ private:
     // the chosen temperature unit, for a record and for a change of unit alike.
     void showWindchillAndHeatIndex();
     // The units the dials are laid out for; empty until the first showing.
-    std::optional<UnitChoice> unitsShown;
+    std::optional<TickedUnits> unitsShown;
     // Graph ranges the user set, converted to the unit just chosen; empty
     // for ranges that take the new unit's default.
     std::optional<int> userTempGraphLow;

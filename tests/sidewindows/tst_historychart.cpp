@@ -80,7 +80,7 @@ void TestHistoryChart::spanColumns()
     options.spanMinutes = span;
     options.spanOffset = offset;
     GraphRecords out;
-    buildGraphRecords(*data, *extra, GraphUnits{}, options, out);
+    buildGraphRecords(*data, *extra, TickedUnits{}, options, out);
     QCOMPARE(int(out.bottom.size()), chartColumns);
     QCOMPARE(int(out.top.size()), chartColumns);
     QCOMPARE(int(out.direction.size()), chartColumns);
@@ -166,9 +166,8 @@ void TestHistoryChart::scales()
         // Temperatures stay out of the top here unless small.
         d->temperature[size_t(i)] = std::isfinite(value) && value > 60 ? 0 : value;
     }
-    GraphUnits units;
+    TickedUnits units;
     units.celsius = !fahrenheit;
-    units.fahrenheit = fahrenheit;
     GraphOptions o;
     o.useMinTemp = useMin != -1000;
     o.minTemp = useMin;
@@ -281,7 +280,7 @@ void TestHistoryChart::directionStaysAtNorthEdge()
     o.spanMinutes = 180;
     o.spanOffset = 1;
     GraphRecords out;
-    buildGraphRecords(*d, *extra, GraphUnits{}, o, out);
+    buildGraphRecords(*d, *extra, TickedUnits{}, o, out);
     bool sawOne = false;
     for (const auto &r : out.direction) {
         QVERIFY2(r[1] <= 20, qPrintable(QString::number(r[1])));
@@ -307,9 +306,8 @@ void TestHistoryChart::nonFiniteValuesBecomeTheirStandIns()
             e->solar[size_t(i)] = bad;
         }
         for (bool fahrenheit : {false, true}) {
-            GraphUnits units;
+            TickedUnits units;
             units.celsius = !fahrenheit;
-            units.fahrenheit = fahrenheit;
             GraphOptions o;
             o.plotSolar = true;
             GraphRecords out;
@@ -350,7 +348,7 @@ void TestHistoryChart::labelsFollowTheirSpikes()
     o.spanMinutes = span;
     o.spanOffset = offset;
     GraphRecords out;
-    buildGraphRecords(*d, *e, GraphUnits{}, o, out);
+    buildGraphRecords(*d, *e, TickedUnits{}, o, out);
     QFETCH(int, minLabels);
     QFETCH(int, maxLabels);
     const int labels = int(out.labels.size());
@@ -376,15 +374,15 @@ void TestHistoryChart::readouts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("kPa") << graphBaroText(1013.2, GraphBaroUnit::Kpa) << "101.3 kPa";
-    QTest::newRow("hPa") << graphBaroText(995.0, GraphBaroUnit::Hpa) << "995.0 hPa";
-    QTest::newRow("mb") << graphBaroText(1001.24, GraphBaroUnit::Mb) << "1001.2 mb";
-    QTest::newRow("inches of mercury") << graphBaroText(29.9212, GraphBaroUnit::Inches) << "29.921 in.";
-    QTest::newRow("knots, no decimals, padded") << graphWindText(5, GraphWindUnit::Knots) << " 5 kts";
-    QTest::newRow("Beaufort") << graphWindText(4, GraphWindUnit::Beaufort) << "4.0 Bft";
-    QTest::newRow("mph") << graphWindText(12.34, GraphWindUnit::Mph) << "12.3 mph";
-    QTest::newRow("m/s") << graphWindText(3.0, GraphWindUnit::Ms) << "3.0 m/s";
-    QTest::newRow("km/h") << graphWindText(20.0, GraphWindUnit::Kmh) << "20.0 kmh";
+    QTest::newRow("kPa") << graphBaroText(1013.2, BaroUnit::Kpa) << "101.3 kPa";
+    QTest::newRow("hPa") << graphBaroText(995.0, BaroUnit::Hpa) << "995.0 hPa";
+    QTest::newRow("mb") << graphBaroText(1001.24, BaroUnit::Mb) << "1001.2 mb";
+    QTest::newRow("inches of mercury") << graphBaroText(29.9212, BaroUnit::Inches) << "29.921 in.";
+    QTest::newRow("knots, no decimals, padded") << graphWindText(5, WindUnit::Knots) << " 5 kts";
+    QTest::newRow("Beaufort") << graphWindText(4, WindUnit::Beaufort) << "4.0 Bft";
+    QTest::newRow("mph") << graphWindText(12.34, WindUnit::Mph) << "12.3 mph";
+    QTest::newRow("m/s") << graphWindText(3.0, WindUnit::Ms) << "3.0 m/s";
+    QTest::newRow("km/h") << graphWindText(20.0, WindUnit::Kmh) << "20.0 kmh";
     QTest::newRow("C") << graphTempText(-3.24, false) << "-3.2 °C";
     QTest::newRow("F") << graphTempText(68.0, true) << "68.0 °F";
     QTest::newRow("rain mm") << graphRainText(2.0, false) << "2.0 mm";
@@ -398,7 +396,7 @@ void TestHistoryChart::readouts_data()
     QTest::newRow("F a hair below zero") << graphTempText(-0.04, true) << "0.0 °F";
     QTest::newRow("dew point a hair below zero") << graphNumber(-0.04, 1) << "0.0";
     QTest::newRow("no decimals a hair below zero") << graphNumber(-0.4, 0) + " %" << " 0 %";
-    QTest::newRow("hPa, no sign lost") << graphBaroText(-0.06, GraphBaroUnit::Hpa) << "-0.1 hPa";
+    QTest::newRow("hPa, no sign lost") << graphBaroText(-0.06, BaroUnit::Hpa) << "-0.1 hPa";
     QTest::newRow("heat, C") << graphChillCaption(20, true) << "Heat";
     QTest::newRow("windchill, C") << graphChillCaption(19.9, true) << "Windchill";
     QTest::newRow("F counts from 68") << graphChillCaption(67, false) << "Windchill";
@@ -523,8 +521,8 @@ void TestHistoryChart::handMadeHistory_data()
     QTest::addColumn<int>("series");
     QTest::addColumn<int>("channel"); // 1..8, or a ScaleField
     QTest::addColumn<double>("expected");
-    const int kts = int(GraphWindUnit::Knots), mph = int(GraphWindUnit::Mph), kmh = int(GraphWindUnit::Kmh),
-              ms = int(GraphWindUnit::Ms), bft = int(GraphWindUnit::Beaufort);
+    const int kts = int(WindUnit::Knots), mph = int(WindUnit::Mph), kmh = int(WindUnit::Kmh),
+              ms = int(WindUnit::Ms), bft = int(WindUnit::Beaufort);
     auto row = [](const char *name, const Changes &changes = {}) -> QTestData & {
         return QTest::newRow(name) << changes;
     };
@@ -884,12 +882,11 @@ void TestHistoryChart::handMadeHistory()
     static const std::unique_ptr<THistoryRecord> handMade = handMadeRecord();
     auto data = std::make_unique<THistoryRecord>(*handMade);
     auto extra = std::make_unique<THistoryExtraRecord>();
-    GraphUnits units;
-    units.wind = GraphWindUnit(wind);
+    TickedUnits units;
+    units.wind = WindUnit(wind);
     units.celsius = !fahrenheit;
-    units.fahrenheit = fahrenheit;
     units.rainInches = inches;
-    units.baro = inches ? GraphBaroUnit::Inches : GraphBaroUnit::Hpa;
+    units.baro = inches ? BaroUnit::Inches : BaroUnit::Hpa;
     GraphOptions options;
     options.spanMinutes = span;
     options.spanOffset = offset;

@@ -511,6 +511,59 @@ private slots:
         }
     }
 
+    // The unit buttons are read in one place, and every reader follows it:
+    // a ticked button is what OK stores and what the live read-out names.
+    void everyReaderFollowsTheTickedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("stored");  // the line OK writes
+        QTest::addColumn<QString>("readout"); // how the quantity's read-out ends
+        QTest::newRow("knots") << "windinkts" << "wind=kts" << " kts";
+        QTest::newRow("mph") << "windinmph" << "wind=mph" << " mph";
+        QTest::newRow("km/h") << "windinkmh" << "wind=kmh" << " kmh";
+        QTest::newRow("m/s") << "windinms" << "wind=ms" << " m/s";
+        QTest::newRow("Beaufort") << "windinbft" << "wind=bft" << " bft";
+        QTest::newRow("Celsius") << "tempincelsius" << "temp=celsius" << "\u00B0C";
+        QTest::newRow("Fahrenheit") << "tempinfaren" << "temp=faren" << "\u00B0F";
+        QTest::newRow("mm") << "raininmm" << "rain=mm" << " mm";
+        QTest::newRow("inches of rain") << "rainininches" << "rain=inches" << " in.";
+        QTest::newRow("hPa") << "baroinhpa" << "baro=hpa" << " hPa";
+        QTest::newRow("mb") << "baroinmb" << "baro=mb" << " mb";
+        QTest::newRow("kPa") << "baroinkpa" << "baro=kpa" << QString(); // its read-out is the dial's own
+        QTest::newRow("inches of mercury") << "baroininches" << "baro=inches" << " in.";
+    }
+    void everyReaderFollowsTheTickedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, stored);
+        QFETCH(QString, readout);
+        // Every group starts on another button than the row's.
+        const QByteArray first = "wind=kts\r\ntemp=celsius\r\nrain=mm\r\nbaro=hpa\r\n";
+        const QByteArray last = "wind=bft\r\ntemp=faren\r\nrain=inches\r\nbaro=inches\r\n";
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\n" + (first.contains(stored.toLatin1()) ? last : first));
+        Tmainform *w = env.start();
+        Ui::Tmainform *m = w->ui;
+        inside(w).update(QStringLiteral("12345 8 10 90 20 60 1013.2 1.2 0 0 0 0 21 45"));
+
+        Formunits->show();
+        auto *radio = Formunits->findChild<QRadioButton *>(button);
+        QVERIFY2(radio, qPrintable(button));
+        radio->click();
+        inside(w).Timer1Timer();
+        const QString quantity = stored.section('=', 0, 0);
+        const QString shown = quantity == "wind" ? m->Label3->text()
+            : quantity == "temp"                 ? m->temperaturedial->valueUnit()
+            : quantity == "rain"                 ? m->raintoday->valueUnit()
+                                                 : m->barometerdial->valueUnit();
+        if (!readout.isEmpty())
+            QVERIFY2(shown.endsWith(readout), qPrintable(shown));
+
+        Formunits->ui->BitBtn1->click();
+        QVERIFY(env.errors.messages.isEmpty());
+        QVERIFY2(env.settingsBytes().contains("\r\n" + stored.toLatin1() + "\r\n"), env.settingsBytes().constData());
+    }
+
     // With Fahrenheit from the start and no stored graph range, the
     // temperature trend and its scale span Fahrenheit figures.
     void fahrenheitStartGivesTheTrendItsSpan()
