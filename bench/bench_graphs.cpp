@@ -4,7 +4,7 @@
 // and 31 days. Goals: at most 5 ms for a 31-day drawing, under 20 ms with
 // the painting.
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_graphs
-#include "../tests/sidewindows/historytestdata.h"
+#include "historytestdata.h"
 #include "instruments/trendrecorder.h"
 #include "sidewindows/historychart.h"
 #include "sidewindows/historyfiles.h"

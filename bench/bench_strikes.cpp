@@ -193,8 +193,8 @@ struct Window
         if (!counts.isEmpty())
             writeFile(dir.filePath("graphdata5.inf"), counts);
         form = std::make_unique<TFormnexstorm>();
-        form->clock = [] { return QTime(12, 0, 0); };
-        form->FormShow();
+        inside(form).clock = [] { return QTime(12, 0, 0); };
+        inside(form).FormShow();
     }
     ~Window()
     {
@@ -220,7 +220,7 @@ void BM_WindowUpdate5000(benchmark::State &state)
 {
     Window w(strikePath(), {});
     for (auto _ : state)
-        w.form->Button2Click();
+        inside(w.form).Button2Click();
     state.counters["errors"] = double(w.errors.messages.size());
 }
 BENCHMARK(BM_WindowUpdate5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -229,7 +229,7 @@ void BM_WindowUpdateCounts(benchmark::State &state)
 {
     Window w(QString(), millionCounts());
     for (auto _ : state)
-        w.form->Button2Click();
+        inside(w.form).Button2Click();
     state.counters["records"] = double(inside(w.form).counts().size());
 }
 BENCHMARK(BM_WindowUpdateCounts)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
@@ -239,7 +239,7 @@ void BM_WindowAxisCounts(benchmark::State &state)
     Window w(QString(), millionCounts());
     int max = 100;
     for (auto _ : state)
-        w.form->ui->SpinEdit1->setValue(max = max == 100 ? 200 : 100);
+        inside(w.form).ui->SpinEdit1->setValue(max = max == 100 ? 200 : 100);
 }
 BENCHMARK(BM_WindowAxisCounts)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
@@ -257,7 +257,7 @@ void BM_WindowUpdateSparse(benchmark::State &state)
     }
     Window w(path, {});
     for (auto _ : state)
-        w.form->Button2Click();
+        inside(w.form).Button2Click();
     QFile::remove(path);
 }
 BENCHMARK(BM_WindowUpdateSparse)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -10,7 +10,7 @@
 // Prints one line per phase change with the seconds since start, for the
 // script to line its samples up with. Run it only inside a private network
 // namespace whose multicast route points at loopback.
-#include "../tests/sidewindows/historytestdata.h"
+#include "historytestdata.h"
 #include "customscreen/tagexchange.h"
 #include "mainformaccess.h"
 #include "viewer/mainform.h"
@@ -19,6 +19,7 @@
 #include "graphsaccess.h"
 #include "ui_formgraphs.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,9 +4,9 @@
 // all). Prints both in milliseconds. Not a test; run it by hand, with the
 // settings file to measure in XDG_CONFIG_HOME:
 //   QT_QPA_PLATFORM=offscreen scripts/in-private-network.sh build/bench/settings_probe
-#include "../tests/support/unitsaccess.h"
+#include "unitsaccess.h"
 #include "viewer/mainform.h"
-#include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,7 +5,7 @@
 #include "viewer/mainform.h"
 #include "sidewindows/formgraphs.h"
 #include "probeclock.h"
-#include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QThreadPool>

@@ -1,7 +1,7 @@
 #include "platform/apperror.h"
 #include "sidewindows/formgraphs.h"
 #include "viewer/mainform.h"
-#include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QThreadPool>

@@ -5,33 +5,6 @@ IniFile *screenIni = nullptr;
 QString programFolder;
 QString customFolder;
 QString dataFolder;
-QString clientrawPath;
-QString bookmarkPath1;
-QString bookmarkPath2;
-QString bookmarkPath3;
-QString bookmarkPath4;
-QString bookmarkPath5;
 qint32 seaLevelFeet = 0;
-bool httpPaused = false;
-bool bookmarkChosen = false;
 int lastIoResult = 0;
-Tmainform *mainform = nullptr;
-TFormunits *Formunits = nullptr;
 TickedUnits tickedUnits;
-TFormgraphs *Formgraphs = nullptr;
-
-QString &bookmarkPath(int n)
-{
-    switch (n) {
-    case 1:
-        return bookmarkPath1;
-    case 2:
-        return bookmarkPath2;
-    case 3:
-        return bookmarkPath3;
-    case 4:
-        return bookmarkPath4;
-    default:
-        return bookmarkPath5;
-    }
-}

@@ -27,8 +27,6 @@
 #include <cmath>
 #include <cstring>
 
-TFormnexstorm *Formnexstorm = nullptr;
-
 namespace {
 const QString section = QStringLiteral("nexstorm");
 const QString backgroundName = QStringLiteral("tempdirplot.bmp");

@@ -32,26 +32,6 @@ public:
     explicit TFormnexstorm(QWidget *parent = nullptr);
     ~TFormnexstorm() override;
 
-    // --- The layout's controls ---
-
-    Ui::TFormnexstorm *ui;
-
-    // --- The window's state ---
-
-    // The time of day the window takes as now; tests fix it.
-    std::function<QTime()> clock = [] { return QTime::currentTime(); };
-
-    // --- Handlers and steps: the tests, the benchmarks and the picture
-    // tools run some of them directly ---
-
-    // Every showing: the stored map place, colours, chart top and files,
-    // then as "Update data now".
-    void FormShow();
-    // "Update data now".
-    void Button2Click();
-    // The mouse moving over the lightning counts chart.
-    void AbTrend2NewCursorPos(int record);
-
     // Escape and the window manager's close both come here.
     void reject() override;
 
@@ -59,12 +39,25 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    // --- Handlers only the window's own controls and events run ---
+    // Tests reach the window's inner state through this one accessor
+    // (tests/support/nexstormaccess.h), not through public members.
+    friend struct TFormnexstormTestAccess;
 
+    // --- The layout's controls ---
+
+    Ui::TFormnexstorm *ui;
+
+    // --- Handlers and steps ---
+
+    // Every showing: the stored map place, colours, chart top and files,
+    // then as "Update data now".
+    void FormShow();
     // The constructor, once: writes the map's background picture.
     void FormCreate();
     // Closing, Escape and the title bar's close alike: keeps the map's place.
     void FormClose();
+    // "Update data now".
+    void Button2Click();
     // "Select the nexstorm.txt file".
     void Button1Click();
     // "Select map image".
@@ -77,13 +70,13 @@ private:
     void SpinEdit2Change();
     // The "Colour" buttons of the five age classes in "Time scale".
     void SpeedButtonClick(int cls); // 1..5
+    // The mouse moving over the lightning counts chart.
+    void AbTrend2NewCursorPos(int record);
 
     // --- Helpers and state only the window uses ---
 
-    // Tests reach the window's inner state through this one accessor
-    // (tests/support/nexstormaccess.h), not through public members.
-    friend struct TFormnexstormTestAccess;
-
+    // The time of day the window takes as now; tests fix it.
+    std::function<QTime()> clock = [] { return QTime::currentTime(); };
     // Lets the user move and size the map.
     TCompCtrl *CompCtrl1;
     // The five class colours (the colour dialogs' colours).
@@ -124,5 +117,3 @@ private:
     int m_badTimes = 0;
     QString m_firstBadTime;
 };
-
-extern TFormnexstorm *Formnexstorm;

@@ -18,6 +18,7 @@
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -31,6 +31,7 @@
 #include "ui_formunits.h"
 #include "ui_mainform.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -1642,8 +1643,6 @@ void Tmainform::ToolButton13Click()
 void Tmainform::ToolButton5Click()
 {
     std::unique_ptr<TFormnexstorm> form(new TFormnexstorm(this));
-    Formnexstorm = form.get();
-    struct Forget { ~Forget() { Formnexstorm = nullptr; } } forget;
     form->exec();
 }
 

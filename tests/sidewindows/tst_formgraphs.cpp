@@ -1,4 +1,4 @@
-#include "../sidewindows/historytestdata.h"
+#include "historytestdata.h"
 #include "httpfixture.h"
 #include "inkruns.h"
 #include "../viewer/viewertestenv.h"

@@ -13,7 +13,9 @@
 #include "shared/viewerstate.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
@@ -67,12 +69,12 @@ struct LightningEnv
     TFormnexstorm *open()
     {
         form = std::make_unique<TFormnexstorm>();
-        form->clock = [this] { return now; };
+        inside(form).clock = [this] { return now; };
         form->show();
         QCoreApplication::processEvents();
         return form.get();
     }
-    Ui::TFormnexstorm *ui() const { return form->ui; }
+    Ui::TFormnexstorm *ui() const { return inside(form).ui; }
     // A strike of some age class is drawn at x, y of the plot.
     bool drawn(int x, int y) const
     {
@@ -364,11 +366,11 @@ private slots:
         QCOMPARE(chart->recordCount(), 500);
         QCOMPARE(chart->firstVisible(), 500 - 61 - 300);
 
-        env.form->AbTrend2NewCursorPos(3);
+        inside(env.form).AbTrend2NewCursorPos(3);
         QCOMPARE(env.ui()->timelabel2->text(), QString("12:03:00"));
         QCOMPARE(env.ui()->Labelcounts2->text(), QString("40"));
         env.ui()->SpinEdit1->setValue(1000);
-        env.form->AbTrend2NewCursorPos(3);
+        inside(env.form).AbTrend2NewCursorPos(3);
         QCOMPARE(env.ui()->Labelcounts2->text(), QString("400"));
 
         // A new data folder is stored; the chart waits for the next refresh.
@@ -411,15 +413,33 @@ private slots:
         ViewerTestEnv env;
         Tmainform *main = env.start();
         QVERIFY(inside(main).ToolButton5->isEnabled());
-        bool seen = false;
-        QTimer::singleShot(100, [&] {
-            seen = Formnexstorm && Formnexstorm->isVisible() && Formnexstorm->isModal();
-            if (Formnexstorm)
-                Formnexstorm->reject();
+        QPointer<TFormnexstorm> opened;
+        bool modal = false;
+        // The button returns only when the window closes: look for it from
+        // inside its own loop, then close it.
+        QElapsedTimer waited;
+        waited.start();
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *form = qobject_cast<TFormnexstorm *>(w);
+                if (!form || !form->isVisible())
+                    continue;
+                watch.stop();
+                opened = form;
+                modal = form->isModal() && QApplication::activeModalWidget() == form;
+                form->reject();
+                return;
+            }
+            if (waited.hasExpired(20000))
+                watch.stop();
         });
+        watch.start();
         inside(main).ToolButton5->trigger();
-        QVERIFY(seen);
-        QCOMPARE(Formnexstorm, nullptr);
+        watch.stop();
+        QVERIFY(modal);
+        QVERIFY(opened.isNull());
         QVERIFY(env.errors.messages.isEmpty());
     }
 };

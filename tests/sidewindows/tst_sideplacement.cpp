@@ -2,6 +2,7 @@
 #include "testscreen.h"
 #include "sidewindows/formgraphs.h"
 #include "imageviewaccess.h"
+#include "nexstormaccess.h"
 #include "sidewindows/formnexstorm.h"
 #include "sidewindows/formweb.h"
 #include "sidewindows/formwebcam.h"
@@ -96,7 +97,7 @@ private slots:
         if (auto *viewer = qobject_cast<TFormimageview *>(w.get()))
             pictures = {inside(viewer).ui->Image1, inside(viewer).ui->Image2};
         else
-            pictures = {static_cast<TFormnexstorm *>(w.get())->ui->Image2};
+            pictures = {inside(static_cast<TFormnexstorm *>(w.get())).ui->Image2};
         const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
         for (QWidget *picture : pictures) {
             QVERIFY2(qAbs(picture->x()) <= 2 * screen.width() && qAbs(picture->y()) <= 2 * screen.height(),

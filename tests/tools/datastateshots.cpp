@@ -16,7 +16,7 @@
 #include "platform/folders.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
-#include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QDir>

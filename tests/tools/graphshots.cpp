@@ -7,7 +7,7 @@
 //
 // writes OUT-PREFIX-{metric,imperial}-{24h,31d}.png, and OUT-PREFIX-nodata.png
 // before a data folder is chosen.
-#include "../sidewindows/historytestdata.h"
+#include "../support/historytestdata.h"
 #include "viewer/formunits.h"
 #include "viewer/mainform.h"
 #include "instruments/trendrecorder.h"
@@ -17,6 +17,7 @@
 #include "ui_formgraphs.h"
 #include "ui_formunits.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 #include "desktoplook.h"
 
 #include <QApplication>

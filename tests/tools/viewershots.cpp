@@ -19,7 +19,7 @@
 #include "platform/multicastreceiver.h"
 #include "ui_formunits.h"
 #include "ui_mainform.h"
-#include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -13,6 +13,7 @@
 // the web panel on a local page, the clock; taken from the screen, where
 // the page view's drawing is), -font.png and -lightning.png.
 #include "../support/customaccess.h"
+#include "../support/nexstormaccess.h"
 #include "viewer/formunits.h"
 #include "instruments/trendrecorder.h"
 #include "platform/inifile.h"
@@ -23,6 +24,7 @@
 #include "platform/folders.h"
 #include "ui_formunits.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 #include "desktoplook.h"
 
 #include <QApplication>
@@ -241,8 +243,8 @@ void shootLightning(QWidget *owner, const QString &folder, const QString &path)
     viewerIni->writeString("graphs", "datalocation", folder);
     auto *form = new TFormnexstorm(owner);
     form->show();
-    form->ui->AbTrend2->setCursorRecord(700);
-    form->AbTrend2NewCursorPos(700);
+    inside(form).ui->AbTrend2->setCursorRecord(700);
+    inside(form).AbTrend2NewCursorPos(700);
     QApplication::processEvents();
     save(form, path);
     form->reject();

@@ -4,7 +4,7 @@
 // files as the station program leaves them, closed, and what it wrote read
 // back. The web view and the video player are the fakes here (the real ones
 // are slow to start; the media smoke test covers them).
-#include "../sidewindows/historytestdata.h"
+#include "historytestdata.h"
 #include "../tools/desktoplook.h"
 #include "customaccess.h"
 #include "viewer/formunits.h"
@@ -15,6 +15,7 @@
 #include "fakewebview.h"
 #include "graphsaccess.h"
 #include "imageviewaccess.h"
+#include "nexstormaccess.h"
 #include "sidewindows/formnexstorm.h"
 #include "webaccess.h"
 #include "webcamaccess.h"
@@ -322,9 +323,9 @@ QMap<QString, WindowCase> windowCases()
             TFormnexstorm *w = nullptr;
             QTRY_VERIFY((w = shownWindow<TFormnexstorm>()));
             opened = w;
-            QCOMPARE(w->ui->Label1->text(), d.lastStrike);
-            QCOMPARE(w->ui->AbTrend2->recordCount(), 1440);
-            w->ui->Image2->move(30, 40);
+            QCOMPARE(inside(w).ui->Label1->text(), d.lastStrike);
+            QCOMPARE(inside(w).ui->AbTrend2->recordCount(), 1440);
+            inside(w).ui->Image2->move(30, 40);
         },
         [](Day &d) {
             const QByteArray bmp = readFile(programFolder + "tempdirplot.bmp");

@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/inifile.h"
 #include "shared/viewerstate.h"
+#include "viewer/mainstate.h"
 
 #include <QDir>
 #include <QFile>
