@@ -51,11 +51,6 @@ QByteArray randomPart()
     return s;
 }
 
-QString systemText(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 } // namespace
 
 AtomicFile::AtomicFile(QString target)
@@ -88,11 +83,32 @@ AtomicFile::ReadOnly AtomicFile::readOnly(const QString &target, QString *file)
     return errno == EROFS ? ReadOnly::FileSystem : ReadOnly::File;
 }
 
-void AtomicFile::fail(const QString &what, int err)
+QString AtomicFile::reason(int err)
+{
+    switch (err) {
+    case EISDIR:
+        return QStringLiteral("is a folder");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("disk full");
+    case EROFS:
+        return QStringLiteral("read-only file system");
+    default:
+        break;
+    }
+    // Any other failure in the system's words, made to follow a colon
+    // ("Permission denied" reads "permission denied"; "I/O error" stays).
+    QString text = QString::fromLocal8Bit(std::strerror(err));
+    if (text.size() > 1 && text.at(0).isUpper() && text.at(1).isLower())
+        text[0] = text.at(0).toLower();
+    return text;
+}
+
+void AtomicFile::fail(int err, const QString &why)
 {
     m_failed = true;
     m_systemError = err;
-    m_error = err ? what + QStringLiteral(": ") + systemText(err) : what;
+    m_error = QStringLiteral("Unable to write to %1: %2").arg(m_target, why.isEmpty() ? reason(err) : why);
 }
 
 bool AtomicFile::open()
@@ -111,7 +127,15 @@ bool AtomicFile::open()
     const ReadOnly refused = m_followLinks ? readOnly(m_target, &path) : link ? ReadOnly::No : readOnly(m_target);
     m_path = QFile::encodeName(path);
     if (refused != ReadOnly::No) {
-        fail(QStringLiteral("Cannot replace %1: the file is read-only").arg(m_target), EACCES);
+        // A link's own name says nothing of where the user has to look.
+        const QString file = QFileInfo(path).absoluteFilePath();
+        const bool elsewhere = file != QFileInfo(m_target).absoluteFilePath();
+        if (refused == ReadOnly::File)
+            fail(EACCES, elsewhere ? QStringLiteral("the file it stands for, %1, is read-only").arg(file)
+                                   : QStringLiteral("the file is read-only"));
+        else
+            fail(EROFS, elsewhere ? QStringLiteral("the file it stands for, %1, is on a read-only file system").arg(file)
+                                  : QString());
         return false;
     }
 
@@ -124,12 +148,12 @@ bool AtomicFile::open()
             break;
         }
         if (errno != EEXIST) {
-            fail(QStringLiteral("Cannot create a file beside %1").arg(m_target), errno);
+            fail(errno);
             return false;
         }
     }
     if (m_fd < 0) {
-        fail(QStringLiteral("Cannot create a file beside %1").arg(m_target), EEXIST);
+        fail(EEXIST);
         return false;
     }
     // The new file keeps the old one's permissions (not those of a link's
@@ -149,11 +173,11 @@ bool AtomicFile::write(const char *data, qint64 size)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            fail(QStringLiteral("Cannot write %1").arg(m_target), errno);
+            fail(errno);
             return false;
         }
         if (n == 0) {
-            fail(QStringLiteral("Cannot write %1").arg(m_target), ENOSPC);
+            fail(ENOSPC);
             return false;
         }
         data += n;
@@ -167,7 +191,7 @@ bool AtomicFile::commit()
 {
     if (m_fd < 0) {
         if (!m_failed)
-            fail(QStringLiteral("Nothing was written to %1").arg(m_target), 0);
+            fail(0, QStringLiteral("it was not opened"));
         return false;
     }
     if (m_failed) {
@@ -177,26 +201,26 @@ bool AtomicFile::commit()
     // Some file systems (network ones) report a full disk only when the
     // data is flushed or the file closed; both are checked.
     if (m_sync && ::fdatasync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
-        fail(QStringLiteral("Cannot write %1").arg(m_target), errno);
+        fail(errno);
         discard();
         return false;
     }
     struct stat st;
     if (::fstat(m_fd, &st) != 0 || st.st_size != m_written) {
-        fail(QStringLiteral("Cannot write %1: not every byte reached the file").arg(m_target), 0);
+        fail(0, QStringLiteral("not every byte reached the file"));
         discard();
         return false;
     }
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
-        fail(QStringLiteral("Cannot write %1").arg(m_target), errno);
+        fail(errno);
         ::unlink(m_tempPath.constData());
         m_tempPath.clear();
         return false;
     }
     if (::rename(m_tempPath.constData(), m_path.constData()) != 0) {
-        fail(QStringLiteral("Cannot replace %1").arg(m_target), errno);
+        fail(errno);
         ::unlink(m_tempPath.constData());
         m_tempPath.clear();
         return false;

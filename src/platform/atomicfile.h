@@ -14,7 +14,8 @@
 // checked, and the size on disk is compared before the rename.
 //
 // An existing target that is read-only (no write permission bit, or not
-// writable by this user) is not replaced: open() fails with EACCES.
+// writable by this user) is not replaced: open() fails with EACCES, or
+// EROFS where the file system is read-only.
 class AtomicFile
 {
 public:
@@ -48,7 +49,7 @@ public:
     bool commit();
     // Drops the new file; the target is as it was.
     void discard();
-    // Why the last step failed, in the system's words.
+    // Why the last step failed: "Unable to write to <target>: <reason>".
     QString errorString() const { return m_error; }
     // The system's error number of the last failed step; 0 when it had none.
     int systemError() const { return m_systemError; }
@@ -59,6 +60,11 @@ public:
     // name, a link's destination for a link.
     enum class ReadOnly { No, File, FileSystem };
     static ReadOnly readOnly(const QString &target, QString *file = nullptr);
+
+    // The reason a write failed with the system's error err, in the words
+    // that follow "Unable to write to <file>: " ("disk full", "is a folder",
+    // "read-only file system", else the system's own text).
+    static QString reason(int err);
 
     // One whole replacement; on failure *error (when given) says why.
     static bool writeWhole(const QString &target, const QByteArray &bytes, QString *error = nullptr);
@@ -76,7 +82,8 @@ public:
     static bool isTemporary(const QString &fileName);
 
 private:
-    void fail(const QString &what, int err);
+    // why, when given, stands for the reason err would give.
+    void fail(int err, const QString &why = QString());
 
     QString m_target;
     QByteArray m_path;      // the file actually replaced (a symbolic link's destination)

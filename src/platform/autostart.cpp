@@ -68,6 +68,6 @@ void Autostart::setAutostart(bool on)
         + "\n"
           "Terminal=false\n"
           "X-GNOME-Autostart-enabled=true\n";
-    if (!AtomicFile::writeWhole(path, entry))
-        throw AppError(QStringLiteral("Unable to write to %1").arg(path));
+    if (QString error; !AtomicFile::writeWhole(path, entry, &error))
+        throw AppError(error);
 }

@@ -422,22 +422,32 @@ QString IniFile::fault() const
     return QStringLiteral("The settings file %1 cannot be read: settings are not saved").arg(m_fileName);
 }
 
-QString IniFile::unableToWrite() const
+QString IniFile::unableToWrite(const QString &reason) const
 {
-    // The system's own words first; then, for a file the user can mend,
-    // why and which file.
-    QString message = QStringLiteral("Unable to write to %1").arg(m_fileName);
-    QString file;
-    const AtomicFile::ReadOnly readOnly = AtomicFile::readOnly(m_fileName, &file);
-    file = QFileInfo(file).absoluteFilePath();
-    const bool elsewhere = file != m_fileName;
-    if (readOnly == AtomicFile::ReadOnly::File)
-        message += elsewhere ? QStringLiteral(": the file it stands for, %1, is read-only").arg(file)
-                             : QStringLiteral(": the file is read-only");
-    else if (readOnly == AtomicFile::ReadOnly::FileSystem)
-        message += QStringLiteral(": the file system that holds %1 is read-only")
-                       .arg(elsewhere ? file : QStringLiteral("it"));
-    return message;
+    return QStringLiteral("Unable to write to %1: %2").arg(m_fileName, reason);
+}
+
+QString IniFile::notStoredReason() const
+{
+    // Why a file that was not read is not replaced, in the words of a
+    // refused write: the store knows it without trying.
+    switch (m_cache->state) {
+    case FileState::NotRegular:
+        return QFileInfo(m_fileName).isDir() ? AtomicFile::reason(EISDIR) : QStringLiteral("not a regular file");
+    case FileState::TooLarge:
+        return QStringLiteral("the file is larger than %1 KiB").arg(maxFileBytes / 1024);
+    default:
+        return QStringLiteral("the file cannot be read");
+    }
+}
+
+QString IniFile::writeWhole(const QByteArray &content) const
+{
+    // A file past the bound would not be read again: every setting lost.
+    if (content.size() > maxFileBytes)
+        return unableToWrite(QStringLiteral("the settings would be larger than %1 KiB").arg(maxFileBytes / 1024));
+    QString error;
+    return AtomicFile::writeWhole(m_fileName, content, &error) ? QString() : error;
 }
 
 void IniFile::store(const QByteArray &content, bool readable)
@@ -446,14 +456,15 @@ void IniFile::store(const QByteArray &content, bool readable)
     // holds only the keys written now.
     if (m_batchDepth > 0) {
         if (!readable)
-            throw AppError(unableToWrite());
+            throw AppError(unableToWrite(notStoredReason()));
         m_cache->batch.reset(content);
         m_batchDirty = true;
         return;
     }
-    // A file past the bound would not be read again: every setting lost.
-    if (!readable || content.size() > maxFileBytes || !AtomicFile::writeWhole(m_fileName, content))
-        throw AppError(unableToWrite());
+    if (!readable)
+        throw AppError(unableToWrite(notStoredReason()));
+    if (const QString error = writeWhole(content); !error.isEmpty())
+        throw AppError(error);
 }
 
 IniFile::Batch::Batch(IniFile &file)
@@ -494,8 +505,7 @@ void IniFile::endBatch(bool raise)
     m_cache->batch.reset({});
     if (!dirty)
         return;
-    if (content.size() > maxFileBytes || !AtomicFile::writeWhole(m_fileName, content)) {
-        const QString message = unableToWrite();
+    if (const QString message = writeWhole(content); !message.isEmpty()) {
         if (raise)
             throw AppError(message);
         // A batch ended by its owner's return without commit(): still said.

@@ -31,7 +31,7 @@ public:
     // The default for a missing, empty or malformed value; "0x" reads as hexadecimal.
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
 
-    // Raises "Unable to write to %s" when the file cannot be written. A value
+    // Raises "Unable to write to %s: <why>" when the file cannot be written. A value
     // holding CR or LF is refused before the file is touched, with a message
     // that names the key.
     void writeString(const QString &section, const QString &key, const QString &value);
@@ -80,9 +80,11 @@ private:
     QByteArray load(bool *readable = nullptr) const;
     void store(const QByteArray &content, bool readable);
     void endBatch(bool raise);
-    // "Unable to write to %s" with the file's name, and why when the file
-    // or its file system is read-only.
-    QString unableToWrite() const;
+    // "Unable to write to %s" with the file's name, and why.
+    QString unableToWrite(const QString &reason) const;
+    QString notStoredReason() const;
+    // Replaces the file with content; the refusal's text, empty on success.
+    QString writeWhole(const QByteArray &content) const;
 
     QString m_fileName;
     int m_batchDepth = 0;

@@ -3,6 +3,7 @@
 #include "platform/apperror.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QUdpSocket>
 
 MulticastReceiver::MulticastReceiver(QObject *parent)
@@ -15,17 +16,33 @@ MulticastReceiver::~MulticastReceiver()
     setActive(false);
 }
 
-QString MulticastReceiver::bindFailureMessage(int port, const QString &reason)
+namespace {
+
+// The program's path as one word of the shell, so that the command can be
+// copied whole even from a folder whose name has blanks or quotes in it.
+QString shellWord(const QString &path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+@%:=,-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    QString quoted = path;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString MulticastReceiver::bindFailureMessage(int port, const QString &reason, const QString &program)
 {
     QString text = QStringLiteral("Weather data cannot be received on UDP port %1 (%2).").arg(port).arg(reason);
     if (port > 0 && port < 1024) {
         text += QStringLiteral(
                     "\n\nOn Linux, ports below 1024 need privilege. Either choose a port of 1024 or more "
-                    "under Units/setup, page Multicast (and the same port in the station program), or allow "
+                    "under Units/colour/setup, page Multicast (and the same port in the station program), or allow "
                     "this program to use low ports with:\n  sudo setcap cap_net_bind_service=+ep %1")
-                    .arg(QCoreApplication::applicationFilePath());
+                    .arg(shellWord(program.isEmpty() ? QCoreApplication::applicationFilePath() : program));
     } else {
-        text += QStringLiteral("\n\nAnother program may be using the port; choose another under Units/setup, "
+        text += QStringLiteral("\n\nAnother program may be using the port; choose another under Units/colour/setup, "
                                "page Multicast, and the same port in the station program.");
     }
     return text;

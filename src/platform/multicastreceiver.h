@@ -47,8 +47,9 @@ public:
     // record that came before it; deferral stays on.
     void catchUp();
 
-    // The message shown when a port cannot be bound; public for tests.
-    static QString bindFailureMessage(int port, const QString &reason);
+    // The message shown when a port cannot be bound; public for tests, which
+    // may name the program the setcap command is for (else this program).
+    static QString bindFailureMessage(int port, const QString &reason, const QString &program = QString());
 
 signals:
     // One datagram, the whole text; the sender's address and port come along.

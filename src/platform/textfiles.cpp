@@ -62,30 +62,42 @@ bool isRegularFile(const QString &path)
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool replaceWithCopy(const QString &source, const QString &target, qint64 maxBytes)
+bool replaceWithCopy(const QString &source, const QString &target, qint64 maxBytes, QString *error)
 {
     const QFileInfo from(source);
     const QFileInfo to(target);
     if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
         return true;
+    const auto sourceFailed = [&] {
+        if (error)
+            *error = QStringLiteral("Unable to write to %1: %2 cannot be copied").arg(target, source);
+        return false;
+    };
+    AtomicFile out(target);
+    const auto targetFailed = [&] {
+        if (error)
+            *error = out.errorString();
+        return false;
+    };
     QFile in;
     if (!openRegularFile(in, source) || in.size() > maxBytes)
-        return false;
-    AtomicFile out(target);
+        return sourceFailed();
     if (!out.open())
-        return false;
+        return targetFailed();
     char buffer[65536];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);
         if (n < 0)
-            return false;
+            return sourceFailed();
         if (n == 0)
             break;
         // The file may grow while it is copied.
-        if (out.written() + n > maxBytes || !out.write(buffer, n))
-            return false;
+        if (out.written() + n > maxBytes)
+            return sourceFailed();
+        if (!out.write(buffer, n))
+            return targetFailed();
     }
-    return out.commit();
+    return out.commit() || targetFailed();
 }
 
 QString ioErrorText(const QFile &file)

@@ -22,9 +22,11 @@ bool isRegularFile(const QString &path);
 // target and renamed over it, so a reader never sees half a file; the source
 // is only read, and a target that is the source itself is left alone.
 // The copy goes in chunks; a source that is not a regular file, or larger
-// than maxBytes, is not copied and the old target stays.
+// than maxBytes, is not copied and the old target stays. On failure *error
+// (when given) says why: "Unable to write to <target>: <reason>".
 inline constexpr qint64 maxCopyBytes = 16 * 1024 * 1024;
-bool replaceWithCopy(const QString &source, const QString &target, qint64 maxBytes = maxCopyBytes);
+bool replaceWithCopy(const QString &source, const QString &target, qint64 maxBytes = maxCopyBytes,
+                     QString *error = nullptr);
 
 // The text shown for a failed file operation made with checking on, by the
 // usual system error texts ("File not found", "File access denied", ...).

@@ -1329,17 +1329,17 @@ Tmainform::Poll Tmainform::poll()
             readPolledFile(path);
             if (u->CheckBoxlocal->isChecked()) {
                 const QString copy = programFolder + QStringLiteral("clientraw.txt");
-                const bool copied = replaceWithCopy(path, copy);
+                QString why;
+                const bool copied = replaceWithCopy(path, copy, maxCopyBytes, &why);
                 lastIoResult = copied ? 0 : 1;
                 // A record file too large to copy is no fault of the copy's place.
                 if (copied) {
                     localCopyWriteFailed = false;
                 } else if (!localCopyWriteFailed && QFileInfo(path).size() <= maxCopyBytes) {
                     localCopyWriteFailed = true;
-                    reportErrorLater(QStringLiteral("Unable to write to %1\n\nThe local copy of the record file is "
-                                                    "not kept up to date until it can be written again (is the "
-                                                    "disk full?).")
-                                         .arg(copy));
+                    reportErrorLater(why
+                                     + QStringLiteral("\n\nThe local copy of the record file is not kept up to date "
+                                                      "until it can be written again."));
                 }
             }
         }
@@ -1410,9 +1410,10 @@ void Tmainform::httpgetfileError(int code, const QString &description)
     // be saved leaves the display unchanged for good, so it is said, once.
     if (code == HttpClient::FileFailed && !downloadWriteFailed) {
         downloadWriteFailed = true;
-        reportErrorLater(QStringLiteral("Unable to write to %1: %2\n\nThe downloaded record cannot be kept, so "
-                                        "the display shows no new data until the file can be written again.")
-                             .arg(httpgetfile->localFile(), description));
+        // The client's text is the refused write's own: "Unable to write to <file>: <reason>".
+        reportErrorLater(description
+                         + QStringLiteral("\n\nThe downloaded record cannot be kept, so the display shows no new "
+                                          "data until the file can be written again."));
     }
 }
 

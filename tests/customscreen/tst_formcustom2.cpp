@@ -574,7 +574,7 @@ private slots:
             w->close();
         QVERIFY(!w->isVisible());
         if (blocked) {
-            QCOMPARE(env.errors.messages, QStringList{"Unable to write to " + env.iniPath()});
+            QCOMPARE(env.errors.messages, QStringList{"Unable to write to " + env.iniPath() + ": is a folder"});
         } else {
             QCOMPARE(env.errors.messages, QStringList());
             QCOMPARE(env.number("last web height"), 0);

@@ -109,24 +109,27 @@ private slots:
     void everyWriterKeepsTheOldFile_data()
     {
         QTest::addColumn<QString>("writer");
-        QTest::addColumn<qint64>("freeBytes");
+        QTest::addColumn<qint64>("freeBytes"); // -1: the file system is read-only
+        QTest::addColumn<QString>("reason");   // after "Unable to write to <file>: "
         // Nothing left, and a little left: less than the new file needs, so
-        // the write fails part-way.
-        for (qint64 free : {qint64(0), qint64(8192)}) {
-            const QByteArray room = free ? " (8 KiB free)" : " (full)";
+        // the write fails part-way; and none to be had.
+        for (qint64 free : {qint64(0), qint64(8192), qint64(-1)}) {
+            const QByteArray room = free < 0 ? " (read-only)" : free ? " (8 KiB free)" : " (full)";
+            const QString reason = free < 0 ? "read-only file system" : "disk full";
             for (const char *writer : {"settings store", "screen settings", "download", "local copy", "autostart entry"})
-                QTest::newRow(QByteArray(writer) + room) << QString::fromLatin1(writer) << free;
+                QTest::newRow(QByteArray(writer) + room) << QString::fromLatin1(writer) << free << reason;
         }
     }
     void everyWriterKeepsTheOldFile()
     {
         QFETCH(QString, writer);
         QFETCH(qint64, freeBytes);
+        QFETCH(QString, reason);
         const QString dir = smallFs();
         // New contents a little larger than the free space the row leaves,
         // small enough for a buffered writer to hold them all until its
         // final flush (the flush whose failure went unnoticed).
-        const QByteArray bulk = QByteArray(freeBytes + 4000, 'v');
+        const QByteArray bulk = QByteArray(std::max<qint64>(freeBytes, 0) + 4000, 'v');
         QString target;
         QByteArray old;
         std::function<QString()> write; // the failure text, empty on success
@@ -170,7 +173,8 @@ private slots:
                 if (!f.open(QIODevice::WriteOnly) || f.write(record("new") + bulk) < 0)
                     return QStringLiteral("<no source>");
                 f.close();
-                return replaceWithCopy(source, target) ? QString() : QStringLiteral("copy failed");
+                QString error;
+                return replaceWithCopy(source, target, maxCopyBytes, &error) ? QString() : error;
             };
         } else {
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir + "/config"));
@@ -189,13 +193,17 @@ private slots:
         }
         if (writer != "autostart entry")
             writeFile(target, old);
-        fill(dir, freeBytes);
+        auto writable = qScopeGuard([dir] { runCommand("mount", {"-o", "remount,rw", dir}); });
+        if (freeBytes < 0)
+            QVERIFY(runCommand("mount", {"-o", "remount,ro", dir}));
+        else
+            fill(dir, freeBytes);
 
         const QString failure = write();
         qunsetenv("XDG_CONFIG_HOME");
-        QVERIFY2(!failure.isEmpty(), "the write reported success on a full file system");
-        if (writer.contains("settings") || writer == "autostart entry")
-            QCOMPARE(failure, QStringLiteral("Unable to write to %1").arg(target));
+        QVERIFY2(!failure.isEmpty(), "the write reported success on a full or read-only file system");
+        // Each writer says the refused write's own reason after the same first words.
+        QCOMPARE(failure, QStringLiteral("Unable to write to %1: %2").arg(target, reason));
         QCOMPARE(readFile(target), old);
         // Nothing of the failed write is left beside the file.
         const QStringList beside = QDir(QFileInfo(target).absolutePath()).entryList(QDir::Files | QDir::Hidden);
@@ -239,8 +247,7 @@ private slots:
         }
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("polled"));
         QCOMPARE(env.errors.messages,
-                 QStringList{QStringLiteral("Unable to write to %1: the file system that holds it is read-only")
-                                 .arg(screenIni->fileName())});
+                 QStringList{QStringLiteral("Unable to write to %1: read-only file system").arg(screenIni->fileName())});
         QCOMPARE(readFile(settings + "/crvscreen.ini"), QByteArray("[screen saver]\r\ndata=old line\r\n"));
         env.window.reset();
     }

@@ -1,4 +1,5 @@
 #include "platform/apperror.h"
+#include "platform/atomicfile.h"
 #include "platform/inifile.h"
 #include "replacecount.h"
 
@@ -6,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <sys/stat.h>
+#include <cerrno>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -143,12 +145,18 @@ private slots:
             ini.writeString("s", "k", "v");
             QFAIL("no error raised");
         } catch (const AppError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(p));
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1: is a folder").arg(p));
         }
         QCOMPARE(ini.readString("s", "k", "none"), QStringLiteral("none"));
-        // A missing folder refuses too.
+        // A missing folder refuses too, with the system's reason.
         IniFile gone(path("no/such/folder/x.ini"));
-        QVERIFY_THROWS_EXCEPTION(AppError, gone.writeString("s", "k", "v"));
+        try {
+            gone.writeString("s", "k", "v");
+            QFAIL("no error raised");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1: %2")
+                                      .arg(gone.fileName(), AtomicFile::reason(ENOENT)));
+        }
     }
 
     // A line break in a value would start lines of its own in the file: a
@@ -258,17 +266,21 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("why"); // in fault(); empty when the file is read
-        QTest::newRow("FIFO") << "fifo" << "not a regular file";
-        QTest::newRow("link to /dev/zero") << "zero" << "not a regular file";
-        QTest::newRow("folder") << "folder" << "not a regular file";
-        QTest::newRow("30 MB") << "huge" << "larger than 1024 KiB";
-        QTest::newRow("one byte past the bound") << "over" << "larger than 1024 KiB";
-        QTest::newRow("at the bound") << "bound" << "";
+        QTest::addColumn<QString>("refusal"); // after "Unable to write to <file>: "
+        QTest::newRow("FIFO") << "fifo" << "not a regular file" << "not a regular file";
+        QTest::newRow("link to /dev/zero") << "zero" << "not a regular file" << "not a regular file";
+        QTest::newRow("folder") << "folder" << "not a regular file" << "is a folder";
+        QTest::newRow("30 MB") << "huge" << "larger than 1024 KiB" << "the file is larger than 1024 KiB";
+        QTest::newRow("one byte past the bound")
+            << "over" << "larger than 1024 KiB" << "the file is larger than 1024 KiB";
+        QTest::newRow("at the bound") << "bound" << "" << "the settings would be larger than 1024 KiB";
     }
     void notAPlainFileIsNeitherReadNorWritten()
     {
         QFETCH(QString, kind);
         QFETCH(QString, why);
+        QFETCH(QString, refusal);
+        const QString refused = QStringLiteral("Unable to write to %1: %2").arg(path("odd-" + kind + ".ini"), refusal);
         const QString p = path("odd-" + kind + ".ini");
         const QByteArray head = "[New units]\r\nwind=kts\r\n";
         auto padded = [&](qint64 size) { return head + QByteArray(size - head.size() - 2, ';') + "\r\n"; };
@@ -296,7 +308,12 @@ private slots:
             // A write that would take the file past the bound would lose
             // every setting at the next read: it is refused.
             const QByteArray atBound = get("odd-" + kind + ".ini");
-            QVERIFY_THROWS_EXCEPTION(AppError, ini.writeString("New units", "rain", "mm"));
+            try {
+                ini.writeString("New units", "rain", "mm");
+                QFAIL("no error raised");
+            } catch (const AppError &e) {
+                QCOMPARE(e.message(), refused);
+            }
             QCOMPARE(get("odd-" + kind + ".ini"), atBound);
             return;
         }
@@ -306,7 +323,7 @@ private slots:
             ini.writeString("New units", "wind", "mph");
             QFAIL("no error raised");
         } catch (const AppError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(p));
+            QCOMPARE(e.message(), refused);
         }
         // Still what it was.
         const QFileInfo after(p);
@@ -449,7 +466,7 @@ private slots:
             batch.commit();
             QFAIL("no error raised");
         } catch (const AppError &e) {
-            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1").arg(p));
+            QCOMPARE(e.message(), QStringLiteral("Unable to write to %1: is a folder").arg(p));
         }
         QVERIFY(QFileInfo(p).isDir());
     }

@@ -212,6 +212,26 @@ private slots:
         const QString text = MulticastReceiver::bindFailureMessage(port, QStringLiteral("denied"));
         QVERIFY(text.contains(QStringLiteral("UDP port %1").arg(port)));
         QVERIFY(text.contains(hint));
+        // The settings window by the name its tool-bar button and the title give it.
+        QVERIFY2(text.contains(QLatin1String("under Units/colour/setup, page Multicast")), qPrintable(text));
+    }
+
+    // The setcap command is copied into a shell as it stands, so the program's
+    // path is one word of it whatever the folder's name holds.
+    void setcapCommandTakesThePathAsOneWord_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("plain") << "/opt/sky-glass_2/skyglass" << "+ep /opt/sky-glass_2/skyglass";
+        QTest::newRow("blanks") << "/home/me/weather station data/skyglass" << "+ep '/home/me/weather station data/skyglass'";
+        QTest::newRow("quote and dollar") << "/home/o'neil/$HOME/skyglass" << "+ep '/home/o'\\''neil/$HOME/skyglass'";
+    }
+    void setcapCommandTakesThePathAsOneWord()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, command);
+        const QString text = MulticastReceiver::bindFailureMessage(333, QStringLiteral("denied"), program);
+        QVERIFY2(text.endsWith(command), qPrintable(text));
     }
 
     void badGroupOrPortIsReportedNotUsed_data()

@@ -571,12 +571,15 @@ private slots:
     void refusedWriteEndsSavingAndKeepsTheWindowOpen_data()
     {
         QTest::addColumn<bool>("folderInPlace");
-        QTest::newRow("a folder where the file should be") << true;
-        QTest::newRow("a file the new keys would take past its bound") << false;
+        QTest::addColumn<QString>("reason"); // after "Unable to write to <file>: "
+        QTest::newRow("a folder where the file should be") << true << "is a folder";
+        QTest::newRow("a file the new keys would take past its bound")
+            << false << "the settings would be larger than 1024 KiB";
     }
     void refusedWriteEndsSavingAndKeepsTheWindowOpen()
     {
         QFETCH(bool, folderInPlace);
+        QFETCH(QString, reason);
         ViewerTestEnv env;
         if (!folderInPlace) {
             // Readable, but with OK's keys past the size a settings file may have.
@@ -604,7 +607,7 @@ private slots:
         u->BitBtn1->click();
 
         QVERIFY(Formunits->isVisible());
-        QCOMPARE(env.errors.messages, QStringList{QStringLiteral("Unable to write to %1").arg(env.settingsPath())});
+        QCOMPARE(env.errors.messages, QStringList{QStringLiteral("Unable to write to %1: %2").arg(env.settingsPath(), reason)});
         QCOMPARE(env.settingsBytes(), before);
         QCOMPARE(m->Label21->text(), label21);
         QVERIFY(!m->Labellightning->isVisibleTo(w));

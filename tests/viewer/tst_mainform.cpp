@@ -1,4 +1,5 @@
 #include "unitsaccess.h"
+#include "platform/apperror.h"
 #include "platform/multicastreceiver.h"
 #include "platform/trayicon.h"
 #include "platform/windowactions.h"
@@ -8,6 +9,7 @@
 #include "viewertestenv.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUdpSocket>
 
@@ -275,6 +277,39 @@ private slots:
         QVERIFY(inside(w).client->isActive());
         QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 Waiting for data from 231.31.31.31:45408"));
         QCOMPARE(w->ui->datainled->toolTip(), QStringLiteral("Waiting for data from 231.31.31.31:45408"));
+    }
+
+    // The port error at start-up opens while the main window is still on
+    // its way to the screen, with no window of ours under it: Return
+    // answers it with no click, through whichever window has the keyboard.
+    void startUpPortErrorTakesTheKeyboard()
+    {
+        QUdpSocket holder;
+        QVERIFY(holder.bind(QHostAddress::AnyIPv4, 0, QUdpSocket::DontShareAddress));
+        ViewerTestEnv env;
+        env.writeSettings("[New units]\r\nport=" + QByteArray::number(holder.localPort()) + "\r\n");
+        MessageBoxErrorHandler boxes;
+        setErrorHandler(&boxes);
+        const auto recordAgain = qScopeGuard([&env] { setErrorHandler(&env.errors); });
+        bool seen = false;
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            seen = true;
+            const auto closeAnyway = qScopeGuard([box] { box->close(); });
+            QVERIFY(!env.window->isActiveWindow());
+            QTRY_VERIFY2(QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == box->windowHandle(),
+                         "the box does not have the keyboard");
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Return);
+            answered = !box->isVisible();
+        });
+        Tmainform *w = env.start();
+        QVERIFY2(seen, "no box opened");
+        QVERIFY2(answered, "Return left the box open");
+        QVERIFY(w->isVisible());
+        QVERIFY(!inside(w).client->isActive());
     }
 
     void unitRangesAtTheFirstShowing_data()

@@ -467,7 +467,7 @@ private slots:
         Tmainform *w = startWith(env, "screen saver=yes\r\n[clientrawfile]\r\nuse=yes\r\nlocation=" + record.toUtf8()
                                           + "\r\n");
         const QString store = screenIni->fileName();
-        const QString refused = QStringLiteral("Unable to write to %1").arg(store);
+        const QString refused = QStringLiteral("Unable to write to %1: is a folder").arg(store);
         // A folder where the screen store should be refuses the write.
         QVERIFY(QDir().mkpath(store));
         for (int tick = 0; tick < 3; ++tick) {

@@ -134,7 +134,7 @@ private slots:
         QVERIFY(QDir().mkpath(env.settingsPath()));
         env.scripted.answer(QStringLiteral("/elsewhere/clientraw.txt"));
         picker->click();
-        QCOMPARE(env.errors.messages, QStringList{"Unable to write to " + env.settingsPath()});
+        QCOMPARE(env.errors.messages, QStringList{"Unable to write to " + env.settingsPath() + ": is a folder"});
         QCOMPARE(path(), chosen);
         QCOMPARE(caption->text(), bookmark ? QString() : chosen);
     }

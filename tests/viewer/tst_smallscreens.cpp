@@ -2,6 +2,7 @@
 #include "mediaenv.h"
 #include "testscreen.h"
 #include "platform/apperror.h"
+#include "platform/multicastreceiver.h"
 #include "sidewindows/formgraphs.h"
 #include "sidewindows/formimageview.h"
 #include "sidewindows/formnexstorm.h"
@@ -22,6 +23,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
 
@@ -226,6 +230,85 @@ private slots:
                                         .arg(needed)));
                 QVERIFY2(area.contains(box->geometry()), "the box leaves the screen");
                 QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            }();
+            box->close();
+        });
+        handler.showError(message);
+        QVERIFY2(seen, "no box opened");
+    }
+
+    // A program folder so long that the command is wider than the screen
+    // (the was 156 characters): the paragraphs still wrap inside
+    // the box, which stays on the screen, and the command wraps there too
+    // with no break of its own, so every word of both can be read and a
+    // copied command holds no line break.
+    void errorBoxKeepsEveryWordOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("program");
+        QString folder = QStringLiteral("/home/observer");
+        while (folder.size() < 156)
+            folder += QStringLiteral("/weather station");
+        folder.truncate(156);
+        QTest::newRow("156-character folder") << folder + "/skyglass";
+        QTest::newRow("one name wider than the screen") << "/opt/" + QString(300, QLatin1Char('w')) + "/skyglass";
+    }
+    void errorBoxKeepsEveryWordOnTheScreen()
+    {
+        QFETCH(QString, program);
+        // The port error as the program words it, with this long path in it.
+        const QString message = MulticastReceiver::bindFailureMessage(333, QStringLiteral("Permission denied"))
+                                    .replace(QCoreApplication::applicationFilePath(), program);
+        const QString command = "  sudo setcap cap_net_bind_service=+ep " + program;
+        QVERIFY(message.split(QLatin1Char('\n')).contains(command));
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        MessageBoxErrorHandler handler;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            seen = true;
+            [&] {
+                auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                QVERIFY(label);
+                QVERIFY2(area.contains(box->geometry()), "the box leaves the screen");
+                const QRect labelInBox(label->mapTo(box, QPoint(0, 0)), label->size());
+                QVERIFY2(box->rect().contains(labelInBox),
+                         qPrintable(QStringLiteral("label %1 px wide at %2 in a box of %3 px")
+                                        .arg(label->width())
+                                        .arg(labelInBox.x())
+                                        .arg(box->width())));
+                // The text as the label lays it out when it paints: every
+                // line within the label's width, every line within its height.
+                label->grab();
+                auto *document = label->findChild<QTextDocument *>();
+                QVERIFY2(document, "the label has no laid-out text to look at");
+                QCOMPARE(document->toPlainText(), message);
+                const qreal width = document->textWidth();
+                QVERIFY2(width > 0 && width <= label->contentsRect().width(), qPrintable(QString::number(width)));
+                QVERIFY2(document->size().height() <= label->contentsRect().height() + 1,
+                         qPrintable(QStringLiteral("text %1 px high in a label of %2 px")
+                                        .arg(document->size().height())
+                                        .arg(label->contentsRect().height())));
+                for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+                    const QTextLayout *layout = block.layout();
+                    const QString text = block.text();
+                    const bool isCommand = text.startsWith(QLatin1String("  "));
+                    for (int i = 0; i < layout->lineCount(); ++i) {
+                        const QTextLine line = layout->lineAt(i);
+                        const QString shown = text.mid(line.textStart(), line.textLength());
+                        QVERIFY2(line.x() + line.naturalTextWidth() <= width + 0.5,
+                                 qPrintable(QStringLiteral("\"%1\" is %2 px in a line of %3 px")
+                                                .arg(shown)
+                                                .arg(line.naturalTextWidth())
+                                                .arg(width)));
+                        // A paragraph breaks between words, not inside one.
+                        const int end = line.textStart() + line.textLength();
+                        if (!isCommand && end < text.size())
+                            QVERIFY2(!(text.at(end - 1).isLetter() && text.at(end).isLetter()),
+                                     qPrintable(QStringLiteral("a word is broken after \"%1\"").arg(shown)));
+                    }
+                }
             }();
             box->close();
         });
