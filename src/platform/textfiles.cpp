@@ -62,6 +62,18 @@ bool isRegularFile(const QString &path)
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+QString pollProblem(const QString &path)
+{
+    struct stat st;
+    if (path.isEmpty())
+        return QStringLiteral("file not found");
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == EACCES ? QStringLiteral("access denied") : QStringLiteral("file not found");
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("is a folder");
+    return S_ISREG(st.st_mode) ? QString() : QStringLiteral("not a regular file");
+}
+
 bool replaceWithCopy(const QString &source, const QString &target, qint64 maxBytes, QString *error)
 {
     const QFileInfo from(source);

@@ -18,6 +18,11 @@ bool openRegularFile(QFile &file, const QString &path);
 // Whether path is a regular file (through links), the only kind polled.
 bool isRegularFile(const QString &path);
 
+// Why path is no file to poll, in a few lower-case words for a caption:
+// "file not found", "is a folder", "not a regular file"; empty for a
+// regular file.
+QString pollProblem(const QString &path);
+
 // Replaces target with a copy of source. The copy is written beside the
 // target and renamed over it, so a reader never sees half a file; the source
 // is only read, and a target that is the source itself is left alone.

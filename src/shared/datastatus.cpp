@@ -11,6 +11,8 @@ QString clockText(const QDateTime &t, bool seconds)
 
 bool DataStatus::isNewRecord(const QString &text)
 {
+    m_failedSource.clear();
+    m_failure.clear();
     // A valid record is never empty, so the first one is always new.
     if (text == m_lastRecord)
         return false;
@@ -30,6 +32,20 @@ const QString &DataStatus::recordArrivedAt(qint64 msecsSinceEpoch)
         m_freshSecond = second;
     }
     return m_freshCaption;
+}
+
+void DataStatus::sourceFailed(const QString &source, const QString &reason)
+{
+    m_failedSource = source;
+    // One line whatever the reason holds.
+    m_failure = reason.simplified();
+}
+
+QString DataStatus::sourceText(const QString &source) const
+{
+    if (m_failure.isEmpty() || source != m_failedSource)
+        return source;
+    return source + QStringLiteral(": ") + m_failure;
 }
 
 QString DataStatus::ledCaption(const QDateTime &now) const

@@ -17,7 +17,18 @@ public:
     // read; it becomes the last one read. A record file the station program
     // no longer writes, a download of that file, or a sender repeating its
     // last datagram, gives the same record again: no sign of a live station.
+    // Either way the source gave a valid record, so a failure it had is over.
     bool isNewRecord(const QString &text);
+
+    // The source failed at its last try, and why in a few lower-case words
+    // ("connection refused", "file not found"). Only the newest reason is
+    // kept: the captions have room for one line, and the oldest reason of a
+    // long outage says nothing about the present one.
+    void sourceFailed(const QString &source, const QString &reason);
+    // Where records come from, with why it failed at its last try when it
+    // did: "http://host/clientraw.txt: connection refused". A failure of a
+    // source that is no longer the one chosen is left out.
+    QString sourceText(const QString &source) const;
 
     void recordArrived(const QDateTime &at) { recordArrivedAt(at.toMSecsSinceEpoch()); }
     // A record came at this moment (milliseconds since the epoch); returns
@@ -45,6 +56,8 @@ public:
 
 private:
     QString m_lastRecord;
+    QString m_failedSource;
+    QString m_failure;
     bool m_hasRecord = false;
     qint64 m_lastMs = 0;
     // The caption of a fresh record and the second of the clock it is for.

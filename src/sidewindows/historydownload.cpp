@@ -1,6 +1,7 @@
 #include "sidewindows/historydownload.h"
 
 #include "sidewindows/historyfiles.h"
+#include "platform/addresstext.h"
 #include "platform/httpclient.h"
 
 #include <QFileInfo>
@@ -58,7 +59,8 @@ void HistoryDownload::stepFinished(bool ok)
     m_client->setSizeCheck({});
     if (!ok) {
         m_step = 0;
-        emit finished(false, m_error.isEmpty() ? QStringLiteral("Download failed: %1").arg(m_client->url()) : m_error);
+        emit finished(false, m_error.isEmpty() ? QStringLiteral("Download failed: %1").arg(addressForDisplay(m_client->url()))
+                                            : m_error);
         return;
     }
     m_received += QFileInfo(m_client->localFile()).size();

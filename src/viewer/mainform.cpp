@@ -4,6 +4,7 @@
 #include "viewer/formunits.h"
 #include "sidewindows/formnexstorm.h"
 #include "instruments/repaintpacer.h"
+#include "platform/addresstext.h"
 #include "platform/apperror.h"
 #include "platform/atomicfile.h"
 #include "platform/autostart.h"
@@ -1228,7 +1229,8 @@ Tmainform::DataSource Tmainform::dataSource()
     if (u->CheckBox3->isChecked())
         return {clientrawPath.isEmpty() ? QStringLiteral("a record file (none chosen)") : clientrawPath};
     if (u->CheckBoxinternet->isChecked())
-        return {u->Editurl->text().isEmpty() ? QStringLiteral("the internet (no address given)") : u->Editurl->text()};
+        return {u->Editurl->text().isEmpty() ? QStringLiteral("the internet (no address given)")
+                                             : addressForDisplay(u->Editurl->text())};
     return {multicastSourceText(client->multicastGroup(), client->localPort()), true};
 }
 
@@ -1255,7 +1257,8 @@ QString Tmainform::listenerProblem()
 QString Tmainform::sourceClause()
 {
     const QString problem = listenerProblem();
-    return problem.isEmpty() ? QStringLiteral(" from ") + dataSource().text : QStringLiteral(": ") + problem;
+    return problem.isEmpty() ? QStringLiteral(" from ") + dataStatus.sourceText(dataSource().text)
+                             : QStringLiteral(": ") + problem;
 }
 
 void Tmainform::showWaiting()
@@ -1291,7 +1294,7 @@ void Tmainform::showWaiting()
     // A listener that could not start waits for nothing: the user learns
     // why and where to change it.
     const QString problem = listenerProblem();
-    const QString waiting = problem.isEmpty() ? waitingText(dataSource().text) : problem;
+    const QString waiting = problem.isEmpty() ? waitingText(dataStatus.sourceText(dataSource().text)) : problem;
     m->datainled->setCaption(dataStatus.ledCaption(QDateTime::currentDateTime()));
     m->datainled->setToolTip(waiting);
     applicationTitle = waiting;
@@ -1325,8 +1328,7 @@ Tmainform::Poll Tmainform::poll()
     }
     if (u->CheckBox3->isChecked()) {
         const QString path = clientrawPath;
-        if (isRegularFile(path)) {
-            readPolledFile(path);
+        if (readPolledFile(path)) {
             if (u->CheckBoxlocal->isChecked()) {
                 const QString copy = programFolder + QStringLiteral("clientraw.txt");
                 QString why;
@@ -1350,19 +1352,28 @@ Tmainform::Poll Tmainform::poll()
     return Poll::Done;
 }
 
-void Tmainform::readPolledFile(const QString &path)
+bool Tmainform::readPolledFile(const QString &path)
 {
-    // Only regular files: a FIFO, a device or a folder counts as missing.
-    if (!isRegularFile(path))
-        return;
+    // Only regular files: a FIFO would block, a device never ends. The
+    // captions say why nothing comes; that no file was chosen, the source's
+    // own text says.
+    if (const QString why = pollProblem(path); !why.isEmpty()) {
+        if (!path.isEmpty())
+            dataStatus.sourceFailed(path, why);
+        return false;
+    }
     QFile f;
     QByteArray line;
-    if (openRegularFile(f, path))
+    const bool opened = openRegularFile(f, path);
+    if (opened)
         line = firstLine(f);
     lastIoResult = int(f.error());
+    if (!opened || f.error() != QFileDevice::NoError)
+        dataStatus.sourceFailed(path, QStringLiteral("cannot be read"));
     f.close();
     // Also after a failed read: the empty line is rejected by the parser.
     update(splitRecord(line));
+    return true;
 }
 
 Tmainform::Poll Tmainform::startDownload()
@@ -1405,9 +1416,12 @@ void Tmainform::downloadFinished(bool ok)
 
 void Tmainform::httpgetfileError(int code, const QString &description)
 {
+    // The memo keeps every failure whole; the title and the tool tips, the
+    // newest one's reason in a few words, as a user asks why nothing comes.
     ui->Memo1->appendPlainText(description);
-    // Network trouble passes and stays in the memo; a download that cannot
-    // be saved leaves the display unchanged for good, so it is said, once.
+    dataStatus.sourceFailed(addressForDisplay(httpgetfile->url()), httpgetfile->reason());
+    // Network trouble passes, and no box is raised for it; a download that
+    // cannot be saved leaves the display unchanged for good, so it is said, once.
     if (code == HttpClient::FileFailed && !downloadWriteFailed) {
         downloadWriteFailed = true;
         // The client's text is the refused write's own: "Unable to write to <file>: <reason>".

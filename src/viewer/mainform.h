@@ -249,7 +249,9 @@ private:
     Poll poll();
     Poll startDownload();
     void downloadFinished(bool ok);
-    void readPolledFile(const QString &path);
+    // Reads a polled record file; false when it is no file to read (and the
+    // source's failure says why).
+    bool readPolledFile(const QString &path);
     // The tick after the poll: the refresh in the chosen units.
     void refreshSteps();
     // The outdoor temperature with one decimal and its unit, as title and screen saver show it.

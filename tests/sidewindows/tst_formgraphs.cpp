@@ -135,23 +135,31 @@ void TestFormgraphs::downloadsBothFilesOncePerShowing()
 
 void TestFormgraphs::failedFirstFileStopsTheSequence_data()
 {
-    QTest::addColumn<bool>("oversized");
-    QTest::newRow("not found") << false;
-    QTest::newRow("body over 4 MB") << true;
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("userInfo"); // in the address, never shown
+    QTest::newRow("not found") << "404" << "";
+    QTest::newRow("body over 4 MB") << "oversized" << "";
+    QTest::newRow("not found, address with a password") << "404" << "weather:s3cret@";
+    QTest::newRow("server down, address with a password") << "down" << "weather:s3cret@";
 }
 
 void TestFormgraphs::failedFirstFileStopsTheSequence()
 {
     REQUIRE_ISOLATED_NETWORK();
-    QFETCH(bool, oversized);
+    QFETCH(QString, failure);
+    QFETCH(QString, userInfo);
     GraphsEnv env;
     HttpFixture http;
     env.serveFrom(http);
-    if (oversized) {
+    const QString address = http.url("/h/").replace("http://", "http://" + userInfo);
+    env.writeSettings("[graphs]\ngraph over internet option=yes\ngraph over internet=" + address.toUtf8() + "\n");
+    if (failure == "oversized") {
         http.mode = HttpFixture::Mode::Stream;
         http.streamSize = 5 * 1024 * 1024;
-    } else {
+    } else if (failure == "404") {
         http.replies["/h/last31daysdata.inf"] = {404, "gone"};
+    } else {
+        http.setDown(true);
     }
     TFormgraphs *w = env.create();
     // A copy from before stays as it was.
@@ -162,7 +170,7 @@ void TestFormgraphs::failedFirstFileStopsTheSequence()
     QVERIFY(!inside(w).downloading());
     runQueuedCalls();
     QCOMPARE(env.errors.messages.size(), 1);
-    QCOMPARE(http.paths.size(), 1);
+    QCOMPARE(http.paths.size(), failure == "down" ? 0 : 1);
     QCOMPARE(inside(w).drawingsDone(), 0);
     QVERIFY(!inside(w).isDrawing());
     QCOMPARE(QApplication::overrideCursor(), nullptr);
@@ -176,10 +184,15 @@ void TestFormgraphs::failedFirstFileStopsTheSequence()
                  && note.contains("\"Data over internet\""),
              qPrintable(note));
     QVERIFY(inside(w).historyNote->heightForWidth(inside(w).historyNote->width()) <= inside(w).historyNote->height());
+    if (!userInfo.isEmpty()) {
+        for (const QString &text : {note, env.errors.messages.first()})
+            QVERIFY2(!text.contains("s3cret") && !text.contains("weather"), qPrintable(text));
+        QCOMPARE(inside(w).ui->editurl->text(), address);
+    }
     // Later drawings of this showing read the copies and do not try again.
     inside(w).ui->SpeedButton1->click();
     QCOMPARE(inside(w).drawingsDone(), 1);
-    QCOMPARE(http.paths.size(), 1);
+    QCOMPARE(http.paths.size(), failure == "down" ? 0 : 1);
 }
 
 void TestFormgraphs::settingsRoundTrip()

@@ -48,6 +48,7 @@ public:
     HttpFixture()
     {
         m_server.listen(QHostAddress::LocalHost, 0);
+        m_port = m_server.serverPort();
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *s = m_server.nextPendingConnection()) {
                 ++connections;
@@ -76,7 +77,18 @@ public:
 
     QString url(const QString &path = QStringLiteral("/clientraw.txt")) const
     {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
+
+    // Down, the port is closed and a connection to it refused, as to a
+    // server that is not running; up again, it listens on the same port.
+    bool setDown(bool down)
+    {
+        if (down) {
+            m_server.close();
+            return true;
+        }
+        return m_server.isListening() || m_server.listen(QHostAddress::LocalHost, m_port);
     }
 
     Mode mode = Mode::Reply;
@@ -211,6 +223,7 @@ private:
     }
 
     QTcpServer m_server;
+    quint16 m_port = 0;
     QByteArray m_request;
     qint64 m_left = 0;
     QList<std::pair<QPointer<QTcpSocket>, QByteArray>> m_held;

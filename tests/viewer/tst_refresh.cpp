@@ -583,20 +583,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("settings");
         QTest::addColumn<QString>("source");
-        QTest::newRow("multicast, defaults") << QByteArray() << "231.31.31.31:333";
+        QTest::addColumn<QString>("reason"); // why nothing came, once the source was tried
+        QTest::newRow("multicast, defaults") << QByteArray() << "231.31.31.31:333" << "";
         QTest::newRow("multicast, own group and port")
-            << QByteArray("[New units]\r\nserver=239.1.2.3\r\nport=5001\r\n") << "239.1.2.3:5001";
+            << QByteArray("[New units]\r\nserver=239.1.2.3\r\nport=5001\r\n") << "239.1.2.3:5001" << "";
         QTest::newRow("record file") << QByteArray("[clientrawfile]\r\nuse=yes\r\nlocation=/nowhere/clientraw.txt\r\n")
-                                     << "/nowhere/clientraw.txt";
+                                     << "/nowhere/clientraw.txt" << "file not found";
         QTest::newRow("download")
             << QByteArray("[New units]\r\nuse http?=yes\r\ninternet url=http://127.0.0.1:9/clientraw.txt\r\n")
-            << "http://127.0.0.1:9/clientraw.txt";
+            << "http://127.0.0.1:9/clientraw.txt" << "connection refused";
     }
     void waitingForTheFirstRecord()
     {
         REQUIRE_ISOLATED_NETWORK();
         QFETCH(QByteArray, settings);
         QFETCH(QString, source);
+        QFETCH(QString, reason);
         ViewerTestEnv env;
         env.writeSettings(settings);
         Tmainform *w = env.start();
@@ -613,7 +615,8 @@ private slots:
             QCOMPARE(m->dewpointdial->valueFrom(), -20.0);
             QCOMPARE(m->dewpointdial->valueTo(), 35.0);
             QCOMPARE(m->indoortempdial->valueFrom(), -20.0);
-            const QString waiting = QStringLiteral("Waiting for data from ") + source;
+            const QString waiting = QStringLiteral("Waiting for data from ") + source
+                + (tick == 1 && !reason.isEmpty() ? QStringLiteral(": ") + reason : QString());
             QCOMPARE(w->windowTitle(), QStringLiteral("Skyglass vers 9.4 ") + waiting);
             QCOMPARE(inside(w).FormTrayIcon1->hint(), waiting);
             QCOMPARE(m->datainled->caption(), QStringLiteral("Waiting for data"));

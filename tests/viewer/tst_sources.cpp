@@ -206,17 +206,19 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("asBookmark");
+        QTest::addColumn<QString>("reason"); // as the title gives it
         for (bool bookmark : {false, true}) {
             const char *where = bookmark ? ", bookmark" : ", main file";
-            QTest::newRow(QByteArray("FIFO") + where) << "fifo" << bookmark;
-            QTest::newRow(QByteArray("link to /dev/zero") + where) << "zero" << bookmark;
-            QTest::newRow(QByteArray("folder") + where) << "folder" << bookmark;
+            QTest::newRow(QByteArray("FIFO") + where) << "fifo" << bookmark << "not a regular file";
+            QTest::newRow(QByteArray("link to /dev/zero") + where) << "zero" << bookmark << "not a regular file";
+            QTest::newRow(QByteArray("folder") + where) << "folder" << bookmark << "is a folder";
         }
     }
     void recordFileThatIsNoPlainFile()
     {
         QFETCH(QString, kind);
         QFETCH(bool, asBookmark);
+        QFETCH(QString, reason);
         ViewerTestEnv env;
         const QString dir = env.program.path() + "/";
         const QString path = dir + "record";
@@ -238,6 +240,7 @@ private slots:
         QVERIFY2(t.elapsed() < 2000, qPrintable(QStringLiteral("the tick took %1 ms").arg(t.elapsed())));
         QCOMPARE(w->ui->stationname->text(), QStringLiteral("unchanged"));
         QCOMPARE(readFile(dir + "clientraw.txt"), QByteArray("old copy"));
+        QCOMPARE(w->windowTitle(), "Skyglass vers 9.4 Waiting for data from " + path + ": " + reason);
         QVERIFY(env.errors.messages.isEmpty());
     }
 
@@ -491,6 +494,178 @@ private slots:
         QVERIFY2(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,0.0,12.5 \u00B0C")),
                  qPrintable(w->windowTitle()));
         QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // A source that fails says why in the title, the tray's and the LED's
+    // tool tips, one line with the newest reason only, before the first
+    // record and after records stopped; the first good record clears it.
+    // The address's user name and password are never shown.
+    void failingSourceSaysWhy_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("next");     // another failure of the same source
+        QTest::addColumn<QString>("nextReason");
+        QTest::newRow("server down") << "down" << "connection refused" << "404" << "HTTP status 404";
+        QTest::newRow("404") << "404" << "HTTP status 404" << "down" << "connection refused";
+        QTest::newRow("record file missing") << "missing" << "file not found" << "folder" << "is a folder";
+        QTest::newRow("folder in the record file's place") << "folder" << "is a folder" << "missing"
+                                                            << "file not found";
+        QTest::newRow("bookmark's record file missing") << "bookmark missing" << "file not found"
+                                                        << "bookmark folder" << "is a folder";
+    }
+    void failingSourceSaysWhy()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, reason);
+        QFETCH(QString, next);
+        QFETCH(QString, nextReason);
+        ViewerTestEnv env;
+        HttpFixture server;
+        const bool download = failure == "down" || failure == "404";
+        const bool bookmark = failure.startsWith("bookmark");
+        const QString file = env.program.path() + "/live.txt";
+        QString shown;
+        if (download) {
+            const QString address = server.url().replace("http://", "http://weather:secret@");
+            env.writeSettings("[New units]\r\nuse http?=yes\r\ninternet url=" + address.toUtf8() + "\r\n");
+            shown = server.url();
+        } else if (bookmark) {
+            env.writeSettings("[clientrawfile]\r\nlocation bookmark2=" + file.toUtf8() + "\r\nbookmark2 use=yes\r\n");
+            shown = file;
+        } else {
+            env.writeSettings("[clientrawfile]\r\nuse=yes\r\nlocation=" + file.toUtf8() + "\r\n");
+            shown = file;
+        }
+        Tmainform *w = env.start();
+        Ui::Tmainform *m = w->ui;
+        if (bookmark)
+            inside(w).bookmarkSelected2 = true;
+        QSignalSpy downloaded(inside(w).httpgetfile, &HttpClient::finished);
+        auto fail = [&](QString how) {
+            how.remove("bookmark ");
+            server.setDown(how == "down");
+            server.status = how == "404" ? 404 : 200;
+            QFile::remove(file);
+            QDir(file).removeRecursively();
+            if (how == "folder")
+                QDir().mkpath(file);
+        };
+        auto repair = [&] {
+            server.setDown(false);
+            server.status = 200;
+            server.body = record("good") + "\r\n";
+            QDir(file).removeRecursively();
+            writeFile(file, record("good") + "\r\n");
+        };
+        auto tick = [&] {
+            const qsizetype before = downloaded.size();
+            inside(w).Timer1Timer();
+            // A download holds Timer1 until it ends.
+            return inside(w).Timer1->isActive()
+                || QTest::qWaitFor([&] { return downloaded.size() > before; }, 10000);
+        };
+        // Title, tray tool tip and LED tool tip: what each says.
+        auto says = [&]() {
+            return QStringList{w->windowTitle(), inside(w).FormTrayIcon1->hint(), m->datainled->toolTip()};
+        };
+        auto allSay = [&](const QString &text) {
+            return QStringList{"Skyglass vers 9.4 " + text, text, text};
+        };
+
+        fail(failure);
+        QVERIFY(tick());
+        QCOMPARE(says(), allSay("Waiting for data from " + shown + ": " + reason));
+        // A new reason takes the old one's place.
+        fail(next);
+        QVERIFY(tick());
+        QCOMPARE(says(), allSay("Waiting for data from " + shown + ": " + nextReason));
+
+        repair();
+        QVERIFY(tick());
+        QCOMPARE(m->stationname->text(), QStringLiteral("good"));
+        const QString at = inside(w).dataStatus.lastRecord().time().toString("HH:mm:ss");
+        QCOMPARE(m->datainled->toolTip(), "Last data " + at + " from " + shown);
+        QVERIFY2(w->windowTitle().startsWith(QStringLiteral("Skyglass vers 9.4   N,0.0,12.5 \u00B0C")),
+                 qPrintable(w->windowTitle()));
+
+        // Failing after records came: the LED's tool tip says why at once;
+        // once no data came for a minute, the title and the tray too.
+        fail(failure);
+        QVERIFY(tick());
+        QCOMPARE(m->datainled->toolTip(), "Last data " + at + " from " + shown + ": " + reason);
+        const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-61);
+        inside(w).dataStatus.recordArrived(longAgo);
+        QVERIFY(tick());
+        const QString stopped = "No data since " + longAgo.time().toString("HH:mm:ss") + " from " + shown;
+        QCOMPARE(says(), allSay(stopped + ": " + reason));
+
+        // The same record as before is no new data, but the source answers again.
+        repair();
+        QVERIFY(tick());
+        QCOMPARE(says(), allSay(stopped));
+        for (const QString &text : says())
+            QVERIFY2(!text.contains("secret") && !text.contains("weather"), qPrintable(text));
+
+        // A failure belongs to its source: once another is chosen, it is not said.
+        fail(failure);
+        QVERIFY(tick());
+        QCOMPARE(says(), allSay(stopped + ": " + reason));
+        Formunits->show();
+        Formunits->ui->CheckBox3->setChecked(false);
+        Formunits->ui->CheckBoxinternet->setChecked(false);
+        Formunits->bookmarkUseBoxes()[1]->setChecked(false);
+        Formunits->ui->BitBtn1->click();
+        QVERIFY(tick());
+        const QString multicast = "No data since " + longAgo.time().toString("HH:mm:ss") + " from 231.31.31.31:333";
+        QCOMPARE(says(), allSay(multicast));
+        QVERIFY(env.errors.messages.isEmpty());
+    }
+
+    // The user name and password of a protected station page stay out of
+    // all the window shows, its error box and memo included, while the
+    // settings keep the address as typed.
+    void addressPasswordIsNeverShown()
+    {
+        ViewerTestEnv env;
+        HttpFixture server;
+        server.body = record("fresh") + "\r\n";
+        const QString address = server.url().replace("http://", "http://weather:s3cret@");
+        env.writeSettings("[New units]\r\nuse http?=yes\r\ninternet url=" + address.toUtf8() + "\r\n");
+        Tmainform *w = env.start();
+        QSignalSpy done(inside(w).httpgetfile, &HttpClient::finished);
+        auto shown = [&] {
+            return QStringList{w->windowTitle(), inside(w).FormTrayIcon1->hint(), w->ui->datainled->toolTip(),
+                               w->ui->Memo1->toPlainText()}
+                + env.errors.messages;
+        };
+        auto noSecret = [&] {
+            for (const QString &text : shown())
+                if (text.contains("s3cret") || text.contains("weather:"))
+                    return false;
+            return true;
+        };
+        QCOMPARE(w->windowTitle(), "Skyglass vers 9.4 Waiting for data from " + server.url());
+        QVERIFY(noSecret());
+
+        // A download that cannot be kept brings up the error box; a server
+        // that is down fills the memo and the title.
+        QVERIFY(QDir().mkpath(programFolder + "skyglassrawdata.txt"));
+        inside(w).Timer1Timer();
+        QTRY_COMPARE(env.errors.messages.size(), 1);
+        QVERIFY2(noSecret(), qPrintable(shown().join('\n')));
+        server.setDown(true);
+        inside(w).Timer1Timer();
+        QVERIFY(done.wait(10000));
+        QVERIFY(!w->ui->Memo1->toPlainText().isEmpty());
+        QVERIFY2(w->windowTitle().startsWith("Skyglass vers 9.4 Waiting for data from " + server.url() + ": "),
+                 qPrintable(w->windowTitle()));
+        QVERIFY2(noSecret(), qPrintable(shown().join('\n')));
+
+        QCOMPARE(Formunits->ui->Editurl->text(), address);
+        Formunits->show();
+        Formunits->ui->BitBtn1->click();
+        QVERIFY2(env.settingsBytes().contains("internet url=" + address.toUtf8()), env.settingsBytes().constData());
     }
 
     // A proxy that answers the tunnel to an https address with a plain reply
