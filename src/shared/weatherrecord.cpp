@@ -73,14 +73,12 @@ RecordFields splitRecord(const QString &text)
     // Characters past the limit are not looked at, as if the text ended there.
     const int n = int(std::min<qsizetype>(text.size(), RecordFields::maxLength));
     const auto *c = reinterpret_cast<const char16_t *>(text.constData());
-    // Every place is noted and only a blank moves on to the next entry: a
-    // branch on each blank, at places no predictor can learn, cost more
-    // than the rest of the split.
     int count = 0;
     int end = n;
     for (int i = 0; i < n; ++i) {
-        f.m_ends[count] = quint16(i);
-        count += c[i] == u' ';
+        if (c[i] != u' ')
+            continue;
+        f.m_ends[count++] = quint16(i);
         // The blank that ends field 499 is the last one looked at.
         if (count == RecordFields::maxFields) {
             end = i;
@@ -106,8 +104,9 @@ RecordFields splitRecord(const QByteArray &windows1252)
     for (int i = 0; i < n; ++i) {
         const unsigned char b = in[i];
         out[i] = windows1252Chars[b];
-        f.m_ends[count] = quint16(i);
-        count += b == ' ';
+        if (b != ' ')
+            continue;
+        f.m_ends[count++] = quint16(i);
         if (count == RecordFields::maxFields) {
             f.m_count = count;
             f.m_text.truncate(i);
