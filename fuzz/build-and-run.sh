@@ -24,7 +24,7 @@ flags=(-std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize
 common=(src/platform/apperror.cpp src/platform/screenfit.cpp src/platform/numbers.cpp src/platform/textcodec.cpp)
 
 echo "Building the fuzz targets in $out"
-clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/shared/weatherrecord.cpp src/shared/displaytexts.cpp \
+clang++-14 "${flags[@]}" -o "$out/fuzz_record" fuzz/fuzz_record.cpp src/shared/weatherrecord.cpp src/shared/displaytexts.cpp src/shared/units.cpp \
   "${common[@]}" "${qt[@]}" &
 record_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_settings" fuzz/fuzz_settings.cpp src/platform/inifile.cpp src/platform/atomicfile.cpp src/platform/textfiles.cpp \
@@ -42,7 +42,7 @@ picture_build=$!
       -o "$out/$f.o" "src/sidewindows/$f.cpp" $(pkg-config --cflags Qt6Core)
   done
   clang++-14 "${flags[@]}" -o "$out/fuzz_history" fuzz/fuzz_history.cpp "$out/historyfiles.o" "$out/historychart.o" \
-    src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}"
+    src/shared/units.cpp src/platform/textfiles.cpp src/platform/atomicfile.cpp "${common[@]}" "${qt[@]}"
 ) &
 history_build=$!
 clang++-14 "${flags[@]}" -o "$out/fuzz_fonttext" fuzz/fuzz_fonttext.cpp src/customscreen/fonttext.cpp \

@@ -102,12 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     options.plotSolar = pick & 8;
     options.useMinTemp = pick & 16;
     options.minTemp = int(int8_t(data[0]));
-    GraphUnits units;
+    TickedUnits units;
     units.celsius = !(pick & 32);
-    units.fahrenheit = !units.celsius;
     units.rainInches = pick & 64;
-    units.wind = GraphWindUnit((pick >> 4) % 5);
-    units.baro = GraphBaroUnit((pick >> 6) % 4);
+    units.wind = WindUnit((pick >> 4) % 5);
+    units.baro = BaroUnit((pick >> 6) % 4);
     GraphRecords out;
     buildGraphRecords(*record, *extra, units, options, out);
     check(out.bottom.size() <= size_t(chartColumns) && out.top.size() == out.bottom.size()

@@ -13,6 +13,7 @@
 #include "platform/apperror.h"
 #include "platform/numbers.h"
 #include "platform/textcodec.h"
+#include "shared/units.h"
 #include "shared/weatherrecord.h"
 
 #include <QLocale>
@@ -54,23 +55,23 @@ void displayTexts(const LiveValues &live)
         if (b < 0 || b > 12)
             abort();
         for (WindUnit u : {WindUnit::Knots, WindUnit::Mph, WindUnit::Kmh, WindUnit::Ms, WindUnit::Beaufort}) {
-            checkFixed(windInUnit(knots, u), 1);
+            checkFixed(liveWindInUnit(knots, u), 1);
             if (windUnitText(u).size() != 3)
                 abort();
-            intText(roundHalfEven(windInUnit(knots, u)));
+            intText(roundHalfEven(liveWindInUnit(knots, u)));
         }
     }
     for (double c : {live.liveTemp, live.liveMaxTemp, live.liveMinTemp, live.liveIndoorTemp}) {
         checkFixed(c, 1);
-        checkFixed(c * 1.8 + 32, 1);
+        checkFixed(fahrenheitFromCelsius(c), 1);
         intText(roundHalfEven(c));
     }
     checkFixed(live.livePressure, 1);
-    checkFixed(live.livePressure * 0.02953, 3);
-    checkFixed(live.livePressure * 0.02953, 1);
+    checkFixed(inchesFromHpa(live.livePressure), 3);
+    checkFixed(inchesFromHpa(live.livePressure), 1);
     for (double mm : {live.liveRainDay, live.liveRainMonth, live.liveRainYear, live.liveRainRate}) {
         checkFixed(mm, 1);
-        checkFixed(mm * 0.03937, 3);
+        checkFixed(inchesFromMm(mm), 3);
     }
     checkFixed(live.liveHumidity, 0);
     intText(live.liveHumidity);
